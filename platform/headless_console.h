@@ -1,0 +1,73 @@
+#pragma once
+
+#include <deque>
+#include <initializer_list>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "platform/console.h"
+#include "platform/video_cells.h"
+
+namespace platform {
+
+// Thrown by the headless console when the program waits for input that the script does not
+// hold: the test fails at once instead of hanging.
+class ScriptExhausted : public std::runtime_error {
+ public:
+  ScriptExhausted()
+      : std::runtime_error("the key script ran out while the program waited for input") {}
+};
+
+// A console for tests: a scripted queue of keys and mouse events, and the video memory to read.
+// Installs itself on construction and restores the null console when destroyed.
+class HeadlessConsole final : public Console {
+ public:
+  HeadlessConsole();
+  ~HeadlessConsole() override;
+  HeadlessConsole(const HeadlessConsole&) = delete;
+  HeadlessConsole& operator=(const HeadlessConsole&) = delete;
+
+  // Script.
+  void push_key(Key key) { script_.push_back(InputEvent{InputEvent::Kind::key, key, {}}); }
+  void push_keys(std::initializer_list<Key> keys);
+  // Types each character with the key that gives it (letters, digits, punctuation, space).
+  void type(std::string_view text);
+  // A mouse report at a cell (row, col) with the given buttons held.
+  void push_mouse_at_cell(int row, int col, unsigned buttons);
+  void push_mouse(MouseState state) {
+    script_.push_back(InputEvent{InputEvent::Kind::mouse, {}, state});
+  }
+  std::size_t pending() const { return script_.size(); }
+
+  void set_mouse_present(bool present) { mouse_present_ = present; }
+  void set_video_mode(int mode) { video_mode_ = mode; }
+
+  // What the screen shows.
+  static std::string row_text(int row);
+  static std::string text_at(int row, int col, int length);
+  static Cell cell(int row, int col) { return video_memory().get(row, col); }
+  int present_count() const { return present_count_; }
+  int key_reads() const { return key_reads_; }
+
+  // Console.
+  void present() override { ++present_count_; }
+  InputEvent wait_event() override;
+  bool key_ready() override;
+  MouseState mouse_state() override { return mouse_; }
+  bool mouse_present() override { return mouse_present_; }
+  void set_mouse_enabled(bool enabled) override { mouse_enabled_ = enabled; }
+  bool mouse_enabled() const { return mouse_enabled_; }
+  int video_mode() override { return video_mode_; }
+
+ private:
+  std::deque<InputEvent> script_;
+  MouseState mouse_{};
+  bool mouse_present_ = false;
+  bool mouse_enabled_ = true;
+  int video_mode_ = kColourTextMode;
+  int present_count_ = 0;
+  int key_reads_ = 0;
+};
+
+}  // namespace platform
