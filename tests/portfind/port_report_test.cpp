@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <ostream>
 #include <sstream>
 #include <string>
 
@@ -51,10 +53,14 @@ TEST(PortReport, StreamGetsTheSameBytes) {
 }
 
 struct LinesCase {
-  const char* what;
+  const char* what;  // the case's name in the test list
   PortTable table;
   const char* lines;  // the six port lines, with the empty line between COM and LPT
 };
+
+void PrintTo(const LinesCase& c, std::ostream* os) {
+  *os << c.what;
+}
 
 class PortReportLines : public testing::TestWithParam<LinesCase> {};
 
@@ -66,27 +72,27 @@ TEST_P(PortReportLines, PrintsEachWordHighByteFirst) {
 INSTANTIATE_TEST_SUITE_P(
     Tables, PortReportLines,
     testing::Values(
-        LinesCase{"one serial and one printer port", table_of(0x3F8, 0, 0, 0, 0x378, 0),
+        LinesCase{"OneSerialOnePrinter", table_of(0x3F8, 0, 0, 0, 0x378, 0),
                   "    COM 1 Address = 03F8\n    COM 2 Address = 0000\n"
                   "    COM 3 Address = 0000\n    COM 4 Address = 0000\n\n"
                   "    LPT 1 Address = 0378\n    LPT 2 Address = 0000\n"},
-        LinesCase{"printer port on a monochrome adapter", table_of(0, 0, 0, 0, 0x3BC, 0),
+        LinesCase{"MonochromeAdapterPrinter", table_of(0, 0, 0, 0, 0x3BC, 0),
                   "    LPT 1 Address = 03BC\n"},
-        LinesCase{"no ports at all", table_of(0, 0, 0, 0, 0, 0),
+        LinesCase{"NoPorts", table_of(0, 0, 0, 0, 0, 0),
                   "    COM 1 Address = 0000\n    COM 2 Address = 0000\n"
                   "    COM 3 Address = 0000\n    COM 4 Address = 0000\n\n"
                   "    LPT 1 Address = 0000\n    LPT 2 Address = 0000\n"},
-        LinesCase{"every slot filled", table_of(0x3F8, 0x2F8, 0x3E8, 0x2E8, 0x378, 0x278),
+        LinesCase{"EverySlotFilled", table_of(0x3F8, 0x2F8, 0x3E8, 0x2E8, 0x378, 0x278),
                   "    COM 1 Address = 03F8\n    COM 2 Address = 02F8\n"
                   "    COM 3 Address = 03E8\n    COM 4 Address = 02E8\n\n"
                   "    LPT 1 Address = 0378\n    LPT 2 Address = 0278\n"},
         // Distinct high and low bytes in every word catch swapped bytes or lower-case digits.
-        LinesCase{"high addresses in upper-case hex",
+        LinesCase{"HighAddressesUpperCaseHex",
                   table_of(0xABCD, 0x1234, 0xE001, 0x00FF, 0xFF00, 0xD010),
                   "    COM 1 Address = ABCD\n    COM 2 Address = 1234\n"
                   "    COM 3 Address = E001\n    COM 4 Address = 00FF\n\n"
                   "    LPT 1 Address = FF00\n    LPT 2 Address = D010\n"}),
-    [](const testing::TestParamInfo<LinesCase>& info) { return std::to_string(info.index); });
+    [](const testing::TestParamInfo<LinesCase>& info) { return std::string(info.param.what); });
 
 }  // namespace
 }  // namespace portfind

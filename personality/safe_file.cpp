@@ -1,0 +1,85 @@
+#include "personality/safe_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <string>
+
+namespace personality {
+namespace {
+
+bool write_all(int fd, std::span<const std::uint8_t> bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    done += static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
+// A name beside `path` that no other file has, opened for writing; -1 when none can be made.
+int create_temp_beside(const std::string& path, std::string& temp_path) {
+  static unsigned counter = 0;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    temp_path = path + ".~" + std::to_string(::getpid()) + "." + std::to_string(counter++);
+    const int fd = ::open(temp_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
+}  // namespace
+
+bool replace_file(const char* path, std::span<const std::uint8_t> bytes) {
+  if (path == nullptr || *path == '\0') return false;
+  std::string temp_path;
+  const int fd = create_temp_beside(path, temp_path);
+  if (fd < 0) return false;
+
+  // A file replaced keeps its permissions.
+  struct stat old_file {};
+  if (::stat(path, &old_file) == 0 && S_ISREG(old_file.st_mode)) {
+    (void)::fchmod(fd, old_file.st_mode & 07777);
+  }
+
+  bool ok = write_all(fd, bytes) && ::fsync(fd) == 0;
+  ok = (::close(fd) == 0) && ok;
+  ok = ok && ::rename(temp_path.c_str(), path) == 0;
+  if (!ok) ::unlink(temp_path.c_str());
+  return ok;
+}
+
+std::optional<FileStart> read_file_start(const char* path, std::size_t limit) {
+  if (path == nullptr) return std::nullopt;
+  const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return std::nullopt;
+  }
+  FileStart start;
+  start.length = static_cast<std::uint64_t>(info.st_size);
+  start.bytes.resize(limit);
+  std::size_t done = 0;
+  while (done < limit) {
+    const ssize_t got = ::read(fd, start.bytes.data() + done, limit - done);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      ::close(fd);
+      return std::nullopt;
+    }
+    if (got == 0) break;
+    done += static_cast<std::size_t>(got);
+  }
+  ::close(fd);
+  start.bytes.resize(done);
+  return start;
+}
+
+}  // namespace personality
