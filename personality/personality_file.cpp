@@ -18,11 +18,16 @@ constexpr std::size_t kBlocksSize = sizeof(Personality);  // the four blocks, wi
 
 int version_of_length(std::uint64_t length) {
   switch (length) {
-    case kVersion10Size: return 10;
-    case kVersion20Size: return 20;
-    case kVersion30Size: return 30;
-    case kVersion40Size: return 40;
-    default: return 50;
+    case kVersion10Size:
+      return 10;
+    case kVersion20Size:
+      return 20;
+    case kVersion30Size:
+      return 30;
+    case kVersion40Size:
+      return 40;
+    default:
+      return 50;
   }
 }
 
@@ -155,10 +160,16 @@ void personality_load(Personality& p, const char* path, LoadPreparation preparat
   if (file->bytes.size() < needed) return;
   switch (version) {
     case 10:
-    case 20: load_version_10(p, file->bytes, path); break;
+    case 20:
+      load_version_10(p, file->bytes, path);
+      break;
     case 30:
-    case 40: load_version_30_40(p, file->bytes, version); break;
-    default: load_version_50(p, file->bytes); break;
+    case 40:
+      load_version_30_40(p, file->bytes, version);
+      break;
+    default:
+      load_version_50(p, file->bytes);
+      break;
   }
 }
 

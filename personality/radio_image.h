@@ -41,20 +41,20 @@ struct ModelConstants {
   int a_bits;
   std::int64_t rx_offset_uhf;  // 10 Hz units, added to the decoded receive frequency
   std::int64_t rx_offset_vhf;
-  double tone_tick_us;     // Tone A/B timer tick; 0 where the radio keeps the tones as text
-  bool channel_bitmaps;    // S, L and "I" bits per channel
+  double tone_tick_us;   // Tone A/B timer tick; 0 where the radio keeps the tones as text
+  bool channel_bitmaps;  // S, L and "I" bits per channel
 };
 
 inline constexpr ModelConstants kModelConstants[] = {
     // model       ltr  var  size band test                per-ch  UHF  VHF  P UHF VHF N  A
-    {ImageModel::M, 'M', 0, 128, BandTest::byte_112, false, 625, 500, 128, 64, 10, 7,
-     2'140'000, 2'140'000, 1.4467, false},
-    {ImageModel::P, 'P', 0, 128, BandTest::byte_112, false, 625, 500, 128, 64, 10, 7,
-     2'140'000, 2'140'000, 0.71715, false},
+    {ImageModel::M, 'M', 0, 128, BandTest::byte_112, false, 625, 500, 128, 64, 10, 7, 2'140'000,
+     2'140'000, 1.4467, false},
+    {ImageModel::P, 'P', 0, 128, BandTest::byte_112, false, 625, 500, 128, 64, 10, 7, 2'140'000,
+     2'140'000, 0.71715, false},
     {ImageModel::S, 'S', 0, 160, BandTest::byte_115_bit_1, false, 625, 500, 128, 64, 10, 7,
      2'140'000, 2'140'000, 0.0, true},
-    {ImageModel::SW, 'S', 'W', 160, BandTest::byte_115_bit_1, true, 0, 0, 64, 64, 11, 6,
-     4'500'000, -4'500'000, 0.0, true},
+    {ImageModel::SW, 'S', 'W', 160, BandTest::byte_115_bit_1, true, 0, 0, 64, 64, 11, 6, 4'500'000,
+     -4'500'000, 0.0, true},
 };
 
 constexpr const ModelConstants& model_constants(ImageModel model) {

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdarg>
+#include <cstdio>
 
 namespace personality {
 namespace {
@@ -11,7 +13,9 @@ bool is_blank(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_digit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 // Skips leading blanks and a sign; returns true for a minus.
 bool skip_blanks_and_sign(std::string_view text, std::size_t& at) {
@@ -25,6 +29,20 @@ bool skip_blanks_and_sign(std::string_view text, std::size_t& at) {
 }
 
 }  // namespace
+
+void format_field(char* field, std::size_t width, const char* format, ...) {
+  if (width == 0) return;
+  char text[64];
+  va_list args;
+  va_start(args, format);
+  const int written = std::vsnprintf(text, sizeof text, format, args);
+  va_end(args);
+  std::size_t length = written < 0 ? 0 : static_cast<std::size_t>(written);
+  if (length > sizeof text - 1) length = sizeof text - 1;
+  if (length > width - 1) length = width - 1;
+  std::memcpy(field, text, length);
+  std::memset(field + length, 0, width - length);
+}
 
 double number_of(std::string_view text) {
   std::size_t at = 0;

@@ -24,6 +24,11 @@ void set_field(char (&field)[N], std::string_view text) {
   std::memset(field + length, 0, N - length);
 }
 
+// Formats as snprintf does into a field of `width` bytes, cut to width - 1 characters, the rest
+// zero-filled.
+void format_field(char* field, std::size_t width, const char* format, ...)
+    __attribute__((format(printf, 3, 4)));
+
 // The number a decimal text holds, as the C library's atof reads it (leading blanks, a sign,
 // digits, a fraction, an exponent; whatever follows is ignored), but independent of the locale.
 // An empty or non-numeric text, and anything not finite, give 0.

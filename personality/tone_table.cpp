@@ -78,9 +78,9 @@ bool ToneTable::read_lines(const std::string& path, std::vector<std::string>& li
   timespec now{};
   ::clock_gettime(CLOCK_REALTIME, &now);
   read_at_ns = ns_of(now);
-  stamp = FileStamp{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
-                    static_cast<std::int64_t>(info.st_size), ns_of(info.st_mtim),
-                    ns_of(info.st_ctim)};
+  stamp =
+      FileStamp{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
+                static_cast<std::int64_t>(info.st_size), ns_of(info.st_mtim), ns_of(info.st_ctim)};
   std::string raw;
   char buffer[4096];
   for (;;) {
@@ -110,10 +110,9 @@ const std::vector<std::string>* ToneTable::lines(std::vector<std::string>& scrat
     cache_valid_ = false;
     return nullptr;
   }
-  const FileStamp on_disk{static_cast<std::uint64_t>(info.st_dev),
-                          static_cast<std::uint64_t>(info.st_ino),
-                          static_cast<std::int64_t>(info.st_size), ns_of(info.st_mtim),
-                          ns_of(info.st_ctim)};
+  const FileStamp on_disk{
+      static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
+      static_cast<std::int64_t>(info.st_size), ns_of(info.st_mtim), ns_of(info.st_ctim)};
   if (cache_valid_ && on_disk == cache_stamp_) return &cache_lines_;
   cache_valid_ = false;
   if (!read_lines(path_, cache_lines_, stamp, read_at_ns)) return nullptr;
@@ -142,7 +141,9 @@ void ToneTable::tone_text_of(int code, char dest[kToneTextWidth]) const {
   copy_tone_text((*table)[static_cast<std::size_t>(code)].c_str(), dest);
 }
 
-int tone_code_of(const ToneTable& table, const char* text) { return table.tone_code_of(text); }
+int tone_code_of(const ToneTable& table, const char* text) {
+  return table.tone_code_of(text);
+}
 
 void tone_text_of(const ToneTable& table, int code, char dest[kToneTextWidth]) {
   table.tone_text_of(code, dest);

@@ -46,8 +46,8 @@ class ToneTable {
   // The file's lines as the reads see them, in `scratch` or in the cache; nullptr when the file
   // cannot be read.
   const std::vector<std::string>* lines(std::vector<std::string>& scratch) const;
-  static bool read_lines(const std::string& path, std::vector<std::string>& lines,
-                         FileStamp& stamp, std::int64_t& read_at_ns);
+  static bool read_lines(const std::string& path, std::vector<std::string>& lines, FileStamp& stamp,
+                         std::int64_t& read_at_ns);
 
   std::string path_;
   ToneLookup lookup_;

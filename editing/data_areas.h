@@ -1,0 +1,22 @@
+#pragma once
+
+// The descriptions of the personality blocks that the forms edit in place: which member of a
+// block a form field names, where it lies, how wide it is and how the kit treats it.
+
+#include "kit/kit.h"
+
+namespace editing {
+
+// "personality": PersonalityMain, the data of the channel editor's form "scan_edit".
+extern const kit::DataType kPersonalityData;
+// "scan_options": ScanOptions, the form "scan_opt".
+extern const kit::DataType kScanOptionsData;
+// "power_options": PowerSaveOptions, the form "power_opt".
+extern const kit::DataType kPowerOptionsData;
+// "tones": ToneAB, the form "vt_opt".
+extern const kit::DataType kTonesData;
+
+// All four, ending with nullptr, for the check of the form library when it is opened.
+extern const kit::DataType* const kEditingDataTypes[];
+
+}  // namespace editing

@@ -1,0 +1,51 @@
+#include "editing/print_command.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "editing/printer.h"
+#include "editing/report.h"
+#include "personality/personality.h"
+#include "screen/file_chooser.h"
+#include "screen/toolkit.h"
+
+namespace editing {
+namespace {
+
+constexpr char kDefaultSearchPath[] = "/usr/local/bin:/usr/bin:/bin";
+
+bool can_read(const char* path) {
+  std::FILE* file = std::fopen(path, "rb");
+  if (file == nullptr) return false;
+  std::fclose(file);
+  return true;
+}
+
+}  // namespace
+
+int print_filename(const char* printer_device) {
+  char path[256] = {};
+  if (screen::choose_file("*.vhx", path, sizeof path) != 1) return 0;
+  return print_personality_file(path, printer_device);
+}
+
+int print_personality_file(const char* path, const char* printer_device) {
+  // Printing a file that is gone would print whatever memory held as if it were that file.
+  if (!can_read(path)) {
+    screen::message_box("ERROR: Cannot open file", screen::kErrorAttr, true);
+    return 0;
+  }
+  personality::Personality& p = personality::the_personality();
+  // The channel records keep what memory held; an old file lacks the options, which get their
+  // defaults.
+  personality::personality_load(p, path, personality::LoadPreparation::report, nullptr);
+
+  const char* search_path = std::getenv("PATH");
+  const PrinterTarget target = printer_target(printer_device ? printer_device : "",
+                                              search_path ? search_path : kDefaultSearchPath);
+  if (!send_to_printer(target, personality_report(p)))
+    screen::message_box("ERROR: Cannot access printer", screen::kErrorAttr, true);
+  return 0;
+}
+
+}  // namespace editing

@@ -1,0 +1,160 @@
+#include "editing/printer.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+
+namespace editing {
+namespace {
+
+// The setup's text may carry blanks around the name.
+std::string trimmed(std::string_view name) {
+  while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
+  while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+  return std::string(name);
+}
+
+std::string upper_trimmed(std::string_view name) {
+  std::string upper = trimmed(name);
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return upper;
+}
+
+bool exists(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0;
+}
+
+bool write_all(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
+}
+
+// A device is opened as it is, never created: a missing /dev/lp0 must not become a file.
+bool write_device(const std::string& path, std::string_view bytes) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return false;
+  write_all(fd, bytes);  // like the printer stream of old, write errors go unnoticed
+  ::close(fd);
+  return true;
+}
+
+bool write_file(const std::string& path, std::string_view bytes) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  write_all(fd, bytes);
+  ::close(fd);
+  return true;
+}
+
+// Runs `lp -o raw` without a shell and feeds it the report. Its messages ("request id is ...")
+// go to /dev/null so they do not land on the text screen.
+bool spool(const std::string& lp, std::string_view bytes) {
+  int pipe_ends[2];
+  if (::pipe2(pipe_ends, O_CLOEXEC) != 0) return false;
+  const pid_t child = ::fork();
+  if (child < 0) {
+    ::close(pipe_ends[0]);
+    ::close(pipe_ends[1]);
+    return false;
+  }
+  if (child == 0) {
+    ::dup2(pipe_ends[0], STDIN_FILENO);
+    const int null = ::open("/dev/null", O_WRONLY);
+    if (null >= 0) {
+      ::dup2(null, STDOUT_FILENO);
+      ::dup2(null, STDERR_FILENO);
+    }
+    char* const argv[] = {const_cast<char*>("lp"), const_cast<char*>("-o"),
+                          const_cast<char*>("raw"), nullptr};
+    ::execv(lp.c_str(), argv);
+    ::_exit(127);
+  }
+  ::close(pipe_ends[0]);
+
+  // A spooler that ends early must not take the program down with SIGPIPE.
+  struct sigaction ignore {};
+  struct sigaction previous {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  ::sigaction(SIGPIPE, &ignore, &previous);
+  write_all(pipe_ends[1], bytes);
+  ::close(pipe_ends[1]);
+  ::sigaction(SIGPIPE, &previous, nullptr);
+
+  int status = 0;
+  while (::waitpid(child, &status, 0) < 0) {
+    if (errno != EINTR) return false;
+  }
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+}  // namespace
+
+std::string printer_device_of(std::string_view name) {
+  std::string upper = upper_trimmed(name);
+  if (!upper.empty() && upper.back() == ':') upper.pop_back();
+  if (upper == "LPT1" || upper == "PRN") return "/dev/lp0";
+  if (upper == "LPT2") return "/dev/lp1";
+  if (upper == "LPT3") return "/dev/lp2";
+  return {};
+}
+
+std::string find_program(std::string_view program, std::string_view search_path) {
+  while (true) {
+    const std::size_t colon = search_path.find(':');
+    std::string directory(search_path.substr(0, colon));
+    if (directory.empty()) directory = ".";
+    const std::string candidate = directory + "/" + std::string(program);
+    if (::access(candidate.c_str(), X_OK) == 0) {
+      struct stat info {};
+      if (::stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode)) return candidate;
+    }
+    if (colon == std::string_view::npos) return {};
+    search_path.remove_prefix(colon + 1);
+  }
+}
+
+PrinterTarget printer_target(std::string_view name, std::string_view search_path) {
+  const std::string device = printer_device_of(name);
+  if (!device.empty()) {
+    if (exists(device)) return {PrinterTarget::Kind::device, device};
+    std::string lp = find_program("lp", search_path);
+    if (!lp.empty()) return {PrinterTarget::Kind::spooler, std::move(lp)};
+    return {PrinterTarget::Kind::device, device};  // opening it will fail and say so
+  }
+  const std::string file = trimmed(name);
+  const bool reaches_elsewhere =
+      file.find('/') != std::string::npos || file.find("..") != std::string::npos;
+  if (file.empty() || reaches_elsewhere) return {PrinterTarget::Kind::refused, {}};
+  return {PrinterTarget::Kind::file, file};
+}
+
+bool send_to_printer(const PrinterTarget& target, std::string_view bytes) {
+  switch (target.kind) {
+    case PrinterTarget::Kind::device:
+      return write_device(target.path, bytes);
+    case PrinterTarget::Kind::spooler:
+      return spool(target.path, bytes);
+    case PrinterTarget::Kind::file:
+      return write_file(target.path, bytes);
+    case PrinterTarget::Kind::refused:
+      return false;
+  }
+  return false;
+}
+
+}  // namespace editing

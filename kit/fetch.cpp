@@ -1,0 +1,149 @@
+// Fetching objects from an open library: each description is copied and joined to what the
+// program hands over (data area, function list, choice lists, form bindings).
+
+#include <cstring>
+#include <new>
+
+#include "kit/kit_state.h"
+#include "kit/objects.h"
+#include "platform/video_cells.h"
+
+namespace kit {
+
+namespace {
+
+std::string where(const Library& library, int line, const std::string& object) {
+  return library.file + ":" + std::to_string(line) + ": " + object + ": ";
+}
+
+}  // namespace
+
+Form* dl_fmget(const char* name, DataArea data, const FunctionEntry* functions,
+               MemoryFile* memory_file, Library* library) {
+  if (library == nullptr || name == nullptr) return fail("dl_fmget: no library");
+  auto found = library->forms.find(std::string_view(name));
+  if (found == library->forms.end()) return fail(library->file + ": no form \"" + name + "\"");
+  const FormDef& def = found->second;
+  const std::string object = "form \"" + def.panel.name + "\"";
+  if (data.base == nullptr || data.type == nullptr || data.type->name == nullptr) {
+    return fail(where(*library, def.panel.line, object) + "no data area given");
+  }
+  if (def.data_type != data.type->name) {
+    return fail(where(*library, def.panel.line, object) + "edits \"" + def.data_type +
+                "\", not \"" + data.type->name + "\"");
+  }
+
+  Form* form = new (std::nothrow) Form;
+  if (form == nullptr) return fail("dl_fmget: out of memory");
+  form->def = def;
+  form->base = static_cast<unsigned char*>(data.base);
+  form->extent = def.panel.extent;
+  for (const ItemDef& item : def.items) {
+    const std::string item_object = object + ", " +
+                                    (item.kind == ItemKind::button ? "button \"" + item.label
+                                                                   : "field \"" + item.member) +
+                                    "\"";
+    if (!item.list.empty() && memory_file == nullptr) {
+      delete form;
+      return fail(where(*library, item.line, item_object) + "list \"" + item.list +
+                  "\" needs the text file, and none was given");
+    }
+    BoundItem bound;
+    std::string fault = bind_item(item, data.type, memory_file, functions, bound);
+    if (fault.empty() && functions == nullptr && !(item.check.empty() && item.call.empty())) {
+      fault = "no function list given for its callback";
+    }
+    if (fault.empty() && bound.def.at.col + bound.def.width > platform::kScreenCols) {
+      fault = "runs past the 80 x 25 screen";
+    }
+    if (!fault.empty()) {
+      delete form;
+      return fail(where(*library, item.line, item_object) + fault);
+    }
+    form->extent.include(bound.def.at.row, bound.def.at.col);
+    form->extent.include(bound.def.at.row, bound.def.at.col + bound.def.width - 1 +
+                                               (def.panel.shadow ? 1 : 0));
+    form->items.push_back(std::move(bound));
+  }
+  for (const KeyBinding& binding : def.keys) {
+    Callback callback = find_callback(functions, binding.call);
+    if (callback == nullptr) {
+      delete form;
+      return fail(where(*library, binding.line, object) + "unknown callback \"" + binding.call +
+                  "\"");
+    }
+    form->keys.push_back(BoundKey{binding, callback});
+  }
+  kit_state().last_error.clear();
+  return form;
+}
+
+Menu* dl_mnget(const char* name, int, const FunctionEntry* functions, const FormBinding* forms,
+               Library* library) {
+  if (library == nullptr || name == nullptr) return fail("dl_mnget: no library");
+  auto found = library->menus.find(std::string_view(name));
+  if (found == library->menus.end()) return fail(library->file + ": no menu \"" + name + "\"");
+  const MenuDef& def = found->second;
+  Menu* menu = new (std::nothrow) Menu;
+  if (menu == nullptr) return fail("dl_mnget: out of memory");
+  menu->def = def;
+  menu->library = library;
+  for (const MenuEntryDef& entry_def : def.entries) {
+    MenuEntry entry;
+    entry.def = entry_def;
+    const std::string object = "menu \"" + def.name + "\", entry \"" + entry_def.text + "\"";
+    if (!entry_def.call.empty()) {
+      entry.callback = find_callback(functions, entry_def.call);
+      if (entry.callback == nullptr) {
+        delete menu;
+        return fail(where(*library, entry_def.line, object) + "unknown callback \"" +
+                    entry_def.call + "\"");
+      }
+    } else {
+      const FormBinding* binding = forms;
+      while (binding != nullptr && binding->form_name != nullptr &&
+             entry_def.form != binding->form_name) {
+        ++binding;
+      }
+      if (binding == nullptr || binding->form_name == nullptr) {
+        delete menu;
+        return fail(where(*library, entry_def.line, object) + "form \"" + entry_def.form +
+                    "\" has no entry in the form table");
+      }
+      entry.form = *binding;
+    }
+    menu->entries.push_back(std::move(entry));
+  }
+  kit_state().last_error.clear();
+  return menu;
+}
+
+Window* dl_wnget(const char* name, const FunctionEntry*, Library* library) {
+  if (library == nullptr || name == nullptr) return fail("dl_wnget: no library");
+  auto found = library->windows.find(std::string_view(name));
+  if (found == library->windows.end()) return fail(library->file + ": no window \"" + name + "\"");
+  Window* window = new (std::nothrow) Window;
+  if (window == nullptr) return fail("dl_wnget: out of memory");
+  window->def = found->second;
+  kit_state().last_error.clear();
+  return window;
+}
+
+void fm_free(Form* form) {
+  delete form;
+}
+
+void fm_free(Menu* menu) {
+  delete menu;
+}
+
+void wn_free(Window* window) {
+  delete window;
+}
+
+int sfm_nextitem(int code, Form* form) {
+  if (form != nullptr) form->end_code = code;
+  return code;
+}
+
+}  // namespace kit

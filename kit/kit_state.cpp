@@ -1,0 +1,47 @@
+#include "kit/kit_state.h"
+
+#include <utility>
+
+#include "platform/console.h"
+#include "platform/video_cells.h"
+
+namespace kit {
+
+KitState& kit_state() {
+  static KitState state;
+  return state;
+}
+
+std::nullptr_t fail(std::string message) {
+  kit_state().last_error = std::move(message);
+  return nullptr;
+}
+
+const std::string& last_error() {
+  return kit_state().last_error;
+}
+
+bool vv_init() {
+  KitState& state = kit_state();
+  state.help_file = nullptr;
+  state.pointer_shown = true;
+  state.last_error.clear();
+  return true;
+}
+
+void vv_exit() {
+  KitState& state = kit_state();
+  if (state.help_file != nullptr) mf_free(state.help_file);
+  state.help_file = nullptr;
+  platform::console().set_mouse_enabled(true);
+  platform::Cursor cursor = platform::video_memory().cursor();
+  cursor.visible = false;
+  platform::video_memory().set_cursor(cursor);
+}
+
+void vs_clr() {
+  platform::video_memory().clear(7);
+  platform::video_memory().set_cursor(platform::Cursor{0, 0, false});
+}
+
+}  // namespace kit

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+#include "kit/kit.h"
+
+namespace kit {
+
+// What the kit holds between calls, from vv_init to vv_exit: the help file that F1 shows, the
+// pointer's wanted state and the last error. The kit's one instance.
+struct KitState {
+  MemoryFile* help_file = nullptr;
+  bool pointer_shown = true;
+  std::string last_error;
+};
+
+KitState& kit_state();
+
+// Records a load or fetch error; always returns nullptr so that a failing loader can
+// `return fail(...)`.
+std::nullptr_t fail(std::string message);
+
+}  // namespace kit

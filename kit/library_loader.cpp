@@ -1,0 +1,722 @@
+// Reads the form library (a TOML file, see kit/README.md) into a Library, checking every object
+// against what the program handed to dl_open. The first fault ends the load; its message names
+// the file, the line, the object and what is wrong.
+
+#include <algorithm>
+#include <cctype>
+#include <exception>
+#include <new>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <toml++/toml.h>
+
+#include "kit/kit_state.h"
+#include "kit/library.h"
+#include "kit/members.h"
+#include "kit/memory_file.h"
+#include "platform/cp437.h"
+#include "platform/video_cells.h"
+
+namespace kit {
+
+void Extent::include(int row, int col) {
+  if (empty()) {
+    top = bottom = row;
+    left = right = col;
+    return;
+  }
+  top = std::min(top, row);
+  bottom = std::max(bottom, row);
+  left = std::min(left, col);
+  right = std::max(right, col);
+}
+
+bool KeyBinding::matches(platform::Key key) const {
+  if (character != '\0') {
+    return std::toupper(key.character) == std::toupper(static_cast<unsigned char>(character));
+  }
+  if (key.scan != scan) return false;
+  // Tab and Shift+Tab share a scan code; Shift+Tab has no character.
+  if (scan == platform::scan::kTab) return (key.character == 0) == shift_tab;
+  return true;
+}
+
+namespace {
+
+struct NamedKey {
+  std::string_view name;
+  std::uint8_t scan;
+};
+
+constexpr NamedKey kNamedKeys[] = {
+    {"Esc", platform::scan::kEsc},       {"Enter", platform::scan::kEnter},
+    {"Tab", platform::scan::kTab},       {"ShiftTab", platform::scan::kTab},
+    {"Backspace", platform::scan::kBackspace},
+    {"Space", platform::scan::kSpace},   {"Backquote", platform::scan::kBackquote},
+    {"F1", 59},  {"F2", 60},  {"F3", 61},  {"F4", 62},  {"F5", 63},
+    {"F6", 64},  {"F7", 65},  {"F8", 66},  {"F9", 67},  {"F10", 68},
+    {"Home", platform::scan::kHome},     {"End", platform::scan::kEnd},
+    {"Up", platform::scan::kUp},         {"Down", platform::scan::kDown},
+    {"Left", platform::scan::kLeft},     {"Right", platform::scan::kRight},
+    {"PgUp", platform::scan::kPgUp},     {"PgDn", platform::scan::kPgDn},
+    {"Ins", platform::scan::kIns},       {"Del", platform::scan::kDel},
+};
+
+int line_of(const toml::node& node) {
+  return static_cast<int>(node.source().begin.line);
+}
+
+class Loader {
+ public:
+  Loader(std::string file, const LoadCheck* check) : file_(std::move(file)) {
+    if (check != nullptr) check_ = *check;
+  }
+
+  Library* load(std::string_view text) {
+    toml::table root;
+    try {
+      root = toml::parse(text, file_);
+    } catch (const toml::parse_error& error) {
+      return fail(file_ + ":" + std::to_string(error.source().begin.line) + ": " +
+                  std::string(error.description()));
+    }
+    library_.file = file_;
+    for (auto&& [key, node] : root) {
+      const std::string section(key.str());
+      const toml::table* objects = node.as_table();
+      if (objects == nullptr) {
+        error(line_of(node), section, "is not a table of objects");
+        return nullptr;
+      }
+      for (auto&& [name, object] : *objects) {
+        const toml::table* table = object.as_table();
+        const std::string object_name(name.str());
+        if (table == nullptr) {
+          error(line_of(object), section + " \"" + object_name + "\"", "is not a table");
+          return nullptr;
+        }
+        bool ok = false;
+        if (section == "menus") {
+          ok = load_menu(object_name, *table);
+        } else if (section == "forms") {
+          ok = load_form(object_name, *table);
+        } else if (section == "windows") {
+          ok = load_window(object_name, *table);
+        } else {
+          error(line_of(node), section, "is no section of a form library (menus, forms, windows)");
+          return nullptr;
+        }
+        if (!ok) return nullptr;
+      }
+    }
+    if (!check_menu_forms()) return nullptr;
+    Library* library = new (std::nothrow) Library(std::move(library_));
+    if (library == nullptr) return fail(file_ + ": out of memory");
+    kit_state().last_error.clear();
+    return library;
+  }
+
+ private:
+  // Records the first error; false so that callers can `return error(...)`.
+  bool error(int line, const std::string& object, const std::string& what) {
+    fail(file_ + ":" + std::to_string(line) + ": " + object + ": " + what);
+    return false;
+  }
+
+  // ---- values ----
+
+  // Every key of a table must be one the object knows: a misspelt key is an error, not a
+  // silently ignored setting.
+  bool only_keys(const toml::table& table, std::initializer_list<std::string_view> known,
+                 const std::string& object) {
+    for (auto&& [key, node] : table) {
+      if (std::find(known.begin(), known.end(), key.str()) == known.end()) {
+        return error(line_of(node), object, "unknown key \"" + std::string(key.str()) + "\"");
+      }
+    }
+    return true;
+  }
+
+  bool get_int(const toml::table& table, std::string_view key, int low, int high, int& out,
+               const std::string& object) {
+    const toml::node* node = table.get(key);
+    if (node == nullptr) return true;
+    const auto* value = node->as_integer();
+    if (value == nullptr || value->get() < low || value->get() > high) {
+      return error(line_of(*node), object,
+                   std::string(key) + " must be a number from " + std::to_string(low) + " to " +
+                       std::to_string(high));
+    }
+    out = static_cast<int>(value->get());
+    return true;
+  }
+
+  bool get_attribute(const toml::table& table, std::string_view key, std::uint8_t& out,
+                     const std::string& object) {
+    int value = out;
+    if (!get_int(table, key, 0, 255, value, object)) return false;
+    out = static_cast<std::uint8_t>(value);
+    return true;
+  }
+
+  bool get_bool(const toml::table& table, std::string_view key, bool& out,
+                const std::string& object) {
+    const toml::node* node = table.get(key);
+    if (node == nullptr) return true;
+    const auto* value = node->as_boolean();
+    if (value == nullptr) return error(line_of(*node), object, std::string(key) + " must be true or false");
+    out = value->get();
+    return true;
+  }
+
+  // A text of the file (UTF-8) as code page 437 bytes.
+  bool to_cp437(std::string_view utf8, std::string& out, int line, const std::string& object) {
+    out.clear();
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+      const auto lead = static_cast<unsigned char>(utf8[i]);
+      char32_t code = lead;
+      std::size_t length = 1;
+      if (lead >= 0xF0) {
+        code = lead & 0x07;
+        length = 4;
+      } else if (lead >= 0xE0) {
+        code = lead & 0x0F;
+        length = 3;
+      } else if (lead >= 0xC0) {
+        code = lead & 0x1F;
+        length = 2;
+      }
+      if (i + length > utf8.size()) return error(line, object, "broken UTF-8 text");
+      for (std::size_t k = 1; k < length; ++k) {
+        code = (code << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+      }
+      i += length;
+      if (code < 0x80 && code >= 0x20) {
+        out += static_cast<char>(code);
+        continue;
+      }
+      std::optional<std::uint8_t> byte = platform::unicode_to_cp437(code);
+      if (!byte) {
+        char hex[16];
+        std::snprintf(hex, sizeof hex, "U+%04X", static_cast<unsigned>(code));
+        return error(line, object, std::string("character ") + hex + " has no code page 437 glyph");
+      }
+      out += static_cast<char>(*byte);
+    }
+    return true;
+  }
+
+  bool get_string(const toml::table& table, std::string_view key, std::string& out,
+                  const std::string& object, bool cp437 = false) {
+    const toml::node* node = table.get(key);
+    if (node == nullptr) return true;
+    const auto* value = node->as_string();
+    if (value == nullptr) return error(line_of(*node), object, std::string(key) + " must be a text");
+    if (!cp437) {
+      out = value->get();
+      return true;
+    }
+    return to_cp437(value->get(), out, line_of(*node), object);
+  }
+
+  // A position [row, col], relative to `origin`, that must land on the screen.
+  bool get_position(const toml::table& table, std::string_view key, Position origin,
+                    Position& out, const std::string& object, bool required) {
+    const toml::node* node = table.get(key);
+    if (node == nullptr) {
+      if (required) return error(line_of(table), object, std::string(key) + " = [row, col] is missing");
+      out = origin;
+      return true;
+    }
+    const toml::array* pair = node->as_array();
+    if (pair == nullptr || pair->size() != 2 || !pair->get(0)->is_integer() ||
+        !pair->get(1)->is_integer()) {
+      return error(line_of(*node), object, std::string(key) + " must be [row, col]");
+    }
+    const std::int64_t row = origin.row + pair->get(0)->as_integer()->get();
+    const std::int64_t col = origin.col + pair->get(1)->as_integer()->get();
+    if (row < 0 || row >= platform::kScreenRows || col < 0 || col >= platform::kScreenCols) {
+      return error(line_of(*node), object, "lies outside the 80 x 25 screen");
+    }
+    out = Position{static_cast<int>(row), static_cast<int>(col)};
+    return true;
+  }
+
+  bool check_callback(const std::string& name, int line, const std::string& object) {
+    if (name.empty() || check_.functions == nullptr) return true;
+    if (find_callback(check_.functions, name) == nullptr) {
+      return error(line, object, "unknown callback \"" + name + "\"");
+    }
+    return true;
+  }
+
+  bool check_topic(const std::string& topic, int line, const std::string& object) {
+    if (topic.empty() || check_.help_file == nullptr) return true;
+    if (!section_lines(*check_.help_file, topic)) {
+      return error(line, object, "unknown help topic \"" + topic + "\"");
+    }
+    return true;
+  }
+
+  // ---- panels: what forms and windows draw ----
+
+  bool load_panel(const std::string& name, const toml::table& table, PanelDef& panel,
+                  const std::string& object) {
+    panel.name = name;
+    panel.line = line_of(table);
+    if (!get_position(table, "at", Position{}, panel.origin, object, false)) return false;
+    if (!get_attribute(table, "attr", panel.attribute, object)) return false;
+    if (!get_bool(table, "shadow", panel.shadow, object)) return false;
+    if (!get_string(table, "help", panel.help, object)) return false;
+    if (!check_topic(panel.help, panel.line, object)) return false;
+
+    if (const toml::node* boxes = table.get("boxes")) {
+      const toml::array* list = boxes->as_array();
+      if (list == nullptr) return error(line_of(*boxes), object, "boxes must be a list of tables");
+      for (const toml::node& node : *list) {
+        const toml::table* box_table = node.as_table();
+        if (box_table == nullptr) return error(line_of(node), object, "a box must be a table");
+        if (!only_keys(*box_table, {"from", "to", "style", "attr", "fill"}, object)) return false;
+        BoxDef box;
+        box.attribute = panel.attribute;
+        int style = 0;
+        std::string fill = " ";
+        if (!get_position(*box_table, "from", panel.origin, box.from, object, true) ||
+            !get_position(*box_table, "to", panel.origin, box.to, object, true) ||
+            !get_int(*box_table, "style", -1, 4, style, object) ||
+            !get_attribute(*box_table, "attr", box.attribute, object) ||
+            !get_string(*box_table, "fill", fill, object, true)) {
+          return false;
+        }
+        if (fill.size() > 1) return error(line_of(node), object, "fill must be one character or \"\"");
+        box.style = style;
+        box.fill = fill.empty() ? 0 : static_cast<std::uint8_t>(fill[0]);
+        panel.extent.include(box.from.row, box.from.col);
+        panel.extent.include(box.to.row, box.to.col);
+        panel.boxes.push_back(box);
+      }
+    }
+
+    if (const toml::node* screen = table.get("screen")) {
+      std::string block;
+      if (!get_string(table, "screen", block, object)) return false;
+      const int first_line = line_of(*screen);
+      std::vector<std::string> lines = split_dos_lines(block);
+      for (std::size_t i = 0; i < lines.size(); ++i) {
+        TextDef text;
+        text.attribute = panel.attribute;
+        text.at = Position{panel.origin.row + static_cast<int>(i), panel.origin.col};
+        if (!to_cp437(lines[i], text.text, first_line + static_cast<int>(i), object)) return false;
+        if (text.text.empty()) continue;
+        if (!add_text_extent(panel, text, first_line + static_cast<int>(i), object)) return false;
+        panel.texts.push_back(std::move(text));
+      }
+    }
+
+    if (const toml::node* texts = table.get("texts")) {
+      const toml::array* list = texts->as_array();
+      if (list == nullptr) return error(line_of(*texts), object, "texts must be a list of tables");
+      for (const toml::node& node : *list) {
+        const toml::table* text_table = node.as_table();
+        if (text_table == nullptr) return error(line_of(node), object, "a text must be a table");
+        if (!only_keys(*text_table, {"at", "text", "attr"}, object)) return false;
+        TextDef text;
+        text.attribute = panel.attribute;
+        if (!get_position(*text_table, "at", panel.origin, text.at, object, true) ||
+            !get_string(*text_table, "text", text.text, object, true) ||
+            !get_attribute(*text_table, "attr", text.attribute, object) ||
+            !add_text_extent(panel, text, line_of(node), object)) {
+          return false;
+        }
+        panel.texts.push_back(std::move(text));
+      }
+    }
+    return true;
+  }
+
+  bool add_text_extent(PanelDef& panel, const TextDef& text, int line, const std::string& object) {
+    const int last_col = text.at.col + static_cast<int>(text.text.size()) - 1;
+    if (last_col >= platform::kScreenCols || text.at.row >= platform::kScreenRows) {
+      return error(line, object, "text runs past the 80 x 25 screen");
+    }
+    panel.extent.include(text.at.row, text.at.col);
+    panel.extent.include(text.at.row, last_col);
+    return true;
+  }
+
+  // ---- menus ----
+
+  bool load_menu(const std::string& name, const toml::table& table) {
+    const std::string object = "menu \"" + name + "\"";
+    if (!only_keys(table, {"at", "title", "style", "shadow", "attr", "current_attr", "hot_attr",
+                           "help", "entries"},
+                   object)) {
+      return false;
+    }
+    MenuDef menu;
+    menu.name = name;
+    menu.line = line_of(table);
+    if (!get_position(table, "at", Position{}, menu.origin, object, false) ||
+        !get_string(table, "title", menu.title, object, true) ||
+        !get_int(table, "style", -1, 4, menu.style, object) ||
+        !get_bool(table, "shadow", menu.shadow, object) ||
+        !get_attribute(table, "attr", menu.attribute, object) ||
+        !get_attribute(table, "current_attr", menu.current_attribute, object) ||
+        !get_attribute(table, "hot_attr", menu.hot_attribute, object) ||
+        !get_string(table, "help", menu.help, object) ||
+        !check_topic(menu.help, menu.line, object)) {
+      return false;
+    }
+    const toml::node* entries = table.get("entries");
+    const toml::array* list = entries != nullptr ? entries->as_array() : nullptr;
+    if (list == nullptr || list->empty()) {
+      return error(menu.line, object, "entries must be a list of one or more tables");
+    }
+    for (const toml::node& node : *list) {
+      const toml::table* entry_table = node.as_table();
+      const int line = line_of(node);
+      if (entry_table == nullptr) return error(line, object, "an entry must be a table");
+      if (!only_keys(*entry_table, {"text", "hot", "call", "form", "help"}, object)) return false;
+      MenuEntryDef entry;
+      entry.line = line;
+      std::string hot;
+      if (!get_string(*entry_table, "text", entry.text, object, true) ||
+          !get_string(*entry_table, "hot", hot, object) ||
+          !get_string(*entry_table, "call", entry.call, object) ||
+          !get_string(*entry_table, "form", entry.form, object) ||
+          !get_string(*entry_table, "help", entry.help, object)) {
+        return false;
+      }
+      const std::string entry_object = object + ", entry \"" + entry.text + "\"";
+      if (entry.text.empty()) return error(line, object, "an entry needs a text");
+      if (entry.call.empty() == entry.form.empty()) {
+        return error(line, entry_object, "an entry needs either call or form");
+      }
+      if (!check_callback(entry.call, line, entry_object) ||
+          !check_topic(entry.help, line, entry_object)) {
+        return false;
+      }
+      // The hot key is the letter given, or the first letter of the text; it is marked where it
+      // first stands in the text.
+      if (hot.size() > 1) return error(line, entry_object, "hot must be one letter");
+      char hot_letter = hot.empty() ? '\0' : hot[0];
+      if (hot_letter == '\0') {
+        for (char c : entry.text) {
+          if (std::isalnum(static_cast<unsigned char>(c))) {
+            hot_letter = c;
+            break;
+          }
+        }
+      }
+      entry.hot = static_cast<char>(std::toupper(static_cast<unsigned char>(hot_letter)));
+      entry.hot_index = -1;
+      for (std::size_t i = 0; i < entry.text.size(); ++i) {
+        if (std::toupper(static_cast<unsigned char>(entry.text[i])) == entry.hot) {
+          entry.hot_index = static_cast<int>(i);
+          break;
+        }
+      }
+      menu.width = std::max(menu.width, static_cast<int>(entry.text.size()) + 2);
+      menu.entries.push_back(std::move(entry));
+    }
+    menu.width = std::max(menu.width, static_cast<int>(menu.title.size()) + 2);
+    const int bottom = menu.origin.row + static_cast<int>(menu.entries.size()) + 1 + (menu.shadow ? 1 : 0);
+    const int right = menu.origin.col + menu.width + 1 + (menu.shadow ? 1 : 0);
+    if (bottom >= platform::kScreenRows || right >= platform::kScreenCols) {
+      return error(menu.line, object, "runs past the 80 x 25 screen");
+    }
+    menu.extent = Extent{menu.origin.row, menu.origin.col, bottom, right};
+    library_.menus.emplace(name, std::move(menu));
+    return true;
+  }
+
+  // Every form a menu opens is in the library.
+  bool check_menu_forms() {
+    for (const auto& [name, menu] : library_.menus) {
+      for (const MenuEntryDef& entry : menu.entries) {
+        if (!entry.form.empty() && library_.forms.find(entry.form) == library_.forms.end()) {
+          return error(entry.line, "menu \"" + name + "\", entry \"" + entry.text + "\"",
+                       "unknown form \"" + entry.form + "\"");
+        }
+      }
+    }
+    return true;
+  }
+
+  // ---- windows ----
+
+  bool load_window(const std::string& name, const toml::table& table) {
+    const std::string object = "window \"" + name + "\"";
+    if (!only_keys(table, {"at", "attr", "shadow", "help", "boxes", "screen", "texts"}, object)) {
+      return false;
+    }
+    WindowDef window;
+    if (!load_panel(name, table, window.panel, object)) return false;
+    if (!finish_extent(window.panel, object)) return false;
+    library_.windows.emplace(name, std::move(window));
+    return true;
+  }
+
+  bool finish_extent(PanelDef& panel, const std::string& object) {
+    if (panel.extent.empty()) return error(panel.line, object, "draws nothing");
+    if (panel.shadow) {
+      panel.extent.bottom += 1;
+      panel.extent.right += 1;
+    }
+    if (panel.extent.bottom >= platform::kScreenRows || panel.extent.right >= platform::kScreenCols) {
+      return error(panel.line, object, "runs past the 80 x 25 screen");
+    }
+    return true;
+  }
+
+  // ---- forms ----
+
+  bool load_form(const std::string& name, const toml::table& table) {
+    const std::string object = "form \"" + name + "\"";
+    if (!only_keys(table, {"at", "attr", "shadow", "help", "boxes", "screen", "texts", "data",
+                           "field_attr", "current_attr", "button_attr", "keys", "items"},
+                   object)) {
+      return false;
+    }
+    FormDef form;
+    if (!load_panel(name, table, form.panel, object) ||
+        !get_string(table, "data", form.data_type, object) ||
+        !get_attribute(table, "field_attr", form.field_attribute, object) ||
+        !get_attribute(table, "current_attr", form.current_attribute, object) ||
+        !get_attribute(table, "button_attr", form.button_attribute, object)) {
+      return false;
+    }
+    const DataType* type = nullptr;
+    if (check_.data_types != nullptr) {
+      if (form.data_type.empty()) return error(form.panel.line, object, "data = \"<data type>\" is missing");
+      type = find_data_type(check_.data_types, form.data_type);
+      if (type == nullptr) {
+        return error(form.panel.line, object, "unknown data type \"" + form.data_type + "\"");
+      }
+    }
+
+    if (const toml::node* keys = table.get("keys")) {
+      const toml::table* bindings = keys->as_table();
+      if (bindings == nullptr) return error(line_of(*keys), object, "keys must be a table");
+      for (auto&& [key, node] : *bindings) {
+        KeyBinding binding;
+        binding.line = line_of(node);
+        const std::string key_name(key.str());
+        if (!parse_key_name(key_name, binding)) {
+          return error(binding.line, object, "unknown key \"" + key_name + "\"");
+        }
+        const auto* call = node.as_string();
+        if (call == nullptr) return error(binding.line, object, "a key binding names a callback");
+        binding.call = call->get();
+        if (!check_callback(binding.call, binding.line, object + ", key " + key_name)) return false;
+        form.keys.push_back(std::move(binding));
+      }
+    }
+
+    if (const toml::node* items = table.get("items")) {
+      const toml::array* list = items->as_array();
+      if (list == nullptr) return error(line_of(*items), object, "items must be a list of tables");
+      for (const toml::node& node : *list) {
+        if (!load_item_or_repeat(node, form, type, object)) return false;
+      }
+    }
+    for (const ItemDef& item : form.items) {
+      form.panel.extent.include(item.at.row, item.at.col);
+      if (item.width > 0) form.panel.extent.include(item.at.row, item.at.col + item.width - 1);
+    }
+    if (!finish_extent(form.panel, object)) return false;
+    library_.forms.emplace(name, std::move(form));
+    return true;
+  }
+
+  static bool parse_key_name(const std::string& name, KeyBinding& binding) {
+    for (const NamedKey& named : kNamedKeys) {
+      if (name == named.name) {
+        binding.scan = named.scan;
+        binding.shift_tab = name == "ShiftTab";
+        return true;
+      }
+    }
+    if (name.size() == 1 && std::isgraph(static_cast<unsigned char>(name[0]))) {
+      binding.character = name[0];
+      return true;
+    }
+    return false;
+  }
+
+  bool load_item_or_repeat(const toml::node& node, FormDef& form, const DataType* type,
+                           const std::string& object) {
+    const toml::table* table = node.as_table();
+    if (table == nullptr) return error(line_of(node), object, "an item must be a table");
+    if (!table->contains("repeat")) return load_item(*table, form, type, object, -1, 0);
+
+    if (!only_keys(*table, {"repeat", "step", "items"}, object)) return false;
+    int count = 0;
+    int step = 1;
+    if (!get_int(*table, "repeat", 1, platform::kScreenRows, count, object) ||
+        !get_int(*table, "step", 0, platform::kScreenRows, step, object)) {
+      return false;
+    }
+    const toml::node* items = table->get("items");
+    const toml::array* list = items != nullptr ? items->as_array() : nullptr;
+    if (list == nullptr) return error(line_of(node), object, "a repeat needs items = [ ... ]");
+    // Row by row: every item of the first row, then every item of the second, and so on.
+    for (int i = 0; i < count; ++i) {
+      for (const toml::node& item : *list) {
+        const toml::table* item_table = item.as_table();
+        if (item_table == nullptr) return error(line_of(item), object, "an item must be a table");
+        if (item_table->contains("repeat")) {
+          return error(line_of(item), object, "a repeat cannot hold another repeat");
+        }
+        if (!load_item(*item_table, form, type, object, i, i * step)) return false;
+      }
+    }
+    return true;
+  }
+
+  // `{i}` stands for the repeat index from 0, `{n}` for the index from 1.
+  static std::string with_index(std::string text, int index) {
+    if (index < 0) return text;
+    for (auto [placeholder, value] : {std::pair{std::string_view("{i}"), index},
+                                      std::pair{std::string_view("{n}"), index + 1}}) {
+      for (std::size_t at = text.find(placeholder); at != std::string::npos;
+           at = text.find(placeholder, at)) {
+        const std::string number = std::to_string(value);
+        text.replace(at, placeholder.size(), number);
+        at += number.size();
+      }
+    }
+    return text;
+  }
+
+  bool load_item(const toml::table& table, FormDef& form, const DataType* type,
+                 const std::string& form_object, int index, int row_offset) {
+    const int line = line_of(table);
+    static constexpr std::pair<std::string_view, ItemKind> kKinds[] = {
+        {"text", ItemKind::text},     {"flag", ItemKind::flag},
+        {"int16", ItemKind::int16},   {"choice", ItemKind::choice},
+        {"display", ItemKind::display}, {"button", ItemKind::button},
+    };
+    ItemDef item;
+    item.line = line;
+    int kinds_given = 0;
+    std::string name;
+    for (auto [key, kind] : kKinds) {
+      if (!table.contains(key)) continue;
+      ++kinds_given;
+      item.kind = kind;
+      if (!get_string(table, key, name, form_object, kind == ItemKind::button)) return false;
+    }
+    if (kinds_given != 1) {
+      return error(line, form_object,
+                   "an item is one of text, flag, int16, choice, display or button");
+    }
+    name = with_index(name, index);
+    const std::string object = form_object + ", " +
+                               (item.kind == ItemKind::button ? "button \"" : "field \"") + name +
+                               "\"";
+    if (item.kind == ItemKind::button) {
+      item.label = name;
+    } else {
+      item.member = name;
+    }
+    if (!only_keys(table, {"text", "flag", "int16", "choice", "display", "button", "at", "width",
+                           "capacity", "check", "call", "help", "list", "choices", "popup",
+                           "show", "min", "max"},
+                   form_object)) {
+      return false;
+    }
+    std::string show;
+    Position origin{form.panel.origin.row + row_offset, form.panel.origin.col};
+    if (!get_position(table, "at", origin, item.at, object, true) ||
+        !get_int(table, "width", 1, platform::kScreenCols, item.width, object) ||
+        !get_int(table, "capacity", 1, 255, item.capacity, object) ||
+        !get_string(table, "check", item.check, object) ||
+        !get_string(table, "call", item.call, object) ||
+        !get_string(table, "help", item.help, object) ||
+        !get_string(table, "list", item.list, object) ||
+        !get_bool(table, "popup", item.popup, object) ||
+        !get_string(table, "show", show, object) ||
+        !get_int(table, "min", -32768, 32767, item.minimum, object) ||
+        !get_int(table, "max", -32768, 32767, item.maximum, object)) {
+      return false;
+    }
+    item.help = with_index(item.help, index);
+    if (show == "X" || show == "x") {
+      item.flag_style = FlagStyle::cross;
+    } else if (!show.empty() && show != "ON/OFF") {
+      return error(line, object, "show must be \"ON/OFF\" or \"X\"");
+    }
+    if (item.kind == ItemKind::button && item.call.empty()) {
+      return error(line, object, "a button needs call = \"<callback>\"");
+    }
+    if (item.kind != ItemKind::button && !item.call.empty()) {
+      return error(line, object, "only buttons have call; a field check is check = \"...\"");
+    }
+    if (item.kind == ItemKind::choice) {
+      if (const toml::node* choices = table.get("choices")) {
+        const toml::array* list = choices->as_array();
+        if (list == nullptr || !item.list.empty()) {
+          return error(line, object, "a choice field has either list or choices = [texts]");
+        }
+        std::vector<std::string> lines;
+        for (const toml::node& choice : *list) {
+          const auto* text = choice.as_string();
+          if (text == nullptr) return error(line_of(choice), object, "choices are texts");
+          std::string bytes;
+          if (!to_cp437(text->get(), bytes, line_of(choice), object)) return false;
+          lines.push_back(bytes);
+        }
+        item.choices = parse_choice_items(lines);
+      }
+      if (item.list.empty() && item.choices.empty()) {
+        return error(line, object, "a choice field needs list = \"<list>\" or choices = [texts]");
+      }
+    } else if (!item.list.empty() || table.contains("choices")) {
+      return error(line, object, "only choice fields have a list");
+    }
+    if (item.minimum > item.maximum) return error(line, object, "min is above max");
+
+    if (!check_topic(item.help, line, object)) return false;
+    BoundItem bound;
+    const std::string fault =
+        bind_item(item, type, check_.text_file, check_.functions, bound);
+    if (!fault.empty()) return error(line, object, fault);
+    if (bound.def.at.col + bound.def.width > platform::kScreenCols) {
+      return error(line, object, "runs past the 80 x 25 screen");
+    }
+    if (type != nullptr) item = bound.def;  // the widths are known
+    form.items.push_back(std::move(item));
+    return true;
+  }
+
+  std::string file_;
+  LoadCheck check_;
+  Library library_;
+};
+
+}  // namespace
+
+Library* dl_open_text(std::string_view text, const char* file, const LoadCheck* check) {
+  try {
+    Loader loader(file != nullptr ? file : "", check);
+    return loader.load(text);
+  } catch (const std::exception& error) {
+    return fail(std::string(file != nullptr ? file : "") + ": " + error.what());
+  }
+}
+
+Library* dl_open(const char* file, const LoadCheck* check) {
+  std::optional<std::string> bytes = read_file_bytes(file);
+  if (!bytes) return fail(std::string(file != nullptr ? file : "") + ": cannot be read");
+  return dl_open_text(*bytes, file, check);
+}
+
+void dl_close(Library* library) {
+  delete library;
+}
+
+}  // namespace kit

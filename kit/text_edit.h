@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+
+#include "platform/keys.h"
+
+namespace kit {
+
+// The text being edited in the current text or number field. On entering a field the cursor
+// stands at the start and the text counts as fresh: the first character typed replaces it all,
+// as when a field is selected. Any editing key (arrows, Home, End, Backspace, Del, Ins) first
+// makes it an ordinary edit at the cursor.
+struct TextEdit {
+  std::string text;
+  int capacity = 0;
+  int cursor = 0;
+  bool insert = true;
+  bool fresh = true;
+  bool digits_only = false;  // a number field takes digits and a leading minus
+
+  void start(std::string initial, int field_capacity, bool number);
+  // Applies an editing key; false when the key is not one that edits text.
+  bool handle(platform::Key key);
+};
+
+}  // namespace kit

@@ -1,0 +1,128 @@
+#pragma once
+
+#include <sched.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/tick_clock.h"
+
+namespace platform {
+
+// The I/O registers of one parallel port and the platform services that the radio link needs
+// around them. Implementations: the kernel's ppdev driver, direct port I/O, and the simulated
+// radios of sim/.
+class PortIo {
+ public:
+  virtual ~PortIo() = default;
+
+  // One 8-bit I/O register, by its PC I/O address (base, base + 1, base + 2).
+  virtual std::uint8_t port_in(std::uint16_t address) = 0;
+  virtual void port_out(std::uint16_t address, std::uint8_t value) = 0;
+
+  // The timed stretch, where DOS masked interrupts: entered before the radio starts clocking and
+  // left after its last frame. Every interrupts_off is matched by one interrupts_on (use
+  // TimedStretch).
+  virtual void interrupts_off() = 0;
+  virtual void interrupts_on() = 0;
+
+  // The BIOS tick counter: ticks since local midnight (kTicksPerDay a day).
+  virtual std::uint32_t tick_count() = 0;
+
+  // The clock that delays and waits are measured by.
+  virtual MonotonicClock& clock() { return system_monotonic_clock(); }
+
+  // The first failure of the port since it was opened, as a message for the user ("ERROR: ...");
+  // empty while all is well. Register reads and writes cannot report failures one by one, so
+  // a transfer asks once at its end.
+  virtual std::string fault() const { return {}; }
+};
+
+// Enters the timed stretch on construction and leaves it when destroyed or at leave(), so that no
+// path out of a transfer stays in it.
+class TimedStretch {
+ public:
+  explicit TimedStretch(PortIo& io) : io_(&io) { io_->interrupts_off(); }
+  ~TimedStretch() { leave(); }
+  TimedStretch(const TimedStretch&) = delete;
+  TimedStretch& operator=(const TimedStretch&) = delete;
+
+  void leave() {
+    if (io_ == nullptr) return;
+    io_->interrupts_on();
+    io_ = nullptr;
+  }
+
+ private:
+  PortIo* io_;
+};
+
+// What the real-port backends do for the timed stretch: Linux user space cannot mask
+// interrupts, so the thread locks its memory, takes real-time FIFO priority and stays on the CPU
+// it runs on, each where the system permits it; leave() undoes exactly what enter() achieved.
+class RealTimeStretch {
+ public:
+  RealTimeStretch() = default;
+  ~RealTimeStretch() { leave(); }
+  RealTimeStretch(const RealTimeStretch&) = delete;
+  RealTimeStretch& operator=(const RealTimeStretch&) = delete;
+
+  void enter();
+  void leave();
+
+ private:
+  bool entered_ = false;
+  bool memory_locked_ = false;
+  bool priority_raised_ = false;
+  bool cpu_pinned_ = false;
+  int old_policy_ = 0;
+  int old_priority_ = 0;
+  cpu_set_t old_cpus_{};
+};
+
+// A port of this machine (ppdev or direct I/O): the real timed stretch and the BIOS tick
+// count from the wall clock.
+class HostPort : public PortIo {
+ public:
+  void interrupts_off() override { stretch_.enter(); }
+  void interrupts_on() override { stretch_.leave(); }
+  std::uint32_t tick_count() override { return bios_tick_count(); }
+
+ private:
+  RealTimeStretch stretch_;
+};
+
+// Which port a transfer asks for: the base address of its PortChoice, and the radio model that
+// will be on the other end ('M', 'P' or 'S'; the real ports ignore it, the simulated radios
+// answer as that model).
+struct PortRequest {
+  std::uint16_t base_address = 0x378;
+  char model = 0;
+};
+
+// An opened port, or the reason there is none, as a message for the user.
+struct PortOpening {
+  std::unique_ptr<PortIo> port;
+  std::string failure;
+};
+
+using PortProvider = std::function<PortOpening(const PortRequest&)>;
+
+// Chooses where transfers find their port, for the whole program: the simulated radios of
+// --simulate, or a test's. An empty provider restores the real port.
+void set_port_provider(PortProvider provider);
+
+// Opens the port for one transfer through the chosen provider. The port is released when the
+// returned object is destroyed.
+PortOpening open_port(const PortRequest& request);
+
+// The real port: ppdev's port at that base address, else direct port I/O where the process may
+// use it and a port answers there, else the failure that tells the user how to mend it.
+PortOpening open_real_port(std::uint16_t base_address);
+
+// "0378": an I/O address as the messages show it.
+std::string port_address_text(std::uint16_t address);
+
+}  // namespace platform

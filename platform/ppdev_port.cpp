@@ -1,0 +1,134 @@
+#include "platform/ppdev_port.h"
+
+#include <fcntl.h>
+#include <linux/parport.h>
+#include <linux/ppdev.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <system_error>
+
+namespace platform {
+namespace {
+
+// /dev/parportN, claimed for as long as this object lives. Every ioctl's result is checked; the
+// first failure is kept for fault().
+class PpdevPort final : public HostPort {
+ public:
+  PpdevPort(int fd, std::uint16_t base, std::string device)
+      : fd_(fd), base_(base), device_(std::move(device)) {}
+  ~PpdevPort() override {
+    interrupts_on();
+    if (ioctl(fd_, PPRELEASE) != 0) note_failure();
+    close(fd_);
+  }
+  PpdevPort(const PpdevPort&) = delete;
+  PpdevPort& operator=(const PpdevPort&) = delete;
+
+  std::uint8_t port_in(std::uint16_t address) override {
+    unsigned char value = 0xFF;
+    int request = PPRSTATUS;
+    if (address == base_) request = PPRDATA;
+    if (address == base_ + 2) request = PPRCONTROL;
+    if (ioctl(fd_, request, &value) != 0) note_failure();
+    return value;
+  }
+
+  void port_out(std::uint16_t address, std::uint8_t value) override {
+    unsigned char byte = value;
+    int request = PPWDATA;
+    if (address == base_ + 2) request = PPWCONTROL;
+    if (address == base_ + 1) return;  // the status register cannot be written
+    if (ioctl(fd_, request, &byte) != 0) note_failure();
+  }
+
+  std::string fault() const override { return fault_; }
+
+ private:
+  void note_failure() {
+    if (fault_.empty()) fault_ = "ERROR: Port failed on " + device_ + " (" + std::strerror(errno) + ")";
+  }
+
+  int fd_;
+  std::uint16_t base_;
+  std::string device_;
+  std::string fault_;
+};
+
+std::optional<long> first_number_in(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  long value = 0;
+  if (!(in >> value)) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+std::optional<int> find_ppdev_port(std::uint16_t base_address,
+                                   const std::filesystem::path& sysctl_dir) {
+  std::error_code error;
+  std::optional<int> found;
+  for (const auto& entry : std::filesystem::directory_iterator(sysctl_dir, error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("parport", 0) != 0 || name.size() == 7) continue;
+    const std::string digits = name.substr(7);
+    if (digits.find_first_not_of("0123456789") != std::string::npos) continue;
+    const auto base = first_number_in(entry.path() / "base-addr");
+    if (!base || *base != base_address) continue;
+    const int index = std::stoi(digits);
+    if (!found || index < *found) found = index;
+  }
+  return found;
+}
+
+std::string ppdev_device_name(int index, const std::filesystem::path& dev_dir) {
+  return (dev_dir / ("parport" + std::to_string(index))).string();
+}
+
+std::string ppdev_failure_text(int error, const std::string& device) {
+  switch (error) {
+    case EACCES:
+    case EPERM:
+      return "ERROR: No access to " + device + " (join group lp)";
+    case EBUSY:
+      return "ERROR: " + device + " is in use by another program";
+    default:
+      return "ERROR: Cannot use " + device + " (" + std::strerror(error) + ")";
+  }
+}
+
+PpdevOpening open_ppdev_port(int index, std::uint16_t base_address,
+                             const std::filesystem::path& dev_dir) {
+  const std::string device = ppdev_device_name(index, dev_dir);
+  const int fd = open(device.c_str(), O_RDWR | O_CLOEXEC);
+  if (fd < 0) {
+    const int error = errno;
+    PpdevOpening result;
+    if (error == ENOENT || error == ENODEV || error == ENXIO) {
+      result.device_missing = true;
+    } else {
+      result.opening.failure = ppdev_failure_text(error, device);
+    }
+    return result;
+  }
+
+  // Exclusive access must be asked for before the claim.
+  if (ioctl(fd, PPEXCL) != 0 || ioctl(fd, PPCLAIM) != 0) {
+    const int error = errno;
+    close(fd);
+    return {{nullptr, ppdev_failure_text(error, device)}, false};
+  }
+  int forward = 0;  // drive the data lines
+  if (ioctl(fd, PPDATADIR, &forward) != 0) {
+    const int error = errno;
+    ioctl(fd, PPRELEASE);
+    close(fd);
+    return {{nullptr, ppdev_failure_text(error, device)}, false};
+  }
+  return {{std::make_unique<PpdevPort>(fd, base_address, device), {}}, false};
+}
+
+}  // namespace platform

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "platform/port_io.h"
+
+namespace platform {
+
+// The kernel lists its parallel ports under this directory: parportN/base-addr holds the base
+// address and the extended-mode base in decimal ("888\t1912" for 0x378).
+inline const std::filesystem::path kParportSysctlDir = "/proc/sys/dev/parport";
+
+// The number N of the kernel's port whose base address is base_address.
+std::optional<int> find_ppdev_port(std::uint16_t base_address,
+                                   const std::filesystem::path& sysctl_dir = kParportSysctlDir);
+
+// "/dev/parportN".
+std::string ppdev_device_name(int index, const std::filesystem::path& dev_dir = "/dev");
+
+// Opening /dev/parportN for one transfer: claimed exclusively, data lines driven. When the
+// device node is missing (the ppdev module is not loaded) device_missing is set and the
+// opening carries no port and no failure, so that the caller may try another way.
+struct PpdevOpening {
+  PortOpening opening;
+  bool device_missing = false;
+};
+PpdevOpening open_ppdev_port(int index, std::uint16_t base_address,
+                             const std::filesystem::path& dev_dir = "/dev");
+
+// The message for a failure to open or claim a ppdev device, by errno.
+std::string ppdev_failure_text(int error, const std::string& device);
+
+}  // namespace platform

@@ -1,0 +1,271 @@
+#include "radiolink/clocked_transfer.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/port_io.h"
+#include "radiolink/link_port.h"
+#include "radiolink/port_session.h"
+#include "radiolink/temp_files.h"
+#include "radiolink/transfer_window.h"
+#include "screen/toolkit.h"
+
+namespace radiolink {
+namespace {
+
+// Lines of the clocked link.
+constexpr std::uint8_t kHeldLow = kLineD3;       // raised when a write is abandoned
+constexpr std::uint8_t kPcData = kLineD5;        // the PC's data bit to the radio
+constexpr std::uint8_t kFrameGate = kLineD6;     // low while the PC sends a frame body
+constexpr std::uint8_t kRadioData = kStatusPaperEnd;
+
+constexpr int kMostFramesRead = 82;
+// After the header frame of a long-frame write, the radio clocks idle for this long.
+constexpr int kHeaderGapClocks = 54;
+// A frame: one clock, the head, 16 body bits, one clock.
+constexpr int kBodyBits = 16;
+
+struct FrameLayout {
+  char model;
+  std::size_t image_size;
+  int lead_in_clocks;
+  int head_bits;
+  int frames_read;  // the first two are dropped
+  bool header_frame;
+  bool head_carries_frame_number;
+  ProgressScale scale;
+  const char* program_line;  // sixth instruction line of a write
+};
+
+constexpr FrameLayout kLayouts[] = {
+    // long frames ('S')
+    {'S', 160, 55, 10, 82, true, false, ProgressScale::two_fifths,
+     "program, press a key then "},
+    // short frames ('P')
+    {'P', 128, 50, 8, 66, false, true, ProgressScale::half, "program, press a key then"},
+};
+
+const FrameLayout& layout_of(FrameVariant variant) {
+  return kLayouts[variant == FrameVariant::long_frames ? 0 : 1];
+}
+
+// How the clocked stretch ended.
+enum class Clocking { done, radio_silent, wrong_frame };
+
+bool receive_bits(int count, std::uint16_t& value) {
+  for (int bit = 0; bit < count; ++bit) {
+    if (!wait_clock_edge()) return false;
+    value = static_cast<std::uint16_t>(value * 2 + line_get(kRadioData));
+  }
+  return true;
+}
+
+// The PC changes its data line only while the clock is low; the radio takes the bit at the
+// rising edge.
+bool send_bit(int bit) {
+  line_set(kPcData, bit);
+  return wait_clock_edge() && wait_clock_low();
+}
+
+bool send_byte(std::uint8_t byte) {
+  for (int bit = 7; bit >= 0; --bit) {
+    if (!send_bit((byte >> bit) & 1)) return false;
+  }
+  return true;
+}
+
+bool send_body(std::uint8_t high, std::uint8_t low) {
+  line_set(kFrameGate, 0);
+  if (!send_byte(high) || !send_byte(low) || !wait_clock_low()) return false;
+  line_set(kFrameGate, 1);
+  return wait_clock_edge();
+}
+
+bool clock_through(int clocks) {
+  for (int clock = 0; clock < clocks; ++clock) {
+    if (!wait_clock_edge()) return false;
+  }
+  return true;
+}
+
+Clocking receive_frames(const FrameLayout& layout, std::array<std::uint16_t, kMostFramesRead>& bodies,
+                        bool show_progress) {
+  if (!clock_through(layout.lead_in_clocks)) return Clocking::radio_silent;
+  for (int frame = 0; frame < layout.frames_read; ++frame) {
+    std::uint16_t head = 0;
+    std::uint16_t body = 0;
+    if (!wait_clock_edge() || !receive_bits(layout.head_bits, head) ||
+        !receive_bits(kBodyBits, body) || !wait_clock_edge()) {
+      return Clocking::radio_silent;
+    }
+    bodies[static_cast<std::size_t>(frame)] = body;
+    if (frame >= 2 && show_progress) progress_show(frame - 2, layout.scale);
+  }
+  return Clocking::done;
+}
+
+Clocking send_frames(const FrameLayout& layout, const std::vector<std::uint8_t>& image,
+                     bool show_progress) {
+  const std::uint8_t header_high = image[0];
+  const std::uint8_t header_low = image[1];
+  if (!clock_through(layout.lead_in_clocks)) return Clocking::radio_silent;
+  if (layout.header_frame) {
+    std::uint16_t ignored_head = 0;
+    if (!wait_clock_edge() || !receive_bits(layout.head_bits, ignored_head) ||
+        !send_body(header_high, header_low) || !clock_through(kHeaderGapClocks)) {
+      return Clocking::radio_silent;
+    }
+  }
+  const int frames = static_cast<int>(image.size() / 2);
+  for (int frame = 0; frame < frames; ++frame) {
+    std::uint16_t head = 0;
+    if (!wait_clock_edge() || !receive_bits(layout.head_bits, head)) return Clocking::radio_silent;
+    if (layout.head_carries_frame_number && (head & 0x3F) != frame) return Clocking::wrong_frame;
+    const std::size_t byte = static_cast<std::size_t>(frame) * 2;
+    if (!send_body(image[byte], image[byte + 1])) return Clocking::radio_silent;
+    if (show_progress) progress_show(frame, layout.scale);
+  }
+  return Clocking::done;
+}
+
+void show_error(const std::string& text) {
+  screen::message_box(text.c_str(), screen::kErrorAttr, true);
+}
+
+constexpr char kNoWindow[] = "ERROR: Cannot open program window";
+constexpr char kNoTempFile[] = "ERROR: Cannot open temp file";
+constexpr char kRadioSilent[] = "ERROR: Radio not responding";
+constexpr char kComplete[] = " Routine complete";
+
+// The lines all low except the frame gate, which is high between frames.
+void lines_to_rest() {
+  port_write_latch();
+  line_set(kHeldLow, 0);
+  line_set(kFrameGate, 1);
+}
+
+}  // namespace
+
+int clocked_read(int port_choice, FrameVariant variant) {
+  return clocked_read(port_choice, variant, TransferOptions{});
+}
+
+int clocked_read(int port_choice, FrameVariant variant, const TransferOptions& options) {
+  const FrameLayout& layout = layout_of(variant);
+  if (!transfer_window_open()) {
+    show_error(kNoWindow);
+    return 0;
+  }
+  draw_instructions({"Power up the radio with the", "monitor button pressed in.  When",
+                     "the busy light goes out, release", "the button.  When you are ready",
+                     "to read the radio, press a key", "then immediately press and",
+                     "release the monitor button."});
+  draw_progress_bar();
+  PortSession session(port_choice, layout.model);
+  if (!session.opened()) {
+    transfer_window_close();
+    show_error(session.failure());
+    return 0;
+  }
+  if (!start_key_wait()) {
+    transfer_window_close();
+    return 0;
+  }
+
+  warning_line_show();
+  lines_to_rest();
+  std::array<std::uint16_t, kMostFramesRead> bodies{};
+  Clocking clocking = Clocking::done;
+  {
+    platform::TimedStretch stretch(session.io());
+    clocking = receive_frames(layout, bodies, options.show_progress);
+  }
+  transfer_window_close();
+  session.close();
+  if (!session.fault().empty()) {
+    show_error(session.fault());
+    return 0;
+  }
+  if (clocking != Clocking::done) {
+    show_error(kRadioSilent);
+    return 0;
+  }
+
+  // Frames 0 and 1 carry no memory; frame i + 2 carries word i.
+  std::vector<std::uint8_t> image(layout.image_size);
+  for (std::size_t word = 0; word < layout.image_size / 2; ++word) {
+    image[2 * word] = static_cast<std::uint8_t>(bodies[word + 2] >> 8);
+    image[2 * word + 1] = static_cast<std::uint8_t>(bodies[word + 2] & 0xFF);
+  }
+  if (!store_read_image(options.read_image, image)) {
+    show_error(kNoTempFile);  // the warning line stays on row 24
+    return 0;
+  }
+  warning_line_clear();
+  screen::message_box(kComplete, screen::kNoticeAttr, true);
+  return 1;
+}
+
+int clocked_write(int port_choice, FrameVariant variant) {
+  return clocked_write(port_choice, variant, TransferOptions{});
+}
+
+int clocked_write(int port_choice, FrameVariant variant, const TransferOptions& options) {
+  const FrameLayout& layout = layout_of(variant);
+  const std::optional<std::vector<std::uint8_t>> image =
+      take_write_image(options.write_image, layout.image_size);
+  if (!image) {
+    show_error(kNoTempFile);
+    return 0;
+  }
+  if (!transfer_window_open()) {
+    show_error(kNoWindow);
+    return 0;
+  }
+  draw_instructions({"Power up the radio with the", "monitor button pressed in.  When",
+                     "the busy light turns green for", "the second time, release the",
+                     "button.  When you are ready to", layout.program_line,
+                     "immediately press and release", "the monitor button."});
+  draw_progress_bar();
+  PortSession session(port_choice, layout.model);
+  if (!session.opened()) {
+    transfer_window_close();
+    show_error(session.failure());
+    return 0;
+  }
+  if (!start_key_wait()) {
+    transfer_window_close();
+    return 1;
+  }
+
+  warning_line_show();
+  lines_to_rest();
+  Clocking clocking = Clocking::done;
+  {
+    platform::TimedStretch stretch(session.io());
+    clocking = send_frames(layout, *image, options.show_progress);
+    // The radio sent another frame than the one due: tell it the write is off.
+    if (clocking == Clocking::wrong_frame) line_set(kHeldLow, 1);
+  }
+  if (clocking == Clocking::done) line_set(kFrameGate, 1);
+  transfer_window_close();
+  session.close();
+  if (!session.fault().empty()) {
+    show_error(session.fault());
+    return 0;
+  }
+  if (clocking == Clocking::wrong_frame) return 0;  // no message; the warning line stays
+  if (clocking == Clocking::radio_silent) {
+    show_error(kRadioSilent);
+    return 0;
+  }
+  warning_line_clear();
+  screen::message_box(kComplete, screen::kNoticeAttr, true);
+  return 1;
+}
+
+}  // namespace radiolink

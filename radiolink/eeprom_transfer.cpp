@@ -1,0 +1,255 @@
+#include "radiolink/eeprom_transfer.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "radiolink/link_port.h"
+#include "radiolink/port_session.h"
+#include "radiolink/temp_files.h"
+#include "radiolink/transfer_window.h"
+#include "screen/toolkit.h"
+
+namespace radiolink {
+namespace {
+
+// Lines of the EEPROM.
+constexpr std::uint8_t kChipSelect = kLineD3;
+constexpr std::uint8_t kSerialClock = kLineD4;
+constexpr std::uint8_t kDataIn = kLineD5;
+constexpr std::uint8_t kPassMarker = kLineD6;  // low during a pass
+constexpr std::uint8_t kDataOut = kStatusSelect;
+
+// Opcode bits after the start bit, and the address byte of the commands that have none.
+struct Command {
+  int first;
+  int second;
+};
+constexpr Command kRead{1, 0};
+constexpr Command kWrite{0, 1};
+constexpr Command kExtended{0, 0};
+constexpr std::uint8_t kEnableAddress = 0xC0;  // EWEN
+constexpr std::uint8_t kDisableAddress = 0x00;  // EWDS
+
+constexpr char kNoWindow[] = "ERROR: Cannot open program window";
+constexpr char kNoTempFile[] = "ERROR: Cannot open temp file";
+constexpr char kFailedVerify[] = " Radio Failed Verify";
+constexpr char kComplete[] = " Routine complete";
+
+void clock_pulse() {
+  bit_delay();
+  line_set(kSerialClock, 1);
+  bit_delay();
+  line_set(kSerialClock, 0);
+}
+
+// The chip takes the bit on the rising edge.
+void send_bit(int bit) {
+  line_set(kDataIn, bit);
+  clock_pulse();
+}
+
+void send_bits(unsigned value, int count) {
+  for (int bit = count - 1; bit >= 0; --bit) send_bit(static_cast<int>((value >> bit) & 1));
+}
+
+// Chip select high, two leading zeros, the start bit, the opcode and the address.
+void command_head(Command command, std::uint8_t address) {
+  line_set(kDataIn, 0);
+  line_set(kChipSelect, 1);
+  clock_pulse();
+  clock_pulse();
+  send_bit(1);
+  send_bit(command.first);
+  send_bit(command.second);
+  send_bits(address, 8);
+}
+
+void command_end() {
+  line_set(kDataIn, 0);
+  line_set(kSerialClock, 0);
+  line_set(kChipSelect, 0);
+}
+
+// The pass lines all low.
+void lines_low() {
+  port_write_latch();
+  line_set(kChipSelect, 0);
+  line_set(kSerialClock, 0);
+  line_set(kDataIn, 0);
+  line_set(kPassMarker, 0);
+}
+
+void show_error(const std::string& text) {
+  screen::message_box(text.c_str(), screen::kErrorAttr, true);
+}
+
+void read_pass(std::vector<std::uint8_t>& image, bool show_progress) {
+  for (int address = 0; address < kEepromWords; ++address) {
+    const std::uint16_t word = eeprom_read_word(static_cast<std::uint8_t>(address));
+    image[static_cast<std::size_t>(2 * address)] = static_cast<std::uint8_t>(word >> 8);
+    image[static_cast<std::size_t>(2 * address + 1)] = static_cast<std::uint8_t>(word & 0xFF);
+    if (show_progress) progress_show(address, ProgressScale::half);
+  }
+}
+
+}  // namespace
+
+std::uint16_t eeprom_read_word(std::uint8_t address) {
+  command_head(kRead, address);
+  // The chip puts out a dummy zero after the address, then bit 15 at the first clock.
+  bit_delay();
+  bit_delay();
+  bit_delay();
+  std::uint16_t word = 0;
+  for (int bit = 0; bit < 16; ++bit) {
+    line_set(kSerialClock, 1);
+    bit_delay();
+    line_set(kSerialClock, 0);
+    word = static_cast<std::uint16_t>(word * 2 + line_get(kDataOut));
+  }
+  command_end();
+  return word;
+}
+
+void eeprom_write_word(std::uint8_t address, std::uint16_t word) {
+  command_head(kWrite, address);
+  send_bits(word, 16);
+  command_end();  // chip select falling starts the self-timed write
+  delay_ms(1);
+}
+
+void eeprom_write_enable() {
+  command_head(kExtended, kEnableAddress);
+  command_end();
+}
+
+void eeprom_write_disable() {
+  command_head(kExtended, kDisableAddress);
+  command_end();
+}
+
+bool eeprom_wait_ready() {
+  bit_delay();  // chip select low long enough for the chip to show its status
+  line_set(kChipSelect, 1);
+  platform::MonotonicClock& clock = link_port().io->clock();
+  const std::uint64_t start = clock.now_ns();
+  bool ready = false;
+  for (;;) {
+    if (line_get(kDataOut) == 1) {
+      ready = true;
+      break;
+    }
+    if (clock.now_ns() - start >= kWriteReadyBoundNs) break;
+  }
+  line_set(kChipSelect, 0);
+  return ready;
+}
+
+int eeprom_read(int port_choice) {
+  return eeprom_read(port_choice, TransferOptions{});
+}
+
+int eeprom_read(int port_choice, const TransferOptions& options) {
+  if (!transfer_window_open()) {
+    show_error(kNoWindow);
+    return 0;
+  }
+  draw_instructions({"Power up the radio with the", "'P' button pressed in.  When",
+                     "the word PROG comes up in the", "display, release the button.",
+                     "When you are ready to read,", "press a key."});
+  draw_progress_bar();
+  if (!start_key_wait()) {
+    transfer_window_close();
+    return 0;
+  }
+  PortSession session(port_choice, 'M');
+  if (!session.opened()) {
+    transfer_window_close();
+    show_error(session.failure());
+    return 0;
+  }
+  lines_low();
+  std::vector<std::uint8_t> image(kEepromImageSize);
+  read_pass(image, options.show_progress);
+  transfer_window_close();
+  session.close();
+  if (!session.fault().empty()) {
+    show_error(session.fault());
+    return 0;
+  }
+  if (!store_read_image(options.read_image, image)) {
+    show_error(kNoTempFile);
+    return 0;
+  }
+  screen::message_box(kComplete, screen::kNoticeAttr, true);
+  return 1;
+}
+
+int eeprom_write(int port_choice) {
+  return eeprom_write(port_choice, TransferOptions{});
+}
+
+int eeprom_write(int port_choice, const TransferOptions& options) {
+  const std::optional<std::vector<std::uint8_t>> image =
+      take_write_image(options.write_image, kEepromImageSize);
+  if (!image) {
+    show_error(kNoTempFile);
+    return 0;
+  }
+  if (!transfer_window_open()) {
+    show_error(kNoWindow);
+    return 0;
+  }
+  draw_instructions({"Power up the radio with the", "'P' button pressed in.  When",
+                     "the word PROG comes up in the", "display, release the button.",
+                     "When you are ready to program,", "press a key."});
+  draw_progress_bar();
+  if (!start_key_wait()) {
+    transfer_window_close();
+    return 1;
+  }
+  PortSession session(port_choice, 'M');
+  if (!session.opened()) {
+    transfer_window_close();
+    show_error(session.failure());
+    return 0;
+  }
+
+  // Write pass: each word enabled, written and disabled by itself, so that the chip is
+  // write-protected between words.
+  lines_low();
+  for (int address = 0; address < kEepromWords; ++address) {
+    const std::size_t byte = static_cast<std::size_t>(2 * address);
+    const auto word = static_cast<std::uint16_t>((*image)[byte] * 256 + (*image)[byte + 1]);
+    eeprom_write_enable();
+    eeprom_write_word(static_cast<std::uint8_t>(address), word);
+    // A chip that stays busy keeps its old word; the verify pass finds it.
+    eeprom_wait_ready();
+    eeprom_write_disable();
+    if (options.show_progress) progress_show(address, ProgressScale::half);
+  }
+  line_set(kPassMarker, 1);
+
+  // Verify pass, on the same bar.
+  draw_progress_bar();
+  link_port().out_latch = 0;
+  lines_low();
+  std::vector<std::uint8_t> read_back(kEepromImageSize);
+  read_pass(read_back, options.show_progress);
+  line_set(kPassMarker, 1);
+  transfer_window_close();
+  session.close();
+  if (!session.fault().empty()) {
+    show_error(session.fault());
+    return 0;
+  }
+  if (read_back != *image) {
+    show_error(kFailedVerify);
+    return 0;
+  }
+  screen::message_box(kComplete, screen::kNoticeAttr, true);
+  return 1;
+}
+
+}  // namespace radiolink

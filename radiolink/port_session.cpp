@@ -1,0 +1,26 @@
+#include "radiolink/port_session.h"
+
+#include "radiolink/link_port.h"
+
+namespace radiolink {
+
+PortSession::PortSession(int choice, char model) {
+  port_open(choice);
+  platform::PortOpening opening =
+      platform::open_port(platform::PortRequest{link_port().data_port, model});
+  port_ = std::move(opening.port);
+  failure_ = std::move(opening.failure);
+  if (port_ == nullptr && failure_.empty()) {
+    failure_ = "ERROR: No parallel port at " + platform::port_address_text(link_port().data_port);
+  }
+  link_port().io = port_.get();
+}
+
+void PortSession::close() {
+  if (port_ == nullptr) return;
+  if (fault_.empty()) fault_ = port_->fault();
+  if (link_port().io == port_.get()) link_port().io = nullptr;
+  port_.reset();
+}
+
+}  // namespace radiolink

@@ -1,0 +1,248 @@
+#include "radiolink/radio_commands.h"
+
+#include <array>
+#include <cstddef>
+#include <cstring>
+#include <optional>
+#include <sys/stat.h>
+
+#include "kit/program_handles.h"
+#include "personality/personality.h"
+#include "personality/radio_image.h"
+#include "radiolink/clocked_transfer.h"
+#include "radiolink/eeprom_transfer.h"
+#include "screen/file_chooser.h"
+#include "screen/toolkit.h"
+
+namespace radiolink {
+namespace {
+
+using personality::ImageModel;
+
+// What the form "mob_port" returns when the user leaves it with Esc, and what write_pers gives
+// the channel editor back after a transfer.
+constexpr int kFormRedraw = 32013;
+constexpr std::uint8_t kMessageAttr = 0x4F;
+constexpr std::uint8_t kHelpLineAttr = 0x1E;
+
+// One row per model: which transfer moves its image and which codec reads and writes it.
+struct ModelDispatch {
+  char letter;
+  char variant;  // 'W' for the 'S' variant; 0 matches any other second letter
+  ImageModel image_model;
+  bool clocked;
+  FrameVariant frames;  // for the clocked transfers
+};
+
+constexpr std::array<ModelDispatch, 4> kModelDispatch{{
+    {'M', 0, ImageModel::M, false, FrameVariant::short_frames},
+    {'P', 0, ImageModel::P, true, FrameVariant::short_frames},
+    {'S', 'W', ImageModel::SW, true, FrameVariant::long_frames},
+    {'S', 0, ImageModel::S, true, FrameVariant::long_frames},
+}};
+
+std::optional<ModelDispatch> dispatch_of(const LinkChoice& choice) {
+  for (const ModelDispatch& row : kModelDispatch) {
+    if (row.letter != choice.model[0]) continue;
+    if (row.variant != 0 && row.variant != choice.model[1]) continue;
+    return row;
+  }
+  return std::nullopt;
+}
+
+bool file_exists(const char* path) {
+  struct stat info {};
+  return ::stat(path, &info) == 0;
+}
+
+template <std::size_t N>
+void copy_text(char (&field)[N], const char* text) {
+  std::strncpy(field, text, N - 1);
+  field[N - 1] = '\0';
+}
+
+// Fetches, runs and frees one form of the program's library; the end code, or kAbandoned when
+// the form cannot be had.
+int run_form(const char* name, void* data, const kit::DataType& type, kit::MemoryFile* memory_file) {
+  kit::ProgramHandles& handles = kit::program_handles();
+  kit::Form* form = kit::dl_fmget(name, kit::DataArea{data, &type}, handles.function_list,
+                                  memory_file, handles.form_library);
+  if (form == nullptr) return kit::kAbandoned;
+  int code = kit::fm_proc(0, form);
+  kit::fm_free(form);
+  return code;
+}
+
+// Runs "mob_port" on the link choice; false when the user abandoned it.
+bool ask_model(const RadioSetup& setup) {
+  LinkChoice& choice = link_choice();
+  if (choice.model[0] == '\0') copy_text(choice.model, "P");
+  copy_text(choice.port_name, setup.port_name);
+  return run_form("mob_port", &choice, link_choice_type(), kit::program_handles().text_file) !=
+         kit::kAbandoned;
+}
+
+void mouse_off() {
+  kit::mouse_hide();
+  kit::mouse_shutdown();
+}
+
+void mouse_on() {
+  kit::mouse_restart();
+  kit::mouse_show();
+}
+
+int read_transfer(const ModelDispatch& model, int port_choice) {
+  return model.clocked ? clocked_read(port_choice, model.frames) : eeprom_read(port_choice);
+}
+
+int write_transfer(const ModelDispatch& model, int port_choice) {
+  return model.clocked ? clocked_write(port_choice, model.frames) : eeprom_write(port_choice);
+}
+
+void show_error(const char* text) { screen::message_box(text, kMessageAttr, true); }
+
+const kit::Member kLinkChoiceMembers[] = {
+    {"model", offsetof(LinkChoice, model), sizeof(LinkChoice::model), kit::MemberKind::text},
+    {"port_name", offsetof(LinkChoice, port_name), sizeof(LinkChoice::port_name),
+     kit::MemberKind::display},
+};
+const kit::Member kReadFileNameMembers[] = {
+    // Only the first 9 bytes are the name the user types; ".vhx" goes behind it.
+    {"name", offsetof(ReadFileName, name), 9, kit::MemberKind::text},
+};
+const kit::Member kOverwriteAnswerMembers[] = {
+    {"answer", offsetof(OverwriteAnswer, answer), sizeof(OverwriteAnswer::answer),
+     kit::MemberKind::text},
+};
+
+}  // namespace
+
+int port_choice_of(const char* port_name) {
+  // "ALTRNATE" is spelled so.
+  static constexpr const char* kPortNames[] = {"STANDARD LPT1", "STANDARD LPT2", "ALTRNATE LPT1",
+                                               "ALTRNATE LPT2"};
+  int choice = 1;
+  for (int i = 0; i < 4; ++i) {
+    if (std::strcmp(port_name, kPortNames[i]) == 0) choice = i + 1;
+  }
+  return choice;
+}
+
+LinkChoice& link_choice() {
+  static LinkChoice choice{};
+  return choice;
+}
+
+std::uint8_t& yes_no_answer() {
+  static std::uint8_t answer = 0;
+  return answer;
+}
+
+const kit::DataType& link_choice_type() {
+  static const kit::DataType type{"link_choice", kLinkChoiceMembers, std::size(kLinkChoiceMembers)};
+  return type;
+}
+
+const kit::DataType& read_file_name_type() {
+  static const kit::DataType type{"read_file_name", kReadFileNameMembers,
+                                  std::size(kReadFileNameMembers)};
+  return type;
+}
+
+const kit::DataType& overwrite_answer_type() {
+  static const kit::DataType type{"overwrite_answer", kOverwriteAnswerMembers,
+                                  std::size(kOverwriteAnswerMembers)};
+  return type;
+}
+
+int read_file(const RadioSetup& setup) {
+  personality::Personality& p = personality::the_personality();
+  p = personality::Personality{};
+  ReadFileName entry{};
+  OverwriteAnswer answer{};
+
+  if (run_form("get_read_file", &entry, read_file_name_type(), nullptr) == kit::kAbandoned) {
+    return -1;
+  }
+  // An empty name would read the radio into a file called ".vhx": nothing is started.
+  if (entry.name[0] == '\0') return -1;
+  std::strncat(entry.name, ".vhx", sizeof entry.name - std::strlen(entry.name) - 1);
+
+  if (file_exists(entry.name)) {
+    yes_no_answer() = 0;
+    if (run_form("yes_or_no", &answer, overwrite_answer_type(), nullptr) == kit::kAbandoned ||
+        yes_no_answer() == 0) {
+      return -1;
+    }
+  }
+
+  if (!ask_model(setup)) return -1;
+  const int port_choice = port_choice_of(setup.port_name);
+  std::optional<ModelDispatch> model = dispatch_of(link_choice());
+  if (!model) return -1;
+
+  mouse_off();
+  if (read_transfer(*model, port_choice) == 1) {
+    if (personality::decode_read_image(model->image_model, entry.name, *setup.tones, p) == 0) {
+      show_error("ERROR: Cannot write file");
+    }
+  }
+  mouse_on();
+  return -1;
+}
+
+int write_radio(const RadioSetup& setup) {
+  char name[96] = {};
+  int chosen = screen::choose_file("*.vhx", name, sizeof name);
+  if (chosen == screen::kChooseChosen) program_file(name, setup);
+  return 0;
+}
+
+void program_file(const char* name, const RadioSetup& setup) {
+  personality::Personality& p = personality::the_personality();
+  p.main = personality::PersonalityMain{};
+  // A file that vanished after it was chosen would program the radio from an empty personality.
+  if (!file_exists(name)) {
+    show_error("ERROR: Cannot open file");
+    return;
+  }
+  personality::personality_load(p, name, personality::LoadPreparation::program_file, "");
+
+  if (!ask_model(setup)) return;
+  const int port_choice = port_choice_of(setup.port_name);
+  std::optional<ModelDispatch> model = dispatch_of(link_choice());
+  if (!model) return;
+
+  if (personality::write_encoded_image(model->image_model, p, *setup.tones) == 0) {
+    kit::mouse_hide();
+    show_error("ERROR: Could not create binary file");
+    kit::mouse_show();
+    return;
+  }
+  kit::mouse_hide();
+  write_transfer(*model, port_choice);
+  kit::mouse_show();
+}
+
+int write_pers(const RadioSetup& setup) {
+  if (!ask_model(setup)) return kFormRedraw;
+  const int port_choice = port_choice_of(setup.port_name);
+  std::optional<ModelDispatch> model = dispatch_of(link_choice());
+  if (!model) return kFormRedraw;
+
+  if (personality::write_encoded_image(model->image_model, personality::the_personality(),
+                                       *setup.tones) == 0) {
+    mouse_off();
+    show_error("ERROR: Could not create binary file");
+    mouse_on();
+    return kFormRedraw;
+  }
+  mouse_off();
+  write_transfer(*model, port_choice);
+  mouse_on();
+  if (model->clocked) screen::put_text(kEditorHelpLine, kHelpLineAttr, 24, 0);
+  return kFormRedraw;
+}
+
+}  // namespace radiolink

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+
+#include "kit/kit.h"
+#include "personality/tone_table.h"
+
+namespace radiolink {
+
+// The data area of the form "mob_port": the model letter ('M', 'P' or 'S') and, for 'S', the
+// variant letter 'W' or another; the setup's port name beside it, shown and not edited.
+struct LinkChoice {
+  char model[3];
+  char port_name[14];
+};
+static_assert(sizeof(LinkChoice) == 17);
+
+// The name typed into "get_read_file": up to 8 characters, room for ".vhx" and the NUL.
+struct ReadFileName {
+  char name[16];
+};
+
+// The 2-byte area of the form "yes_or_no".
+struct OverwriteAnswer {
+  char answer[2];
+};
+
+// The program's one link choice, kept from one transfer to the next.
+LinkChoice& link_choice();
+// 1 after the user chose yes in "yes_or_no", 0 after no.
+std::uint8_t& yes_no_answer();
+
+// The port choice 1 to 4 of the setup's port name, compared exactly: "STANDARD LPT1",
+// "STANDARD LPT2", "ALTRNATE LPT1", "ALTRNATE LPT2"; any other name is 1.
+int port_choice_of(const char* port_name);
+
+// Member descriptions of the three data areas, for the form library.
+const kit::DataType& link_choice_type();
+const kit::DataType& read_file_name_type();
+const kit::DataType& overwrite_answer_type();
+
+// What the radio commands take from the setup: the port name and the tone code table.
+struct RadioSetup {
+  const char* port_name;
+  const personality::ToneTable* tones;
+};
+
+// Reads a radio into a new personality file. Returns -1.
+int read_file(const RadioSetup& setup);
+// Programs a radio from a personality file chosen in the file chooser. Returns 0.
+int write_radio(const RadioSetup& setup);
+// Programs a radio from the personality file `name`.
+void program_file(const char* name, const RadioSetup& setup);
+// Programs a radio from the personality being edited. Returns 32013.
+int write_pers(const RadioSetup& setup);
+
+// The key help line of the channel editor, which a clocked write clears from row 24.
+inline constexpr char kEditorHelpLine[] =
+    "   F1 = Help|F10 = Done|ESC = Exit|SPACE = Option ON/OFF|TAB = Go to options   ";
+
+}  // namespace radiolink

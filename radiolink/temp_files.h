@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace radiolink {
+
+// The image the encoder left for a write: the first `size` bytes of the file. The file is
+// deleted once read, whatever it held. A file shorter than the image is refused (nothing), as
+// is one that is missing or unreadable.
+std::optional<std::vector<std::uint8_t>> take_write_image(const std::filesystem::path& file,
+                                                          std::size_t size);
+
+// Creates the file (replacing an old one) with the image read from the radio. False when it
+// cannot be created or written.
+bool store_read_image(const std::filesystem::path& file, std::span<const std::uint8_t> image);
+
+}  // namespace radiolink

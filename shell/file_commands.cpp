@@ -1,0 +1,75 @@
+#include "shell/file_commands.h"
+
+#include <cstddef>
+#include <cstdio>
+#include <cstring>
+
+#include "editing/channel_editor.h"
+#include "kit/program_handles.h"
+#include "screen/file_chooser.h"
+#include "screen/toolkit.h"
+#include "shell/setup_record.h"
+
+namespace shell {
+namespace {
+
+constexpr char kPattern[] = "*.vhx";
+
+// An 8.3 name and its NUL.
+constexpr std::size_t kPathSize = 13;
+
+const kit::Member kNewFileNameMembers[] = {
+    {"name", offsetof(NewFileName, name), 9, kit::MemberKind::text},
+};
+
+}  // namespace
+
+const kit::DataType& new_file_name_type() {
+  static const kit::DataType type{"file_name", kNewFileNameMembers, std::size(kNewFileNameMembers)};
+  return type;
+}
+
+int open_filename() {
+  char path[kPathSize] = {};
+  if (screen::choose_file(kPattern, path, sizeof path) == screen::kChooseChosen) {
+    editing::edit_personality(path, the_setup().band_split);
+  }
+  return 0;
+}
+
+int delete_filename() {
+  char path[kPathSize] = {};
+  if (screen::choose_file(kPattern, path, sizeof path) == screen::kChooseChosen) {
+    std::remove(path);  // a failed delete is not reported
+  }
+  return 0;
+}
+
+int new_filename() {
+  NewFileName entry{};
+  kit::ProgramHandles& handles = kit::program_handles();
+  kit::Form* form = kit::dl_fmget("filename", kit::DataArea{&entry, &new_file_name_type()},
+                                  handles.function_list, handles.text_file, handles.form_library);
+  if (form == nullptr) return 0;
+  const int code = kit::fm_proc(0, form);
+  kit::fm_free(form);
+  if (code == kit::kAbandoned || entry.name[0] == '\0') return 0;
+  entry.name[8] = '\0';
+  std::strcat(entry.name, ".vhx");
+  editing::edit_personality(entry.name, the_setup().band_split);
+  return 0;
+}
+
+int validate_file(const char* text) {
+  for (const char* p = text; *p != '\0'; ++p) {
+    const char c = *p;
+    const bool allowed = (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+    if (!allowed) {
+      screen::message_box("ERROR: Invalid characters in filename", screen::kErrorAttr, true);
+      return 0;
+    }
+  }
+  return 1;
+}
+
+}  // namespace shell

@@ -1,0 +1,86 @@
+#include "shell/function_list.h"
+
+#include <string_view>
+
+#include "editing/callbacks.h"
+#include "editing/print_command.h"
+#include "personality/tone_table.h"
+#include "radiolink/radio_commands.h"
+#include "shell/file_commands.h"
+#include "shell/resources.h"
+#include "shell/setup_record.h"
+#include "shell/shell_callbacks.h"
+
+namespace shell {
+namespace {
+
+using kit::CallContext;
+
+// The radio commands read the port from the setup and the tone code table from the working
+// directory (or the installed sample when it has none).
+template <int (*command)(const radiolink::RadioSetup&)>
+int radio_command(CallContext&) {
+  const personality::ToneTable tones(resource_path("VARNHOLT.COD"));
+  return command(radiolink::RadioSetup{the_setup().port_name, &tones});
+}
+
+template <int (*check)(const char*)>
+int field_check(CallContext& context) {
+  return check(context.text != nullptr ? context.text : "");
+}
+
+template <int (*command)()>
+int menu_command(CallContext&) {
+  return command();
+}
+
+int print_command(CallContext&) { return editing::print_filename(the_setup().printer_device); }
+
+}  // namespace
+
+constexpr std::array<kit::FunctionEntry, kCallbackCount + 1> function_list{{
+    {"ACCEPT", ACCEPT},
+    {"CANCEL", CANCEL},
+    {"affirmative", affirmative},
+    {"cancel_data", editing::cancel_data},
+    {"delete_filename", menu_command<delete_filename>},
+    {"display_version", display_version},
+    {"exit_program", exit_program},
+    {"exit_setup", exit_setup},
+    {"look_back_val", editing::look_back_val},
+    {"name_validate", editing::name_validate},
+    {"negative", negative},
+    {"new_filename", menu_command<new_filename>},
+    {"open_filename", menu_command<open_filename>},
+    {"power_opt_scr", editing::power_opt_scr},
+    {"print_filename", print_command},
+    {"ps_delay_val", editing::ps_delay_val},
+    {"ps_off_val", editing::ps_off_val},
+    {"ps_on_val", editing::ps_on_val},
+    {"read_file", radio_command<radiolink::read_file>},
+    {"rx_validate", editing::rx_validate},
+    {"save_data", editing::save_data},
+    {"save_setup", save_setup},
+    {"scan_delay_val", editing::scan_delay_val},
+    {"scan_option_scr", editing::scan_option_scr},
+    {"scan_wait_val", editing::scan_wait_val},
+    {"tone_val", editing::tone_val},
+    {"tx_validate", editing::tx_validate},
+    {"validate_file", field_check<validate_file>},
+    {"veil_tone_scr", editing::veil_tone_scr},
+    {"write_pers", radio_command<radiolink::write_pers>},
+    {"write_radio", radio_command<radiolink::write_radio>},
+    {nullptr, nullptr},
+}};
+
+// The kit finds callbacks by name; the list stays in byte order of the names.
+static_assert([] {
+  for (std::size_t i = 1; i < kCallbackCount; ++i) {
+    if (!(std::string_view(function_list[i - 1].name) < std::string_view(function_list[i].name))) {
+      return false;
+    }
+  }
+  return function_list[kCallbackCount].name == nullptr;
+}());
+
+}  // namespace shell

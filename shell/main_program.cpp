@@ -1,0 +1,135 @@
+#include "shell/main_program.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "editing/data_areas.h"
+#include "kit/program_handles.h"
+#include "platform/terminal_console.h"
+#include "radiolink/radio_commands.h"
+#include "screen/toolkit.h"
+#include "shell/file_commands.h"
+#include "shell/function_list.h"
+#include "shell/resources.h"
+#include "shell/setup_members.h"
+#include "shell/setup_record.h"
+#include "shell/shell_callbacks.h"
+
+namespace shell {
+namespace {
+
+// 1 when the screen is monochrome (video mode 7); the file chooser picks its colours by the
+// same test.
+std::uint8_t shell_mono = 0;
+
+// Every data type that a form of the library may name, for the load check.
+const kit::DataType* const* data_types() {
+  static const kit::DataType* const types[] = {
+      &setup_record_type(),
+      &new_file_name_type(),
+      &radiolink::link_choice_type(),
+      &radiolink::read_file_name_type(),
+      &radiolink::overwrite_answer_type(),
+      &editing::kPersonalityData,
+      &editing::kScanOptionsData,
+      &editing::kPowerOptionsData,
+      &editing::kTonesData,
+      nullptr,
+  };
+  return types;
+}
+
+// What the run leaves to say after the terminal is given back.
+struct Outcome {
+  int status = 0;
+  std::string message;
+};
+
+// Steps 2 to 12 and 14 with the console up: the kit, its files, the library and the menu.
+Outcome run_menu() {
+  Outcome outcome;
+  kit::ProgramHandles& handles = kit::program_handles();
+  handles.function_list = function_list.data();
+
+  kit::vv_init();
+  kit::vs_clr();
+  screen::detect_video_mode();
+  shell_mono = screen::mono_display;
+
+  const std::string help_path = resource_path("varnholt.hlp");
+  int help_lines = 0;
+  int help_width = 0;
+  if (kit::mf_size(help_path.c_str(), &help_lines, &help_width)) {
+    handles.help_file = kit::help_mf(help_path.c_str(), help_lines);
+  }
+  if (handles.help_file == nullptr) {
+    kit::vv_exit();
+    return Outcome{1, "varnholt: cannot load the help file varnholt.hlp"};
+  }
+
+  const std::string text_path = resource_path("varnholt.txt");
+  int text_lines = 0;
+  int text_width = 0;
+  if (kit::mf_size(text_path.c_str(), &text_lines, &text_width)) {
+    handles.text_file = kit::mf_def(text_lines, text_width);
+  }
+  if (handles.text_file != nullptr && kit::mf_rd(text_path.c_str(), handles.text_file)) {
+    const kit::FormBinding bindings[] = {
+        {"setup_screen", kit::DataArea{&the_setup(), &setup_record_type()}, function_list.data(),
+         handles.text_file},
+        {nullptr, kit::DataArea{nullptr, nullptr}, nullptr, nullptr},
+    };
+    const kit::LoadCheck check{function_list.data(), data_types(), handles.text_file,
+                               handles.help_file};
+    const std::string library_path = resource_path("varnholt.vvd");
+    handles.form_library = kit::dl_open(library_path.c_str(), &check);
+    if (handles.form_library != nullptr) {
+      if (kit::Menu* menu = kit::dl_mnget("main", 1, function_list.data(), bindings,
+                                          handles.form_library)) {
+        kit::CallContext none{nullptr, nullptr};
+        display_version(none);
+        kit::mn_proc(0, menu);
+        kit::fm_free(menu);
+      }
+      kit::dl_close(handles.form_library);
+      handles.form_library = nullptr;
+    } else {
+      outcome = Outcome{1, "varnholt: " + kit::last_error()};
+    }
+  } else {
+    outcome = Outcome{1, "varnholt: cannot load the text file varnholt.txt"};
+  }
+  if (handles.text_file != nullptr) kit::mf_free(handles.text_file);
+  handles.text_file = nullptr;
+
+  if (!setup_write(the_setup())) {
+    outcome = Outcome{1, "varnholt: cannot write the setup to varnholt.cfg"};
+  }
+  kit::mf_free(handles.help_file);
+  handles.help_file = nullptr;
+  kit::vv_exit();
+  return outcome;
+}
+
+}  // namespace
+
+int run_program() {
+  setup_read(the_setup());
+
+  std::string reason;
+  std::unique_ptr<platform::Console> console = platform::make_terminal_console(&reason);
+  if (!console) {
+    std::fprintf(stderr, "varnholt: %s\n", reason.c_str());
+    return 1;
+  }
+  platform::install_console(console.get());
+  Outcome outcome = run_menu();
+  platform::install_console(nullptr);
+  console.reset();  // the terminal is the user's again
+
+  if (!outcome.message.empty()) std::fprintf(stderr, "%s\n", outcome.message.c_str());
+  return outcome.status;
+}
+
+}  // namespace shell

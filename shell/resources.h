@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+
+namespace shell {
+
+// Where a resource file (varnholt.vvd, varnholt.hlp, varnholt.txt, VARNHOLT.COD) is read from:
+// the working directory when it holds one, else the installed data directory for an installed
+// program, else the source tree's resources/ for a program run from its build folder.
+std::string resource_path(const char* name);
+
+}  // namespace shell

@@ -1,0 +1,54 @@
+#include "shell/setup_record.h"
+
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <span>
+
+#include "personality/safe_file.h"
+
+namespace shell {
+namespace {
+
+template <std::size_t N>
+void set_text(char (&field)[N], const char* text) {
+  std::strncpy(field, text, N - 1);
+  field[N - 1] = '\0';
+}
+
+}  // namespace
+
+SetupRecord& the_setup() {
+  static SetupRecord setup{};
+  return setup;
+}
+
+void setup_defaults(SetupRecord& setup) {
+  setup = SetupRecord{};
+  set_text(setup.model_name, "MODERN");
+  set_text(setup.band_split, "136 - 174 Mhz");
+  set_text(setup.port_name, "STANDARD LPT1");
+  set_text(setup.printer_device, "LPT2");
+}
+
+void setup_read(SetupRecord& setup, const char* path) {
+  auto start = personality::read_file_start(path, sizeof(SetupRecord));
+  if (!start || start->bytes.size() < sizeof(SetupRecord)) {
+    setup_defaults(setup);
+    return;
+  }
+  std::memcpy(&setup, start->bytes.data(), sizeof(SetupRecord));
+  setup.model_name[sizeof setup.model_name - 1] = '\0';
+  setup.band_split[sizeof setup.band_split - 1] = '\0';
+  setup.free_text_1[sizeof setup.free_text_1 - 1] = '\0';
+  setup.free_text_2[sizeof setup.free_text_2 - 1] = '\0';
+  setup.port_name[sizeof setup.port_name - 1] = '\0';
+  setup.printer_device[sizeof setup.printer_device - 1] = '\0';
+}
+
+bool setup_write(const SetupRecord& setup, const char* path) {
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(&setup);
+  return personality::replace_file(path, std::span<const std::uint8_t>(bytes, sizeof(SetupRecord)));
+}
+
+}  // namespace shell

@@ -1,0 +1,28 @@
+#include "shell/simulation.h"
+
+#include <cstdint>
+#include <vector>
+
+#include "personality/radio_image.h"
+#include "personality/tone_table.h"
+#include "shell/resources.h"
+#include "shell/sample_personalities.h"
+#include "sim/simulated_radios.h"
+
+namespace shell {
+namespace {
+
+// A new simulated radio holds the first sample personality, encoded for its model.
+std::vector<std::uint8_t> sample_image(char model) {
+  personality::ImageModel image_model = personality::ImageModel::P;
+  if (model == 'M') image_model = personality::ImageModel::M;
+  if (model == 'S') image_model = personality::ImageModel::S;
+  const personality::ToneTable tones(resource_path("VARNHOLT.COD"));
+  return personality::encode_image(image_model, sample_personalities().front().personality, tones);
+}
+
+}  // namespace
+
+void use_simulated_radios() { sim::install_simulated_radios(".", sample_image); }
+
+}  // namespace shell

@@ -1,0 +1,211 @@
+#include "sim/simulated_port.h"
+
+#include <chrono>
+#include <fstream>
+#include <system_error>
+
+namespace sim {
+namespace {
+
+constexpr std::uint64_t kNsPerDay = 86'400ull * 1'000'000'000;
+constexpr std::uint8_t kFloatingBus = 0xFF;
+constexpr std::uint8_t kEepromDataOut = 0x10;
+// The real-time radio starts clocking this many half periods after the button is pressed.
+constexpr int kStartDelayHalfPeriods = 4;
+
+class BorrowedPort final : public platform::PortIo {
+ public:
+  explicit BorrowedPort(platform::PortIo& port) : port_(port) {}
+  std::uint8_t port_in(std::uint16_t address) override { return port_.port_in(address); }
+  void port_out(std::uint16_t address, std::uint8_t value) override {
+    port_.port_out(address, value);
+  }
+  void interrupts_off() override { port_.interrupts_off(); }
+  void interrupts_on() override { port_.interrupts_on(); }
+  std::uint32_t tick_count() override { return port_.tick_count(); }
+  platform::MonotonicClock& clock() override { return port_.clock(); }
+  std::string fault() const override { return port_.fault(); }
+
+ private:
+  platform::PortIo& port_;
+};
+
+}  // namespace
+
+// --- SimulatedPort
+
+SimulatedPort::SimulatedPort(Pacing pacing, std::uint16_t base) : pacing_(pacing), base_(base) {}
+
+void SimulatedPort::interrupts_off() {
+  ++stretch_entries_;
+  stretch_entered();
+}
+
+void SimulatedPort::interrupts_on() {
+  ++stretch_exits_;
+}
+
+platform::MonotonicClock& SimulatedPort::clock() {
+  if (pacing_ == Pacing::lock_step) return lock_step_clock_;
+  return platform::system_monotonic_clock();
+}
+
+std::uint32_t SimulatedPort::tick_count() {
+  if (pacing_ == Pacing::real_time) return platform::bios_tick_count();
+  return platform::ticks_at((start_of_day_ns_ + lock_step_clock_.now_ns()) % kNsPerDay);
+}
+
+void SimulatedPort::set_time_of_day(std::uint64_t ns_since_midnight) {
+  start_of_day_ns_ = (ns_since_midnight + kNsPerDay - lock_step_clock_.peek() % kNsPerDay) % kNsPerDay;
+}
+
+std::uint64_t SimulatedPort::time_now() {
+  if (pacing_ == Pacing::lock_step) return lock_step_clock_.peek();
+  return platform::system_monotonic_clock().now_ns();
+}
+
+void SimulatedPort::save_memory(const std::vector<std::uint8_t>& memory) const {
+  if (memory_file_.empty()) return;
+  // Written beside and renamed over, so that an interrupted run leaves the old memory whole.
+  std::filesystem::path partial = memory_file_;
+  partial += ".new";
+  {
+    std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(memory.data()),
+              static_cast<std::streamsize>(memory.size()));
+    if (!out) return;
+  }
+  std::error_code error;
+  std::filesystem::rename(partial, memory_file_, error);
+}
+
+// --- ClockedRadioPort
+
+ClockedRadioPort::ClockedRadioPort(ClockedRadio radio, std::uint16_t base,
+                                   std::uint64_t half_period_ns)
+    : SimulatedPort(Pacing::lock_step, base),
+      radio_(std::move(radio)),
+      half_period_ns_(half_period_ns) {}
+
+ClockedRadioPort::~ClockedRadioPort() {
+  save_memory(radio_.memory());
+}
+
+void ClockedRadioPort::stretch_entered() {
+  if (radio_.clocking()) return;
+  radio_.press_monitor_button();
+  next_half_period_at_ = lock_step_clock_.peek() + kStartDelayHalfPeriods * half_period_ns_;
+}
+
+std::uint8_t ClockedRadioPort::port_in(std::uint16_t address) {
+  if (address == base_) return lines_;
+  if (address != base_ + 1) return address == base_ + 2 ? 0 : kFloatingBus;
+  const std::uint64_t now = lock_step_clock_.now_ns();
+  while (radio_.clocking() && next_half_period_at_ <= now) {
+    radio_.step(lines_);
+    next_half_period_at_ += half_period_ns_;
+  }
+  return radio_.status();
+}
+
+void ClockedRadioPort::port_out(std::uint16_t address, std::uint8_t value) {
+  if (address != base_) return;
+  lines_ = value;
+  count_data_write();
+}
+
+// --- RealTimeClockedRadioPort
+
+RealTimeClockedRadioPort::RealTimeClockedRadioPort(ClockedRadio radio, double clock_hz,
+                                                   std::uint16_t base)
+    : SimulatedPort(Pacing::real_time, base),
+      radio_(std::move(radio)),
+      clock_hz_(clock_hz),
+      status_(radio_.status()) {
+  clock_thread_ = std::thread([this] { run(); });
+}
+
+RealTimeClockedRadioPort::~RealTimeClockedRadioPort() {
+  stop();
+  save_memory(radio_.memory());
+}
+
+void RealTimeClockedRadioPort::stop() {
+  stop_.store(true, std::memory_order_release);
+  if (clock_thread_.joinable()) clock_thread_.join();
+}
+
+std::uint8_t RealTimeClockedRadioPort::port_in(std::uint16_t address) {
+  if (address == base_ + 1) return status_.load(std::memory_order_acquire);
+  if (address == base_) return lines_.load(std::memory_order_relaxed);
+  return address == base_ + 2 ? 0 : kFloatingBus;
+}
+
+void RealTimeClockedRadioPort::port_out(std::uint16_t address, std::uint8_t value) {
+  if (address != base_) return;
+  lines_.store(value, std::memory_order_release);
+  count_data_write();
+}
+
+void RealTimeClockedRadioPort::run() {
+  using Clock = std::chrono::steady_clock;
+  using namespace std::chrono_literals;
+  while (!start_.load(std::memory_order_acquire)) {
+    if (stop_.load(std::memory_order_acquire)) return;
+    std::this_thread::sleep_for(100us);
+  }
+  radio_.press_monitor_button();
+  const auto half_period = std::chrono::duration_cast<Clock::duration>(
+      std::chrono::duration<double>(0.5 / clock_hz_));
+  auto next = Clock::now() + kStartDelayHalfPeriods * half_period;
+  while (!stop_.load(std::memory_order_acquire)) {
+    // Sleep through long waits; spin through the last stretch to keep the edges on time.
+    if (next - Clock::now() > 300us) {
+      std::this_thread::sleep_until(next - 200us);
+      continue;
+    }
+    while (Clock::now() < next) {
+    }
+    radio_.step(lines_.load(std::memory_order_acquire));
+    status_.store(radio_.status(), std::memory_order_release);
+    next += half_period;
+  }
+}
+
+// --- EepromRadioPort
+
+EepromRadioPort::EepromRadioPort(EepromChip chip, Pacing pacing, std::uint16_t base)
+    : SimulatedPort(pacing, base), chip_(std::move(chip)) {}
+
+EepromRadioPort::~EepromRadioPort() {
+  save_memory(chip_.image(128));
+}
+
+std::uint8_t EepromRadioPort::port_in(std::uint16_t address) {
+  if (address == base_) return lines_;
+  if (address != base_ + 1) return address == base_ + 2 ? 0 : kFloatingBus;
+  const std::uint64_t now =
+      pacing_ == Pacing::lock_step ? lock_step_clock_.now_ns() : time_now();
+  return chip_.data_out(now) ? kEepromDataOut : 0;
+}
+
+void EepromRadioPort::port_out(std::uint16_t address, std::uint8_t value) {
+  if (address != base_) return;
+  lines_ = value;
+  count_data_write();
+  chip_.drive(value, time_now());
+}
+
+// --- lending
+
+std::unique_ptr<platform::PortIo> lend(platform::PortIo& port) {
+  return std::make_unique<BorrowedPort>(port);
+}
+
+platform::PortProvider lending_provider(platform::PortIo& port) {
+  return [&port](const platform::PortRequest&) {
+    return platform::PortOpening{lend(port), {}};
+  };
+}
+
+}  // namespace sim

@@ -1,0 +1,147 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <thread>
+
+#include "platform/port_io.h"
+#include "sim/clocked_radio.h"
+#include "sim/eeprom_chip.h"
+#include "sim/lock_step_clock.h"
+
+namespace sim {
+
+// Lock-step: simulated time moves on with every status read and every look at the clock or the
+// tick counter; the same run gives the same result every time (tests). Real time: the
+// monotonic clock of the machine (--simulate, benchmarks).
+enum class Pacing { lock_step, real_time };
+
+// Lock-step: each poll is one microsecond, the clocked radio's clock a half period of eight.
+constexpr std::uint64_t kLockStepPollNs = 1'000;
+constexpr std::uint64_t kLockStepHalfPeriodNs = 8'000;
+// Lock-step days start at noon.
+constexpr std::uint64_t kLockStepStartOfDayNs = 12ull * 3600 * 1'000'000'000;
+
+// What every simulated port does alike: registers at base, base + 1 and base + 2 (other
+// addresses read 0xFF and take nothing), a timed stretch that only records its entries and
+// exits, and the clock and tick counter of its pacing.
+class SimulatedPort : public platform::PortIo {
+ public:
+  explicit SimulatedPort(Pacing pacing, std::uint16_t base);
+
+  void interrupts_off() override;
+  void interrupts_on() override;
+  std::uint32_t tick_count() override;
+  platform::MonotonicClock& clock() override;
+
+  int stretch_entries() const { return stretch_entries_; }
+  int stretch_exits() const { return stretch_exits_; }
+  bool in_stretch() const { return stretch_entries_ > stretch_exits_; }
+  std::uint16_t base() const { return base_; }
+  // Writes to the data register so far.
+  std::uint64_t data_writes() const { return data_writes_; }
+  // Lock-step only: put the simulated time of day at ns since midnight.
+  void set_time_of_day(std::uint64_t ns_since_midnight);
+
+  // The file in which this radio keeps its memory: written when the port is destroyed.
+  void keep_memory_in(std::filesystem::path file) { memory_file_ = std::move(file); }
+
+ protected:
+  virtual void stretch_entered() {}
+  void save_memory(const std::vector<std::uint8_t>& memory) const;
+  // The simulated time now, without moving it on (lock-step), or the monotonic clock.
+  std::uint64_t time_now();
+  void count_data_write() { ++data_writes_; }
+
+  Pacing pacing_;
+  std::uint16_t base_;
+  LockStepClock lock_step_clock_{kLockStepPollNs};
+
+ private:
+  std::uint64_t start_of_day_ns_ = kLockStepStartOfDayNs;
+  int stretch_entries_ = 0;
+  int stretch_exits_ = 0;
+  std::uint64_t data_writes_ = 0;
+  std::filesystem::path memory_file_;
+};
+
+// A 'P' or 'S' radio in lock-step: its clock advances by half periods as simulated time passes.
+// The technician presses the monitor button as the PC enters its timed stretch.
+class ClockedRadioPort final : public SimulatedPort {
+ public:
+  explicit ClockedRadioPort(ClockedRadio radio, std::uint16_t base = 0x378,
+                            std::uint64_t half_period_ns = kLockStepHalfPeriodNs);
+  ~ClockedRadioPort() override;
+
+  std::uint8_t port_in(std::uint16_t address) override;
+  void port_out(std::uint16_t address, std::uint8_t value) override;
+
+  const ClockedRadio& radio() const { return radio_; }
+  std::uint8_t lines() const { return lines_; }
+
+ private:
+  void stretch_entered() override;
+
+  ClockedRadio radio_;
+  std::uint64_t half_period_ns_;
+  std::uint64_t next_half_period_at_ = 0;
+  std::uint8_t lines_ = 0;
+};
+
+// A 'P' or 'S' radio whose clock runs in real time at clock_hz in a thread of its own, from the
+// moment the PC enters its timed stretch until the port is destroyed.
+class RealTimeClockedRadioPort final : public SimulatedPort {
+ public:
+  RealTimeClockedRadioPort(ClockedRadio radio, double clock_hz, std::uint16_t base = 0x378);
+  ~RealTimeClockedRadioPort() override;
+  RealTimeClockedRadioPort(const RealTimeClockedRadioPort&) = delete;
+  RealTimeClockedRadioPort& operator=(const RealTimeClockedRadioPort&) = delete;
+
+  std::uint8_t port_in(std::uint16_t address) override;
+  void port_out(std::uint16_t address, std::uint8_t value) override;
+
+  // Stops the radio's clock; the radio may be looked at afterwards.
+  void stop();
+  const ClockedRadio& radio() const { return radio_; }
+  double clock_hz() const { return clock_hz_; }
+
+ private:
+  void stretch_entered() override { start_.store(true, std::memory_order_release); }
+  void run();
+
+  ClockedRadio radio_;
+  double clock_hz_;
+  std::atomic<bool> start_{false};
+  std::atomic<bool> stop_{false};
+  std::atomic<std::uint8_t> status_;
+  std::atomic<std::uint8_t> lines_{0};
+  std::thread clock_thread_;
+};
+
+// An 'M' radio: its EEPROM on the cable.
+class EepromRadioPort final : public SimulatedPort {
+ public:
+  explicit EepromRadioPort(EepromChip chip, Pacing pacing = Pacing::lock_step,
+                           std::uint16_t base = 0x378);
+  ~EepromRadioPort() override;
+
+  std::uint8_t port_in(std::uint16_t address) override;
+  void port_out(std::uint16_t address, std::uint8_t value) override;
+
+  const EepromChip& chip() const { return chip_; }
+  std::uint8_t lines() const { return lines_; }
+
+ private:
+  EepromChip chip_;
+  std::uint8_t lines_ = 0;
+};
+
+// A port that the test or benchmark keeps: the transfer's port session uses it without owning
+// it, so that it can be looked at after the transfer.
+std::unique_ptr<platform::PortIo> lend(platform::PortIo& port);
+// A provider that lends the port to every transfer.
+platform::PortProvider lending_provider(platform::PortIo& port);
+
+}  // namespace sim

@@ -1,0 +1,76 @@
+#include "sim/simulated_radios.h"
+
+#include <fstream>
+#include <system_error>
+
+#include "sim/clocked_radio.h"
+#include "sim/eeprom_chip.h"
+#include "sim/simulated_port.h"
+
+namespace sim {
+namespace {
+
+// Clocks of a whole read: lead-in and frames.
+constexpr double kLongReadClocks = 55 + 82 * 28;
+constexpr double kShortReadClocks = 50 + 66 * 26;
+constexpr double kReadSeconds = 2.0;
+
+}  // namespace
+
+std::size_t image_size_of(char model) {
+  return model == 'S' ? 160 : 128;
+}
+
+std::filesystem::path memory_file_of(const std::filesystem::path& working_dir, char model) {
+  return working_dir / (std::string("SIMRADIO.") + model);
+}
+
+std::vector<std::uint8_t> load_radio_memory(const std::filesystem::path& working_dir, char model,
+                                            const SampleImage& sample) {
+  const std::size_t size = image_size_of(model);
+  std::vector<std::uint8_t> memory(size);
+  std::ifstream in(memory_file_of(working_dir, model), std::ios::binary);
+  if (in) {
+    in.read(reinterpret_cast<char*>(memory.data()), static_cast<std::streamsize>(size));
+    if (in.gcount() == static_cast<std::streamsize>(size) && in.peek() == EOF) return memory;
+  }
+  std::vector<std::uint8_t> initial = sample ? sample(model) : std::vector<std::uint8_t>{};
+  initial.resize(size);
+  return initial;
+}
+
+double simulated_clock_hz(char model) {
+  return (model == 'S' ? kLongReadClocks : kShortReadClocks) / kReadSeconds;
+}
+
+std::unique_ptr<platform::PortIo> open_simulated_radio(const std::filesystem::path& working_dir,
+                                                       char model, std::uint16_t base_address,
+                                                       const SampleImage& sample) {
+  if (model != 'M' && model != 'P' && model != 'S') return nullptr;
+  std::vector<std::uint8_t> memory = load_radio_memory(working_dir, model, sample);
+  if (model == 'M') {
+    EepromSettings settings;
+    settings.write_cycle_ns = kSimulatedWriteCycleNs;
+    auto port = std::make_unique<EepromRadioPort>(EepromChip(memory, settings), Pacing::real_time,
+                                                  base_address);
+    port->keep_memory_in(memory_file_of(working_dir, model));
+    return port;
+  }
+  const FrameLength frames = model == 'S' ? FrameLength::long_frames : FrameLength::short_frames;
+  auto port = std::make_unique<RealTimeClockedRadioPort>(ClockedRadio(frames, std::move(memory)),
+                                                         simulated_clock_hz(model), base_address);
+  port->keep_memory_in(memory_file_of(working_dir, model));
+  return port;
+}
+
+void install_simulated_radios(const std::filesystem::path& working_dir, SampleImage sample) {
+  platform::set_port_provider(
+      [working_dir, sample = std::move(sample)](const platform::PortRequest& request) {
+        platform::PortOpening opening;
+        opening.port = open_simulated_radio(working_dir, request.model, request.base_address, sample);
+        if (!opening.port) opening.failure = "ERROR: No simulated radio of that model";
+        return opening;
+      });
+}
+
+}  // namespace sim
