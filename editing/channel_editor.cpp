@@ -26,17 +26,14 @@ void edit_personality(const char* path, const char* setup_band_split) {
                                   handles.function_list, handles.text_file, handles.form_library);
   if (form == nullptr) {
     screen::message_box("ERROR: Cannot open program window", screen::kErrorAttr, true);
-    return;
+  } else {
+    screen::put_text(kEditorHelpLine, kHelpLineAttr, kHelpRow, 0);
+    const int end_code = kit::fm_proc(0, form);
+    kit::fm_free(form);
+    // Only Done writes; any other end leaves the file on disk as it was.
+    if (end_code == kit::kAccepted && !personality::personality_save(p, path))
+      screen::message_box("ERROR: Cannot write file", screen::kErrorAttr, true);
   }
-
-  screen::put_text(kEditorHelpLine, kHelpLineAttr, kHelpRow, 0);
-  const int end_code = kit::fm_proc(0, form);
-  kit::fm_free(form);
-
-  // Only Done writes; any other end leaves the file on disk as it was.
-  if (end_code == kit::kAccepted && !personality::personality_save(p, path))
-    screen::message_box("ERROR: Cannot write file", screen::kErrorAttr, true);
-
   screen::clear_rect(kHelpRow, 0, kHelpRow, 79, screen::kShadowAttr);
 }
 

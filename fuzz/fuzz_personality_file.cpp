@@ -1,5 +1,5 @@
-// The personality file reader on files of any length and contents, then every encoder on what
-// it read (a file may leave any byte in any field).
+// The personality file reader on files of any length and contents: every text it leaves ends
+// inside its field, and every encoder takes what it read (any byte in any other field).
 
 #include <unistd.h>
 
@@ -18,6 +18,33 @@ const std::string& scratch_path() {
   return path;
 }
 
+template <std::size_t N>
+void require_nul(const char (&field)[N]) {
+  if (std::memchr(field, '\0', N) == nullptr) __builtin_trap();
+}
+
+void require_texts_end_in_their_fields(const personality::Personality& p) {
+  require_nul(p.main.file_name);
+  require_nul(p.main.band_split);
+  for (const personality::Channel& channel : p.main.channels) {
+    require_nul(channel.label);
+    require_nul(channel.tx_freq);
+    require_nul(channel.tx_vt);
+    require_nul(channel.rx_freq);
+    require_nul(channel.rx_vt);
+  }
+  require_nul(p.scan.scan_wait);
+  require_nul(p.scan.look_back);
+  require_nul(p.scan.scan_enable_ch);
+  require_nul(p.scan.scan_speed);
+  require_nul(p.scan.priority_ch);
+  require_nul(p.power.rx_on_time);
+  require_nul(p.power.rx_off_time);
+  require_nul(p.power.ps_delay);
+  require_nul(p.tones.tone_a);
+  require_nul(p.tones.tone_b);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -33,6 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Personality p;
     std::memset(&p, 0x5A, sizeof p);
     personality_load(p, path.c_str(), preparation, "136 - 174 Mhz");
+    require_texts_end_in_their_fields(p);
     for (ImageModel model : {ImageModel::M, ImageModel::P, ImageModel::S, ImageModel::SW}) {
       if (encode_image(model, p, no_tones).size() != image_size(model)) __builtin_trap();
     }

@@ -176,8 +176,11 @@ class FormRun {
         return false;
       }
     }
-    if (item->def.kind == ItemKind::text) write_text(form_.base, item->member, form_.edit.text);
-    if (number) write_int16(form_.base, item->member, *number);
+    // A field left as it was keeps its bytes as they were.
+    if (form_.edit.changed()) {
+      if (item->def.kind == ItemKind::text) write_text(form_.base, item->member, form_.edit.text);
+      if (number) write_int16(form_.base, item->member, *number);
+    }
     return true;
   }
 
@@ -200,7 +203,7 @@ class FormRun {
       if (!bound.binding.matches(key)) continue;
       // Esc leaves without any check; every other key first leaves the field as Tab would.
       if (key.scan != scan::kEsc && !leave()) return;
-      run_callback(bound.callback, false);
+      run_callback(bound.callback);
       return;
     }
     switch (key.scan) {
@@ -282,18 +285,18 @@ class FormRun {
   }
 
   void press(BoundItem& button) {
-    run_callback(button.call, true);
+    run_callback(button.call);
   }
 
-  // A button or key callback. It may end the form through sfm_nextitem or, for a button, by
-  // returning an end code; anything else goes on, with the form drawn again whole, since the
-  // callback may have drawn anywhere.
-  void run_callback(Callback callback, bool button) {
+  // A button or key callback. It may end the form through sfm_nextitem or by returning an end
+  // code; anything else goes on, with the form drawn again whole, since the callback may have
+  // drawn anywhere.
+  void run_callback(Callback callback) {
     if (callback == nullptr) return;
     CallContext context{&form_, nullptr};
     const int result = callback(context);
     if (form_.end_code != 0) return;
-    if (button && (result == kAccepted || result == kAbandoned)) {
+    if (result == kAccepted || result == kAbandoned) {
       form_.end_code = result;
       return;
     }

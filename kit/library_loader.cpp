@@ -75,6 +75,7 @@ class Loader {
   }
 
   Library* load(std::string_view text) {
+    document_ = split_dos_lines(text);
     toml::table root;
     try {
       root = toml::parse(text, file_);
@@ -303,7 +304,7 @@ class Loader {
     if (const toml::node* screen = table.get("screen")) {
       std::string block;
       if (!get_string(table, "screen", block, object)) return false;
-      const int first_line = line_of(*screen);
+      const int first_line = first_content_line(*screen);
       std::vector<std::string> lines = split_dos_lines(block);
       for (std::size_t i = 0; i < lines.size(); ++i) {
         TextDef text;
@@ -693,7 +694,24 @@ class Loader {
     return true;
   }
 
+  // The line of a multi-line string's first line of text: TOML drops a line end right after the
+  // opening quotes, so the text then starts on the next line.
+  int first_content_line(const toml::node& node) const {
+    const int line = line_of(node);
+    const auto column = static_cast<std::size_t>(node.source().begin.column);
+    if (line < 1 || static_cast<std::size_t>(line) > document_.size() || column < 1) return line;
+    const std::string& source = document_[static_cast<std::size_t>(line - 1)];
+    const std::size_t after_quotes = column - 1 + 3;
+    if (after_quotes > source.size()) return line;
+    const bool opens_alone = source.compare(column - 1, 3, "'''") == 0 ||
+                             source.compare(column - 1, 3, "\"\"\"") == 0;
+    const bool rest_blank =
+        source.find_first_not_of(" \t", after_quotes) == std::string::npos;
+    return opens_alone && rest_blank ? line + 1 : line;
+  }
+
   std::string file_;
+  std::vector<std::string> document_;
   LoadCheck check_;
   Library library_;
 };

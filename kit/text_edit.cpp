@@ -8,6 +8,7 @@ void TextEdit::start(std::string initial, int field_capacity, bool number) {
   capacity = field_capacity;
   if (static_cast<int>(initial.size()) > capacity) initial.resize(static_cast<std::size_t>(capacity));
   text = std::move(initial);
+  original = text;
   cursor = 0;
   fresh = true;
   digits_only = number;

@@ -12,6 +12,7 @@ namespace kit {
 // makes it an ordinary edit at the cursor.
 struct TextEdit {
   std::string text;
+  std::string original;  // the text as the field was entered
   int capacity = 0;
   int cursor = 0;
   bool insert = true;
@@ -19,6 +20,7 @@ struct TextEdit {
   bool digits_only = false;  // a number field takes digits and a leading minus
 
   void start(std::string initial, int field_capacity, bool number);
+  bool changed() const { return text != original; }
   // Applies an editing key; false when the key is not one that edits text.
   bool handle(platform::Key key);
 };

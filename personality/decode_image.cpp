@@ -82,7 +82,7 @@ void decode_channels(std::span<const std::uint8_t> bytes, const ModelConstants& 
     channel.l_flag = image::bitmap_bit(bytes, image::kLFlagBits, i);
     const bool tx_bit = image::bitmap_bit(bytes, image::kTxIBits, i);
     const bool rx_bit = image::bitmap_bit(bytes, image::kRxIBits, i);
-    if (model.model == ImageModel::SW) {
+    if (model.w_bitmaps) {
       channel.c_flag = image::bitmap_bit(bytes, image::kCFlagBits, i);
       // The 'S'+'W' radio keeps one of the two "I" bits inverted, which one by band.
       channel.tx_i_flag = uhf ? !tx_bit : tx_bit;

@@ -144,7 +144,7 @@ void encode_channels(const Personality& p, const ToneTable& tones, const ModelCo
     image::set_bitmap_bit(out, image::kLFlagBits, i, channel.l_flag != 0);
     const bool tx_i = channel.tx_i_flag != 0;
     const bool rx_i = channel.rx_i_flag != 0;
-    if (model.model == ImageModel::SW) {
+    if (model.w_bitmaps) {
       if (number_of(channel.rx_freq) >= kUhfFromMHz || number_of(channel.tx_freq) >= kUhfFromMHz) {
         uhf_marker = true;
       }

@@ -13,6 +13,37 @@ Personality& the_personality() {
   return instance;
 }
 
+namespace {
+
+template <std::size_t N>
+void terminate(char (&field)[N]) {
+  if (std::memchr(field, '\0', N) == nullptr) field[N - 1] = '\0';
+}
+
+}  // namespace
+
+void personality_terminate_texts(Personality& p) {
+  terminate(p.main.file_name);
+  terminate(p.main.band_split);
+  for (Channel& channel : p.main.channels) {
+    terminate(channel.label);
+    terminate(channel.tx_freq);
+    terminate(channel.tx_vt);
+    terminate(channel.rx_freq);
+    terminate(channel.rx_vt);
+  }
+  terminate(p.scan.scan_wait);
+  terminate(p.scan.look_back);
+  terminate(p.scan.scan_enable_ch);
+  terminate(p.scan.scan_speed);
+  terminate(p.scan.priority_ch);
+  terminate(p.power.rx_on_time);
+  terminate(p.power.rx_off_time);
+  terminate(p.power.ps_delay);
+  terminate(p.tones.tone_a);
+  terminate(p.tones.tone_b);
+}
+
 void personality_set_option_defaults(Personality& p) {
   p.main.cct = 0;
   p.main.tx_hang = 0;

@@ -154,6 +154,10 @@ void personality_reset(Personality& p, const char* file_name, const char* setup_
 // The option defaults alone (general options, power save, tones, scan).
 void personality_set_option_defaults(Personality& p);
 
+// Ends every text field that holds no NUL with one in its last byte; fields that hold one are
+// left as they are. Every load does this, so no text read from a file runs past its field.
+void personality_terminate_texts(Personality& p);
+
 // Prepares the personality, then reads the file at `path` by its layout version when it exists.
 // A missing file leaves the prepared personality.
 void personality_load(Personality& p, const char* path, LoadPreparation preparation,

@@ -171,6 +171,8 @@ void personality_load(Personality& p, const char* path, LoadPreparation preparat
       load_version_50(p, file->bytes);
       break;
   }
+  // Blocks read as they lie may hold texts without their NUL.
+  personality_terminate_texts(p);
 }
 
 bool personality_save(const Personality& p, const char* path) {

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -43,22 +44,41 @@ struct ModelConstants {
   std::int64_t rx_offset_vhf;
   double tone_tick_us;   // Tone A/B timer tick; 0 where the radio keeps the tones as text
   bool channel_bitmaps;  // S, L and "I" bits per channel
+  bool w_bitmaps;        // also C bits and step bits, and "I" bits kept by band
 };
 
+// clang-format off
 inline constexpr ModelConstants kModelConstants[] = {
-    // model       ltr  var  size band test                per-ch  UHF  VHF  P UHF VHF N  A
-    {ImageModel::M, 'M', 0, 128, BandTest::byte_112, false, 625, 500, 128, 64, 10, 7, 2'140'000,
-     2'140'000, 1.4467, false},
-    {ImageModel::P, 'P', 0, 128, BandTest::byte_112, false, 625, 500, 128, 64, 10, 7, 2'140'000,
-     2'140'000, 0.71715, false},
-    {ImageModel::S, 'S', 0, 160, BandTest::byte_115_bit_1, false, 625, 500, 128, 64, 10, 7,
-     2'140'000, 2'140'000, 0.0, true},
-    {ImageModel::SW, 'S', 'W', 160, BandTest::byte_115_bit_1, true, 0, 0, 64, 64, 11, 6, 4'500'000,
-     -4'500'000, 0.0, true},
+  // model          ltr  var  size band test                per-ch step UHF VHF  P UHF VHF  N   A  rx offset UHF  VHF         tone tick  bitmaps  W bitmaps
+  {ImageModel::M,  'M', 0,   128, BandTest::byte_112,       false,     625, 500, 128, 64, 10, 7,  2'140'000,  2'140'000, 1.4467,   false,   false},
+  {ImageModel::P,  'P', 0,   128, BandTest::byte_112,       false,     625, 500, 128, 64, 10, 7,  2'140'000,  2'140'000, 0.71715,  false,   false},
+  {ImageModel::S,  'S', 0,   160, BandTest::byte_115_bit_1, false,     625, 500, 128, 64, 10, 7,  2'140'000,  2'140'000, 0.0,      true,    false},
+  {ImageModel::SW, 'S', 'W', 160, BandTest::byte_115_bit_1, true,      0,   0,   64,  64, 11, 6,  4'500'000, -4'500'000, 0.0,      true,    true},
 };
+// clang-format on
 
 constexpr const ModelConstants& model_constants(ImageModel model) {
   return kModelConstants[static_cast<int>(model)];
+}
+
+static_assert(model_constants(ImageModel::M).model == ImageModel::M &&
+              model_constants(ImageModel::P).model == ImageModel::P &&
+              model_constants(ImageModel::S).model == ImageModel::S &&
+              model_constants(ImageModel::SW).model == ImageModel::SW);
+
+// The model of a model letter and variant letter ("mob_port"): 'S' with 'W' is the variant, any
+// other second letter is plain 'S'. Nothing for a letter that names no model.
+constexpr std::optional<ImageModel> image_model_of(char letter, char variant) {
+  switch (letter) {
+    case 'M':
+      return ImageModel::M;
+    case 'P':
+      return ImageModel::P;
+    case 'S':
+      return variant == 'W' ? ImageModel::SW : ImageModel::S;
+    default:
+      return std::nullopt;
+  }
 }
 
 // 128 or 160.

@@ -6,9 +6,9 @@ namespace platform {
 
 // What the terminal can show, as its terminfo entry and the environment tell it.
 struct TerminalTraits {
-  int colours = 8;             // terminfo "colors"; below 8 counts as no colour at all
-  bool can_blink = false;      // terminfo "blink"
-  bool monochrome = false;     // the program runs in video mode 7 (few colours or NO_COLOR)
+  int colours = 8;          // terminfo "colors"; below 8 counts as no colour at all
+  bool can_blink = false;   // terminfo "blink"
+  bool monochrome = false;  // the program runs in video mode 7 (few colours or NO_COLOR)
 };
 
 // How one PC text attribute is shown. Colours are terminal colour numbers: 0-7 the ANSI

@@ -129,7 +129,8 @@ void restore_at_exit() {
 
 bool utf8_locale() {
   const char* codeset = nl_langinfo(CODESET);
-  return codeset != nullptr && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
+  return codeset != nullptr &&
+         (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
 }
 
 // The glyphs need a UTF-8 character type; take the user's, or C.UTF-8 when theirs is not.
@@ -269,8 +270,8 @@ bool TerminalConsole::open(const TerminalConsoleOptions& options, std::string* r
   set_escdelay(kEscapeDelayMs);
   screen_ = newterm(type, out_file_, in_file_);
   if (screen_ == nullptr) {
-    *reason = std::string("unknown terminal type ") +
-              (type != nullptr ? type : std::getenv("TERM"));
+    *reason =
+        std::string("unknown terminal type ") + (type != nullptr ? type : std::getenv("TERM"));
     return false;
   }
   set_term(screen_);
@@ -386,10 +387,13 @@ void TerminalConsole::set_up_colours() {
 
 short TerminalConsole::colour_pair(int foreground, int background) {
   if (!colours_on_ || foreground < 0 || background < 0) return 0;
-  if (pair_zero_is_grey_on_black_ && foreground == COLOR_WHITE && background == COLOR_BLACK) return 0;
-  short& pair = pairs_[static_cast<std::size_t>(foreground & 15)][static_cast<std::size_t>(background & 15)];
+  if (pair_zero_is_grey_on_black_ && foreground == COLOR_WHITE && background == COLOR_BLACK)
+    return 0;
+  short& pair =
+      pairs_[static_cast<std::size_t>(foreground & 15)][static_cast<std::size_t>(background & 15)];
   if (pair == 0 && next_pair_ < COLOR_PAIRS) {
-    if (init_pair(next_pair_, static_cast<short>(foreground), static_cast<short>(background)) == OK) {
+    if (init_pair(next_pair_, static_cast<short>(foreground), static_cast<short>(background)) ==
+        OK) {
       pair = next_pair_++;
     }
   }
@@ -531,10 +535,15 @@ void TerminalConsole::on_resize() {
   redraw_all();
 }
 
+// Back from Ctrl+Z: the stop handler gave the terminal back, so take it again and draw
+// everything (the shell may have changed the window meanwhile).
 void TerminalConsole::on_continue() {
   reset_prog_mode();
   send(capability_text("smcup"));
   if (mouse_enabled_) send(kMouseOn);
+  // ncurses believes the cursor is still hidden; make it send the change again.
+  curs_set(1);
+  curs_set(0);
   on_resize();
 }
 

@@ -62,9 +62,9 @@ constexpr std::array<LetterKey, 11> kLetterKeys{{
 constexpr std::string_view kLinuxFunctionLetters = "ABCDE";
 
 // Ctrl with a letter gives the letter's key with the control character, as on the PC.
-constexpr std::array<std::uint8_t, 26> kLetterScans{30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37,
-                                                    38, 50, 49, 24, 25, 16, 19, 31, 20, 22, 47,
-                                                    17, 45, 21, 44};
+constexpr std::array<std::uint8_t, 26> kLetterScans{30, 48, 46, 32, 18, 33, 34, 35, 23,
+                                                    36, 37, 38, 50, 49, 24, 25, 16, 19,
+                                                    31, 20, 22, 47, 17, 45, 21, 44};
 
 DecodedInput key_of(Key key, std::size_t length) {
   DecodedInput result;
@@ -194,9 +194,8 @@ DecodedInput x10_mouse(std::span<const std::uint8_t> bytes, bool more_may_come) 
 
 // ESC [ parameters final.
 DecodedInput control_sequence(std::span<const std::uint8_t> bytes, bool more_may_come) {
-  const DecodedInput unfinished =
-      of_kind(more_may_come ? DecodedInput::Kind::incomplete : DecodedInput::Kind::ignored,
-              bytes.size());
+  const DecodedInput unfinished = of_kind(
+      more_may_come ? DecodedInput::Kind::incomplete : DecodedInput::Kind::ignored, bytes.size());
   if (bytes.size() < 3) return unfinished;
   if (bytes[2] == 'M') return x10_mouse(bytes, more_may_come);
   if (bytes[2] == '[') {
@@ -260,7 +259,8 @@ DecodedInput escape(std::span<const std::uint8_t> bytes, bool more_may_come) {
   if (second == 'O') return single_shift(bytes, more_may_come);
   if (second >= 0x21 && second <= 0x7E) {
     // Alt with a key: the PC gives the key's scan code and no character.
-    if (auto key = key_for_character(static_cast<char>(second))) return key_of(Key{key->scan, 0}, 2);
+    if (auto key = key_for_character(static_cast<char>(second)))
+      return key_of(Key{key->scan, 0}, 2);
   }
   return key_of(keys::kEsc, 1);
 }

@@ -27,7 +27,7 @@ struct DecodedInput {
     incomplete,  // the start of a sequence that more bytes may finish
     key,
     mouse,
-    ignored,     // a sequence that means no key of the PC keyboard (dropped)
+    ignored,  // a sequence that means no key of the PC keyboard (dropped)
   };
   Kind kind = Kind::nothing;
   std::size_t length = 0;  // bytes used

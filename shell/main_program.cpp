@@ -112,24 +112,31 @@ Outcome run_menu() {
   return outcome;
 }
 
-}  // namespace
-
-int run_program() {
+// The whole run on a console: the setup read (or defaulted), then the kit and the menu.
+Outcome run_on(platform::Console& console) {
   setup_read(the_setup());
-
-  std::string reason;
-  std::unique_ptr<platform::Console> console = platform::make_terminal_console(&reason);
-  if (!console) {
-    std::fprintf(stderr, "varnholt: %s\n", reason.c_str());
-    return 1;
-  }
-  platform::install_console(console.get());
+  platform::install_console(&console);
   Outcome outcome = run_menu();
   platform::install_console(nullptr);
-  console.reset();  // the terminal is the user's again
+  return outcome;
+}
 
+int finish(const Outcome& outcome) {
   if (!outcome.message.empty()) std::fprintf(stderr, "%s\n", outcome.message.c_str());
   return outcome.status;
+}
+
+}  // namespace
+
+int run_program(platform::Console& console) { return finish(run_on(console)); }
+
+int run_program() {
+  std::string reason;
+  std::unique_ptr<platform::Console> console = platform::make_terminal_console(&reason);
+  if (!console) return finish(Outcome{1, "varnholt: " + reason});
+  Outcome outcome = run_on(*console);
+  console.reset();  // the terminal is the user's again before anything is said
+  return finish(outcome);
 }
 
 }  // namespace shell

@@ -8,6 +8,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
+bool fallback_enabled = true;
+
 bool is_file(const fs::path& path) {
   std::error_code error;
   return fs::is_regular_file(path, error);
@@ -25,7 +27,7 @@ bool running_installed() {
 }  // namespace
 
 std::string resource_path(const char* name) {
-  if (is_file(name)) return name;
+  if (is_file(name) || !fallback_enabled) return name;
   const fs::path installed = fs::path(VARNHOLT_INSTALLED_DATA_DIR) / name;
   const fs::path source = fs::path(VARNHOLT_SOURCE_DATA_DIR) / name;
   const bool installed_first = running_installed();
@@ -35,5 +37,7 @@ std::string resource_path(const char* name) {
   if (is_file(second)) return second.string();
   return name;  // not anywhere: the caller's open fails as it would on the plain name
 }
+
+void set_resource_fallback(bool enabled) { fallback_enabled = enabled; }
 
 }  // namespace shell

@@ -9,4 +9,8 @@ namespace shell {
 // program, else the source tree's resources/ for a program run from its build folder.
 std::string resource_path(const char* name);
 
+// Tests that need a resource to be missing turn the fallback off: only the working directory
+// counts while it is off.
+void set_resource_fallback(bool enabled);
+
 }  // namespace shell

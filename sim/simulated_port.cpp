@@ -164,11 +164,13 @@ void RealTimeClockedRadioPort::run() {
       std::this_thread::sleep_until(next - 200us);
       continue;
     }
-    while (Clock::now() < next) {
-    }
+    auto now = Clock::now();
+    while (now < next) now = Clock::now();
     radio_.step(lines_.load(std::memory_order_acquire));
     status_.store(radio_.status(), std::memory_order_release);
-    next += half_period;
+    // A thread that was held up stretches the clock instead of catching up in a burst of
+    // edges that no radio would clock.
+    next = now - next > half_period ? now + half_period : next + half_period;
   }
 }
 

@@ -159,4 +159,25 @@ TEST_F(PrintCommand, APrinterThatCannotBeOpenedIsReportedOnce) {
   EXPECT_STREQ(personality::the_personality().main.file_name, "FIXTURE.VHX");
 }
 
+TEST_F(PrintCommand, TheChosenFileIsPrintedAndNothingWhenNoneIsChosen) {
+  ASSERT_TRUE(personality::personality_save(editing_test::report_fixture(), "FIXTURE.VHX"));
+  watch_.keys().push_key(platform::keys::kEsc);
+  EXPECT_EQ(editing::print_filename("chosen.prn"), 0);
+  EXPECT_FALSE(std::filesystem::exists("chosen.prn"));
+
+  watch_.keys().push_key(platform::keys::kEnter);
+  EXPECT_EQ(editing::print_filename("chosen.prn"), 0);
+  EXPECT_EQ(file_bytes("chosen.prn"), golden_report());
+  EXPECT_EQ(watch_.error_boxes(), 0);
+}
+
+TEST_F(PrintCommand, WithoutAPrinterTheMessageShowsOnceAndTheChooserNotAgain) {
+  ASSERT_TRUE(personality::personality_save(editing_test::report_fixture(), "FIXTURE.VHX"));
+  watch_.keys().push_keys({platform::keys::kEnter, platform::keys::kEnter});
+  EXPECT_EQ(editing::print_filename("no/such/printer"), 0);
+  EXPECT_EQ(watch_.keys().pending(), 0u);
+  EXPECT_EQ(watch_.error_boxes(), 1);
+  EXPECT_TRUE(watch_.saw("ERROR: Cannot access printer"));
+}
+
 }  // namespace

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "kit/library.h"
+#include "kit_session.h"
 #include "personality/personality.h"
 #include "temp_dir.h"
 
@@ -55,6 +57,29 @@ TEST(ToneChoices, AreTheLinesOfTheToneCodeTableInItsOrder) {
   EXPECT_EQ(choices.front(), personality::kToneNone);
   for (const std::string& tone : choices) {
     EXPECT_LE(tone.size(), sizeof(personality::Channel::tx_vt) - 1) << '"' << tone << '"';
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Every field and button of the editing forms has its help topic, and the forms stay clear of
+// the bottom row, where the editor's help line stands.
+TEST(EditingForms, EveryItemHasHelpAndTheFormsLeaveTheBottomRowFree) {
+  editing_test::KitSession session;
+  ASSERT_TRUE(session.ready()) << kit::last_error();
+  const kit::Library& library = *kit::program_handles().form_library;
+  for (const char* name : {"scan_edit", "scan_opt", "power_opt", "vt_opt"}) {
+    SCOPED_TRACE(name);
+    const auto form = library.forms.find(name);
+    ASSERT_NE(form, library.forms.end());
+    EXPECT_FALSE(form->second.panel.help.empty());
+    EXPECT_LE(form->second.panel.extent.bottom, 23);
+    for (const kit::ItemDef& item : form->second.items) {
+      if (item.kind == kit::ItemKind::display) continue;
+      EXPECT_FALSE(item.help.empty()) << "line " << item.line;
+    }
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/video_cells.h"
 #include "screen/toolkit.h"
 
 namespace kit_test {
@@ -29,6 +30,7 @@ int count_call(kit::CallContext&) {
 }
 int show_version(kit::CallContext&) {
   ++calls().version_calls;
+  kit::vs_clr();  // draws over everything, as a command's own screen does
   return 0;
 }
 int quit_menu(kit::CallContext&) {
@@ -37,7 +39,8 @@ int quit_menu(kit::CallContext&) {
 int name_check(kit::CallContext& context) {
   ++calls().name_checks;
   calls().checked_texts.emplace_back(context.text != nullptr ? context.text : "(null)");
-  if (calls().refuse_names) {
+  if (calls().refusals_left > 0) {
+    --calls().refusals_left;
     screen::message_box("ERROR: Bad name", screen::kErrorAttr, true);
     return kit::kRefuse;
   }
@@ -76,6 +79,50 @@ const kit::FunctionEntry kFunctions[] = {
 Calls& calls() {
   static Calls state;
   return state;
+}
+
+ScreenLog::ScreenLog(platform::HeadlessConsole& script) : script_(script) {
+  platform::install_console(this);
+}
+
+ScreenLog::~ScreenLog() {
+  platform::install_console(&script_);
+}
+
+platform::InputEvent ScreenLog::wait_event() {
+  shots.push_back(Shot{screen_rows(), platform::video_memory().cursor()});
+  return script_.wait_event();
+}
+
+bool ScreenLog::Shot::shows(const std::string& text) const {
+  for (const std::string& row : rows) {
+    if (row.find(text) != std::string::npos) return true;
+  }
+  return false;
+}
+
+int ScreenLog::count_showing(const std::string& text) const {
+  int count = 0;
+  for (const Shot& shot : shots) count += shot.shows(text) ? 1 : 0;
+  return count;
+}
+
+std::vector<std::string> screen_rows() {
+  std::vector<std::string> rows;
+  for (int row = 0; row < platform::kScreenRows; ++row) {
+    rows.push_back(platform::HeadlessConsole::row_text(row));
+  }
+  return rows;
+}
+
+std::vector<platform::Cell> screen_cells() {
+  std::vector<platform::Cell> cells;
+  for (int row = 0; row < platform::kScreenRows; ++row) {
+    for (int col = 0; col < platform::kScreenCols; ++col) {
+      cells.push_back(platform::video_memory().get(row, col));
+    }
+  }
+  return cells;
 }
 
 std::string data_path(const char* file) {

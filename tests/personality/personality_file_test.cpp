@@ -34,6 +34,7 @@ Personality random_personality(unsigned seed) {
   Personality p;
   auto* bytes = reinterpret_cast<std::uint8_t*>(&p);
   for (std::size_t i = 0; i < sizeof p; ++i) bytes[i] = static_cast<std::uint8_t>(random());
+  personality_terminate_texts(p);  // every text ends inside its field, as the program keeps them
   return p;
 }
 
@@ -288,6 +289,23 @@ TEST(PersonalityLoad, Version40ReadsInPlaceAndCutsTheName) {
   }
   EXPECT_EQ(p.main.w_option, 1);
   EXPECT_EQ(text(p.tones.tone_a), "100.0");
+}
+
+TEST(PersonalityLoad, TextsOfACurrentFileEndInsideTheirFields) {
+  ScratchDir dir;
+  std::vector<std::uint8_t> bytes(864, 'A');
+  put_text(bytes, 13, std::string("BAND\0XYZ", 8));  // a NUL early: the bytes after it stay
+  write_bytes("NONUL.vhx", bytes);
+  Personality p{};
+  personality_load(p, "NONUL.vhx", LoadPreparation::editor, "");
+  EXPECT_EQ(text(p.main.file_name), "AAAAAAAAAAAA");
+  EXPECT_EQ(text(p.main.band_split), "BAND");
+  EXPECT_EQ(p.main.band_split[13], 'A');
+  EXPECT_EQ(text(p.main.channels[15].rx_vt), "AAAAA");
+  EXPECT_EQ(text(p.scan.scan_wait), "AAA");
+  EXPECT_EQ(text(p.power.ps_delay), "A");
+  EXPECT_EQ(text(p.tones.tone_b), "AAAAA");
+  EXPECT_EQ(p.main.cct, 0x4141) << "numbers and flags are read as they lie";
 }
 
 TEST(PersonalityLoad, AShortCurrentFileFillsWhatItHolds) {

@@ -48,12 +48,11 @@ TEST(Cp437, BoxStyleCharacters) {
     int code;
     char32_t glyph;
   };
-  const Case cases[] = {{196, U'─'}, {179, U'│'}, {218, U'┌'}, {191, U'┐'}, {192, U'└'},
-                        {217, U'┘'}, {186, U'║'}, {214, U'╓'}, {183, U'╖'}, {211, U'╙'},
-                        {189, U'╜'}, {205, U'═'}, {213, U'╒'}, {184, U'╕'}, {212, U'╘'},
-                        {190, U'╛'}, {201, U'╔'}, {187, U'╗'}, {200, U'╚'}, {188, U'╝'},
-                        {176, U'░'}, {177, U'▒'}, {178, U'▓'}, {219, U'█'}, {24, U'↑'},
-                        {25, U'↓'}};
+  const Case cases[] = {
+      {196, U'─'}, {179, U'│'}, {218, U'┌'}, {191, U'┐'}, {192, U'└'}, {217, U'┘'}, {186, U'║'},
+      {214, U'╓'}, {183, U'╖'}, {211, U'╙'}, {189, U'╜'}, {205, U'═'}, {213, U'╒'}, {184, U'╕'},
+      {212, U'╘'}, {190, U'╛'}, {201, U'╔'}, {187, U'╗'}, {200, U'╚'}, {188, U'╝'}, {176, U'░'},
+      {177, U'▒'}, {178, U'▓'}, {219, U'█'}, {24, U'↑'},  {25, U'↓'}};
   for (const Case& c : cases) {
     EXPECT_EQ(cp437_to_unicode(static_cast<std::uint8_t>(c.code)), c.glyph) << c.code;
   }
@@ -63,7 +62,9 @@ TEST(Cp437, EveryVisibleGlyphIsDistinctAndMapsBack) {
   std::set<char32_t> seen;
   for (int c = 1; c <= 254; ++c) {
     const char32_t glyph = cp437_to_unicode(static_cast<std::uint8_t>(c));
-    if (c != 32) EXPECT_TRUE(seen.insert(glyph).second) << "code " << c << " repeats a glyph";
+    if (c != 32) {
+      EXPECT_TRUE(seen.insert(glyph).second) << "code " << c << " repeats a glyph";
+    }
     EXPECT_EQ(unicode_to_cp437(glyph), std::optional<std::uint8_t>(c)) << c;
   }
 }

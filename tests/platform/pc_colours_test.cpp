@@ -89,7 +89,8 @@ TEST(PcColours, MonochromeShowsWhatTheMonochromeAdapterShowed) {
       {"colour attribute on mono: error box", 79, kMonochrome, mono(true, false, false, false)},
       {"blue on grey underlines", 113, kMonochrome, mono(false, false, true, false)},
       {"fewer than 8 colours is monochrome", 0x70, kNoColours, mono(false, false, false, true)},
-      {"no blink capability", 0x87, TerminalTraits{2, false, true}, mono(false, false, false, false)},
+      {"no blink capability", 0x87, TerminalTraits{2, false, true},
+       mono(false, false, false, false)},
   };
   for (const StyleCase& c : cases) {
     EXPECT_EQ(style_of_attribute(c.attribute, c.traits), c.expected) << c.what;

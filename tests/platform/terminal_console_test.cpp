@@ -119,7 +119,11 @@ TEST_F(TerminalConsoleTest, KeysArriveAsScanCodesAndCharacters) {
   auto console = open_console();
   ASSERT_NE(console, nullptr);
   install_console(console.get());
-  terminal_.type("\x1b[1~" "a" "\x1bOP" "\x7f");
+  terminal_.type(
+      "\x1b[1~"
+      "a"
+      "\x1bOP"
+      "\x7f");
   EXPECT_EQ(wait_key(), keys::kHome);
   EXPECT_EQ(wait_key(), (Key{30, 'a'}));
   EXPECT_EQ(wait_key(), keys::function_key(1));
@@ -140,7 +144,10 @@ TEST_F(TerminalConsoleTest, KeyReadyTakesMouseReportsAndKeepsTheKey) {
   auto console = open_console();
   ASSERT_NE(console, nullptr);
   EXPECT_FALSE(console->key_ready());
-  terminal_.type("\x1b[<0;11;5M" "\x1b[<32;21;6M" "x");
+  terminal_.type(
+      "\x1b[<0;11;5M"
+      "\x1b[<32;21;6M"
+      "x");
   EXPECT_TRUE(console->key_ready());
   EXPECT_EQ(console->mouse_state(), (MouseState{160, 40, kMouseLeft}));
   EXPECT_TRUE(console->key_ready()) << "the key stays queued";
@@ -156,7 +163,9 @@ TEST_F(TerminalConsoleTest, MouseReportingStopsAndStarts) {
   terminal_.output();
   console->set_mouse_enabled(false);
   EXPECT_NE(terminal_.output().find("\x1b[?1003l"), std::string::npos);
-  terminal_.type("\x1b[<0;11;5M" "y");
+  terminal_.type(
+      "\x1b[<0;11;5M"
+      "y");
   EXPECT_EQ(console->wait_event().key, (Key{21, 'y'})) << "no mouse event while switched off";
   console->set_mouse_enabled(true);
   EXPECT_NE(terminal_.output().find("\x1b[?1003h"), std::string::npos);

@@ -82,9 +82,9 @@ const KeyCase kKeyCases[] = {
     {"\x1b[6~", keys::kPgDn},
     {"\x1b[2~", keys::kIns},
     {"\x1b[3~", keys::kDel},
-    {"\x01", Key{30, 1}},   // Ctrl+A
-    {"\x1a", Key{44, 26}},  // Ctrl+Z
-    {"\x1bx", Key{45, 0}},  // Alt+X
+    {"\x01", Key{30, 1}},           // Ctrl+A
+    {"\x1a", Key{44, 26}},          // Ctrl+Z
+    {"\x1bx", Key{45, 0}},          // Alt+X
     {"\xc3\xa9", Key{0, 130}},      // é
     {"\xe2\x96\x91", Key{0, 176}},  // ░
 };
@@ -95,7 +95,8 @@ TEST(TerminalInput, EveryKeyDecodesToItsScanCodeAndCharacter) {
     const DecodedInput decoded = decode(bytes, bytes == "\x1b" ? false : true);
     EXPECT_EQ(decoded.kind, Kind::key) << testing::PrintToString(bytes);
     EXPECT_EQ(decoded.key, c.key) << testing::PrintToString(bytes) << " gave scan "
-                                  << int(decoded.key.scan) << " char " << int(decoded.key.character);
+                                  << int(decoded.key.scan) << " char "
+                                  << int(decoded.key.character);
     EXPECT_EQ(decoded.length, bytes.size()) << testing::PrintToString(bytes);
   }
 }
@@ -122,17 +123,17 @@ TEST(TerminalInput, WhenTheTerminalFallsSilent) {
     std::size_t length;
   };
   const Case cases[] = {
-      {"\x1b", Kind::key, keys::kEsc, 1},
-      {"\x1b[", Kind::key, Key{26, 0}, 2},  // Alt+[
-      {"\x1bO", Kind::key, Key{24, 0}, 2},  // Alt+O
-      {"\x1b[1;", Kind::ignored, {}, 4},
-      {"\xe2\x96", Kind::ignored, {}, 2},
+      {"\x1b", Kind::key, keys::kEsc, 1},  {"\x1b[", Kind::key, Key{26, 0}, 2},  // Alt+[
+      {"\x1bO", Kind::key, Key{24, 0}, 2},                                       // Alt+O
+      {"\x1b[1;", Kind::ignored, {}, 4},   {"\xe2\x96", Kind::ignored, {}, 2},
   };
   for (const Case& c : cases) {
     const DecodedInput decoded = decode(c.bytes, false);
     EXPECT_EQ(decoded.kind, c.kind) << testing::PrintToString(std::string(c.bytes));
     EXPECT_EQ(decoded.length, c.length) << testing::PrintToString(std::string(c.bytes));
-    if (c.kind == Kind::key) EXPECT_EQ(decoded.key, c.key);
+    if (c.kind == Kind::key) {
+      EXPECT_EQ(decoded.key, c.key);
+    }
   }
 }
 
@@ -163,7 +164,7 @@ TEST(TerminalInput, MouseReports) {
       {"\x1b[<35;21;6M", {Action::motion, 0, 5, 20}},
       {"\x1b[<64;3;4M", {Action::wheel, 0, 3, 2}},
       {"\x1b[<16;11;5M", {Action::press, kMouseLeft, 4, 10}},  // with Ctrl
-      {"\x1b[M !!", {Action::press, kMouseLeft, 0, 0}},         // X10 form
+      {"\x1b[M !!", {Action::press, kMouseLeft, 0, 0}},        // X10 form
       {"\x1b[M\"+&", {Action::press, kMouseRight, 5, 10}},
       {"\x1b[M#+&", {Action::release_all, 0, 5, 10}},
       {"\x1b[MC+&", {Action::motion, 0, 5, 10}},

@@ -86,10 +86,12 @@ TEST_F(LinkPortTest, ClockEdgeGivesUpAfterThreeSecondsInEitherState) {
   for (std::uint8_t stuck : {std::uint8_t{0x08}, std::uint8_t{0x00}}) {
     ScriptedPort fresh;
     fresh.status_script = {stuck};
+    fresh.record_reads = false;
+    fresh.lock_step_clock = sim::LockStepClock{100'000};
     link_port().io = &fresh;
     radiolink::port_open(1);
     EXPECT_FALSE(radiolink::wait_clock_edge());
-    // The clock moves 1 us at each look; the bound is 3 s of it, not fewer.
+    // The clock moves 0.1 ms at each look; the bound is 3 s of it, not fewer.
     EXPECT_GE(fresh.lock_step_clock.peek(), radiolink::kClockBoundNs);
     EXPECT_LT(fresh.lock_step_clock.peek(), radiolink::kClockBoundNs + 10'000'000);
   }
@@ -102,6 +104,7 @@ TEST_F(LinkPortTest, ClockEdgeBoundRestartsAfterEachEdge) {
   slow.status_script.assign(64 * 2'500, 0x08);           // 2.5 s high
   slow.status_script.resize(slow.status_script.size() * 2, 0x00);  // 2.5 s low
   slow.status_script.push_back(0x08);
+  slow.record_reads = false;
   link_port().io = &slow;
   radiolink::port_open(1);
   EXPECT_TRUE(radiolink::wait_clock_edge());
@@ -114,14 +117,15 @@ TEST_F(LinkPortTest, DelayOfZeroRecalibratesAgainstTheTickCounter) {
   radiolink::port_open(1);
   const std::uint64_t before = port.lock_step_clock.peek();
   const std::uint32_t loops = radiolink::delay_ms(0);
-  // The count runs from one tick boundary to the next: about 5,000 turns, over 55 ms.
-  EXPECT_EQ(loops, 5'000u / 55);
+  // The count runs from one tick boundary to the next: one turn for each look at the counter
+  // that still shows the first tick, 4,999 of them, over 55 ms.
+  EXPECT_EQ(loops, 4'999u / 55);
   EXPECT_EQ(radiolink::loops_per_ms(), loops);
   EXPECT_EQ(port.lock_step_clock.peek(), before) << "no further delay";
 
   looks = 0;
   port.ticks = [&looks] { return ++looks / 11'000; };
-  EXPECT_EQ(radiolink::delay_ms(0), 11'000u / 55);
+  EXPECT_EQ(radiolink::delay_ms(0), 10'999u / 55);
 }
 
 TEST_F(LinkPortTest, DelayWaitsAtLeastTheMillisecondsByTheMonotonicClock) {
@@ -131,7 +135,7 @@ TEST_F(LinkPortTest, DelayWaitsAtLeastTheMillisecondsByTheMonotonicClock) {
   radiolink::delay_ms(0);
   for (std::uint32_t n : {1u, 3u}) {
     const std::uint64_t before = port.lock_step_clock.peek();
-    EXPECT_EQ(radiolink::delay_ms(n), 5'000u / 55);
+    EXPECT_EQ(radiolink::delay_ms(n), 4'999u / 55);
     EXPECT_GE(port.lock_step_clock.peek() - before, n * 1'000'000ull) << n << " ms";
   }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,8 +39,13 @@ class RecordingConsole final : public platform::Console {
     return false;
   }
   int presents() const { return presents_; }
+  // Called at every present, to watch the screen while a transfer runs.
+  std::function<void()> on_present;
 
-  void present() override { ++presents_; }
+  void present() override {
+    ++presents_;
+    if (on_present) on_present();
+  }
   platform::InputEvent wait_event() override {
     std::string screen;
     for (int row = 0; row < platform::kScreenRows; ++row)

@@ -17,11 +17,12 @@ class ScriptedPort final : public platform::PortIo {
   std::vector<std::uint8_t> status_script{0};
   std::vector<std::pair<std::uint16_t, std::uint8_t>> writes;
   std::vector<std::uint16_t> read_addresses;
+  bool record_reads = true;
   std::function<std::uint32_t()> ticks = [] { return 0u; };
   sim::LockStepClock lock_step_clock{1'000};
 
   std::uint8_t port_in(std::uint16_t address) override {
-    read_addresses.push_back(address);
+    if (record_reads) read_addresses.push_back(address);
     const std::size_t at = std::min(next_status_, status_script.size() - 1);
     ++next_status_;
     return status_script[at];

@@ -1,0 +1,388 @@
+#include "editing/channel_editor.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "kit_session.h"
+#include "personality/personality.h"
+#include "personality/text_field.h"
+#include "platform/keys.h"
+#include "report_fixture.h"
+#include "screen_watch.h"
+#include "temp_dir.h"
+
+namespace {
+
+using editing_test::file_bytes;
+using editing_test::Snapshot;
+using platform::Key;
+namespace keys = platform::keys;
+
+const Key kF10 = keys::function_key(10);
+constexpr std::uint8_t kCurrentAttr = 0x2F;  // the form's current item
+
+// Where the fields of "scan_edit" stand: channel rows from row 3, in the report's column order.
+constexpr int kChannelColumns[] = {6, 16, 27, 34, 37, 48, 55, 59, 62, 65};
+constexpr int kLabelCol = 6, kTxFreqCol = 16, kTxVtCol = 27, kRxVtCol = 48, kCCol = 59;
+constexpr int kFirstChannelRow = 3;
+// The option screens' first field: scan wait on "scan_opt".
+constexpr int kScanWaitRow = 6, kScanWaitCol = 45;
+
+// The file a personality is stored as.
+std::string file_image(const personality::Personality& p) {
+  std::string bytes(reinterpret_cast<const char*>(&p), sizeof p);
+  bytes.append(reinterpret_cast<const char*>(&p.tones), sizeof p.tones);
+  return bytes;
+}
+
+personality::Personality fresh_personality(const char* name, const char* band_split) {
+  personality::Personality p{};
+  personality::personality_reset(p, name, band_split);
+  return p;
+}
+
+personality::Personality load(const char* path) {
+  personality::Personality p{};
+  personality::personality_load(p, path, personality::LoadPreparation::editor, "");
+  return p;
+}
+
+std::string text_at(const Snapshot& s, int row, int col, int length) {
+  return s.rows[static_cast<std::size_t>(row)].substr(static_cast<std::size_t>(col),
+                                                      static_cast<std::size_t>(length));
+}
+
+// The cell of the form's current item in a snapshot.
+std::pair<int, int> current_item(const Snapshot& s) {
+  for (int row = 0; row < 24; ++row)
+    for (int col = 0; col < 80; ++col)
+      if (s.attributes[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)] ==
+          kCurrentAttr)
+        return {row, col};
+  return {-1, -1};
+}
+
+class ChannelEditor : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(session_.ready()) << kit::last_error(); }
+
+  platform::HeadlessConsole& keys() { return watch_.keys(); }
+  void press(std::initializer_list<Key> list) { keys().push_keys(list); }
+  void type(const char* text) { keys().type(text); }
+  void press_times(Key key, int times) {
+    for (int i = 0; i < times; ++i) keys().push_key(key);
+  }
+  // From the first field, Shift+Tab wraps round to the last buttons: Exit, Done, Program Radio,
+  // VT Tones, Power Save, Scan Options.
+  void to_button_from_first_field(int back) { press_times(keys::kShiftTab, back); }
+
+  void edit(const char* path, const char* setup_band_split = personality::kBandSplitVhf) {
+    editing::edit_personality(path, setup_band_split);
+    EXPECT_EQ(keys().pending(), 0u) << "keys left over: the form ended early";
+  }
+
+  // The form as it first showed.
+  const Snapshot& first_screen() { return watch_.waits().front(); }
+
+  editing_test::TempWorkingDir dir_;
+  editing_test::ScreenWatch watch_;
+  editing_test::KitSession session_;
+};
+
+TEST_F(ChannelEditor, ANewNameShowsTheDefaultsAndExitLeavesNoFile) {
+  press({keys::kEsc});
+  edit("NEW.vhx");
+
+  const Snapshot& s = first_screen();
+  for (int n = 1; n <= 16; ++n) {
+    SCOPED_TRACE(n);
+    const int row = kFirstChannelRow + n - 1;
+    EXPECT_EQ(text_at(s, row, kLabelCol, 8),
+              ("CHAN " + std::to_string(n)).append(8, ' ').substr(0, 8));
+    EXPECT_EQ(text_at(s, row, kTxFreqCol, 9), std::string(9, ' '));
+    EXPECT_EQ(text_at(s, row, kTxVtCol, 5), " NONE");
+    EXPECT_EQ(text_at(s, row, kRxVtCol, 5), " NONE");
+    EXPECT_EQ(text_at(s, row, kCCol, 1), "X");
+  }
+  EXPECT_EQ(text_at(s, 21, 44, 3), "ON ");  // Beep On
+  EXPECT_EQ(text_at(s, 1, 8, 7), "NEW.vhx");
+  EXPECT_EQ(text_at(s, 1, 52, 13), personality::kBandSplitVhf);
+  const int help_length = static_cast<int>(std::strlen(editing::kEditorHelpLine));
+  EXPECT_EQ(text_at(s, 24, 0, help_length), editing::kEditorHelpLine);
+  for (int col = 0; col < help_length; ++col)
+    EXPECT_EQ(s.attributes[24][static_cast<std::size_t>(col)], 30) << col;
+  // The form opens on its first field.
+  EXPECT_EQ(current_item(s), std::make_pair(kFirstChannelRow, kLabelCol));
+
+  EXPECT_FALSE(std::filesystem::exists("NEW.vhx"));
+  for (int col = 0; col < 80; ++col) {
+    EXPECT_EQ(platform::HeadlessConsole::cell(24, col), (platform::Cell{' ', 7})) << col;
+  }
+}
+
+TEST_F(ChannelEditor, DoneWritesTheWholePersonalityInTheCurrentLayout) {
+  press({kF10});
+  edit("NEW.vhx");
+  const std::string bytes = file_bytes("NEW.vhx");
+  EXPECT_EQ(bytes.size(), personality::kPersonalityFileSize);
+  EXPECT_EQ(bytes, file_image(fresh_personality("NEW.vhx", personality::kBandSplitVhf)));
+  EXPECT_EQ(platform::HeadlessConsole::row_text(24), std::string(80, ' '));
+}
+
+TEST_F(ChannelEditor, EscOnAnExistingFileLeavesItByteForByte) {
+  ASSERT_TRUE(personality::personality_save(editing_test::report_fixture(), "FIXTURE.VHX"));
+  const std::string before = file_bytes("FIXTURE.VHX");
+  // Change a label, a flag and a tone on the way out; none of it may reach the file.
+  type("ZZZ");
+  press({keys::kTab, keys::kTab, keys::kSpace, keys::kTab, keys::kSpace, keys::kEsc});
+  edit("FIXTURE.VHX");
+  EXPECT_EQ(file_bytes("FIXTURE.VHX"), before);
+  // The form showed what the file holds.
+  EXPECT_EQ(text_at(first_screen(), 4, kLabelCol, 8), "REPEATER");
+  EXPECT_EQ(text_at(first_screen(), 3, kTxFreqCol, 9), "146.5200 ");
+}
+
+TEST_F(ChannelEditor, AnOlderFileRewrittenOnDoneGetsTheDefaultsItLacked) {
+  // A version 10 file (738 bytes) of the UHF band: channel texts, CCT, four switches, band split.
+  std::string old(738, '\0');
+  std::memcpy(old.data() + 44 * 2 + 11, "450.0125", 8);
+  std::memcpy(old.data() + 44 * 2 + 21, " 67.0", 5);
+  std::memcpy(old.data() + 44 * 2 + 27, "455.0125", 8);
+  std::memcpy(old.data() + 44 * 2 + 37, " NONE", 5);
+  old[704] = 60;  // CCT
+  old[707] = 1;   // Tx Lock
+  std::memcpy(old.data() + 724, personality::kBandSplitUhf, 13);
+  editing_test::write_bytes("OLD.VHX", old);
+
+  press({kF10});
+  edit("OLD.VHX", personality::kBandSplitVhf);
+
+  ASSERT_EQ(file_bytes("OLD.VHX").size(), personality::kPersonalityFileSize);
+  const personality::Personality p = load("OLD.VHX");
+  EXPECT_STREQ(p.main.file_name, "OLD.VHX");
+  EXPECT_STREQ(p.main.band_split, personality::kBandSplitUhf);
+  EXPECT_STREQ(p.main.channels[2].tx_freq, "450.0125");
+  EXPECT_STREQ(p.main.channels[2].tx_vt, " 67.0");
+  EXPECT_STREQ(p.main.channels[2].rx_freq, "455.0125");
+  EXPECT_EQ(p.main.cct, 60);
+  EXPECT_EQ(p.main.tx_lock, 1);
+  // What version 10 does not hold: the defaults.
+  for (int i = 0; i < 16; ++i) {
+    EXPECT_EQ(p.main.channels[i].number, i + 1);
+    EXPECT_EQ(personality::field_text(p.main.channels[i].label), "CHAN " + std::to_string(i + 1));
+    EXPECT_EQ(p.main.channels[i].c_flag, 1);
+  }
+  EXPECT_EQ(p.main.beep_on, 1);
+  EXPECT_STREQ(p.scan.scan_speed, "100");
+  EXPECT_STREQ(p.power.rx_on_time, "50");
+  EXPECT_STREQ(p.tones.tone_a, "  0.0");
+}
+
+TEST_F(ChannelEditor, TheFrequencyRuleFollowsTheBandStoredInTheFile) {
+  personality::Personality uhf = fresh_personality("UHF.VHX", personality::kBandSplitUhf);
+  ASSERT_TRUE(personality::personality_save(uhf, "UHF.VHX"));
+  press({keys::kTab});
+  type("450.0125");
+  press({kF10});
+  edit("UHF.VHX", personality::kBandSplitVhf);  // the setup says VHF
+  EXPECT_EQ(watch_.error_boxes(), 0);
+  EXPECT_STREQ(load("UHF.VHX").main.channels[0].tx_freq, "450.0125");
+}
+
+TEST_F(ChannelEditor, TwoEditsInARowBothStartFromTheDefaults) {
+  // The first edit changes a label and a scan option and is saved.
+  type("FIRST");
+  to_button_from_first_field(6);  // Scan Options
+  press({keys::kEnter});
+  type("6");
+  press({kF10, kF10});
+  edit("ONE.vhx");
+  const personality::Personality one = load("ONE.vhx");
+  ASSERT_STREQ(one.main.channels[0].label, "FIRST");
+  ASSERT_STREQ(one.scan.scan_wait, "6");
+
+  watch_.forget();
+  press({kF10});
+  edit("TWO.vhx");
+  EXPECT_EQ(text_at(first_screen(), kFirstChannelRow, kLabelCol, 8), "CHAN 1  ");
+  EXPECT_EQ(file_bytes("TWO.vhx"),
+            file_image(fresh_personality("TWO.vhx", personality::kBandSplitVhf)));
+}
+
+TEST_F(ChannelEditor, ARefusedFrequencyKeepsTheCursorInItsField) {
+  press({keys::kTab});
+  type("999");
+  press({keys::kTab, keys::kEnter});  // refused; Enter takes the message away
+  // Still in the transmit frequency: put it right and go on.
+  press({keys::kBackspace, keys::kBackspace, keys::kBackspace});
+  type("146.52");
+  press({keys::kTab, kF10});
+  edit("FREQ.vhx");
+
+  EXPECT_EQ(watch_.error_boxes(), 1);
+  EXPECT_TRUE(watch_.saw("ERROR: Frequency too high"));
+  // After the box, the cursor stood in the frequency field, on channel 1.
+  bool checked = false;
+  for (std::size_t i = 0; i + 1 < watch_.waits().size(); ++i) {
+    if (!watch_.waits()[i].shows_error_box()) continue;
+    EXPECT_EQ(current_item(watch_.waits()[i + 1]), std::make_pair(kFirstChannelRow, kTxFreqCol));
+    checked = true;
+  }
+  EXPECT_TRUE(checked);
+  EXPECT_STREQ(load("FREQ.vhx").main.channels[0].tx_freq, "146.52");
+}
+
+TEST_F(ChannelEditor, DoneChecksTheCurrentFieldFirst) {
+  press({keys::kTab});
+  type("150.0025");
+  press({kF10, keys::kEnter, keys::kEsc});  // refused: the form stays; then Exit
+  edit("STEP.vhx");
+  EXPECT_EQ(watch_.error_boxes(), 1);
+  EXPECT_TRUE(watch_.saw("ERROR: Frequency must be evenly divisible by 0.00625 or 0.005"));
+  EXPECT_FALSE(std::filesystem::exists("STEP.vhx"));
+}
+
+TEST_F(ChannelEditor, ToneChoicesComeFromTheToneList) {
+  press({keys::kTab, keys::kTab, keys::kSpace, keys::kSpace});  // Tx VT: NONE -> 67.0 -> 69.3
+  press({keys::kTab, keys::kTab, keys::kTab});                  // Rx VT
+  type("1");                                                    // the first tone from "1"
+  press({kF10});
+  edit("TONES.vhx");
+  const personality::Personality p = load("TONES.vhx");
+  EXPECT_STREQ(p.main.channels[0].tx_vt, " 69.3");
+  EXPECT_STREQ(p.main.channels[0].rx_vt, "100.0");
+}
+
+TEST_F(ChannelEditor, TabRunsRowByRowThenTheOptionsThenTheButtons) {
+  constexpr int kItems = 16 * 10 + 6 + 6;
+  press_times(keys::kTab, kItems);
+  press({keys::kEsc});
+  edit("ORDER.vhx");
+
+  std::vector<std::pair<int, int>> expected;
+  for (int row = 0; row < 16; ++row)
+    for (int col : kChannelColumns) expected.emplace_back(kFirstChannelRow + row, col);
+  for (auto cell : {std::pair{20, 7},
+                    {20, 28},
+                    {20, 44},
+                    {20, 60},
+                    {21, 19},
+                    {21, 44},
+                    {22, 2},
+                    {22, 18},
+                    {22, 32},
+                    {22, 44},
+                    {22, 63},
+                    {22, 71}})
+    expected.push_back(cell);
+  expected.emplace_back(kFirstChannelRow, kLabelCol);  // and round again
+
+  std::vector<std::pair<int, int>> seen;
+  for (const Snapshot& s : watch_.waits()) seen.push_back(current_item(s));
+  EXPECT_EQ(seen, expected);
+}
+
+TEST_F(ChannelEditor, AnOptionChangedThenExitLeavesTheFileAndDoneStoresIt) {
+  ASSERT_TRUE(personality::personality_save(editing_test::report_fixture(), "OPT.VHX"));
+  const std::string before = file_bytes("OPT.VHX");
+
+  to_button_from_first_field(6);  // Scan Options
+  press({keys::kEnter});
+  type("2");
+  press({kF10, keys::kEsc});
+  edit("OPT.VHX");
+  EXPECT_EQ(file_bytes("OPT.VHX"), before);
+
+  watch_.forget();
+  to_button_from_first_field(6);
+  press({keys::kEnter});
+  type("2");
+  press({kF10, kF10});
+  edit("OPT.VHX");
+  personality::Personality expected = editing_test::report_fixture();
+  personality::set_field(expected.scan.scan_wait, "2");
+  EXPECT_EQ(file_bytes("OPT.VHX"), file_image(expected));
+}
+
+TEST_F(ChannelEditor, EachOptionScreenEditsItsBlockWithItsRules) {
+  to_button_from_first_field(5);  // Power Save
+  press({keys::kEnter, keys::kSpace, keys::kTab});
+  type("40");                         // Rx On Time: 50 to 200
+  press({keys::kTab, keys::kEnter});  // refused
+  press({keys::kBackspace, keys::kBackspace});
+  type("150");
+  press({keys::kTab});
+  type("3200");  // Rx Off Time: 100 to 3200
+  press({keys::kTab});
+  type("8");
+  press({kF10});
+  press({keys::kTab, keys::kEnter});  // VT Tones, beside Power Save
+  type("67.05");
+  press({keys::kTab, keys::kEnter});  // refused
+  press({keys::kBackspace});
+  press({keys::kTab});
+  type("254.1");
+  press({kF10, kF10});
+  edit("POWER.vhx");
+
+  EXPECT_EQ(watch_.error_boxes(), 2);
+  EXPECT_TRUE(watch_.saw("ERROR: Power save off time must be at least 50 msec"));
+  EXPECT_TRUE(watch_.saw("ERROR: Tone VT frequency must be divisible by 0.1 Hz"));
+  const personality::Personality p = load("POWER.vhx");
+  EXPECT_EQ(p.power.power_save, 1);
+  EXPECT_STREQ(p.power.rx_on_time, "150");
+  EXPECT_STREQ(p.power.rx_off_time, "3200");
+  EXPECT_STREQ(p.power.ps_delay, "8");
+  EXPECT_STREQ(p.tones.tone_a, "67.0");
+  EXPECT_STREQ(p.tones.tone_b, "254.1");
+}
+
+TEST_F(ChannelEditor, AnOptionScreenOpenedTwiceShowsTheFirstValues) {
+  to_button_from_first_field(6);
+  press({keys::kEnter});
+  type("7");
+  press({kF10});
+  press({keys::kEnter});  // the button is still current: open it again
+  press({keys::kEsc, keys::kEsc});
+  edit("TWICE.vhx");
+
+  // The last two waits are inside the second opening and back on the editor.
+  const auto& waits = watch_.waits();
+  ASSERT_GE(waits.size(), 2u);
+  EXPECT_EQ(text_at(waits[waits.size() - 2], kScanWaitRow, kScanWaitCol, 3), "7  ");
+  EXPECT_FALSE(std::filesystem::exists("TWICE.vhx"));
+}
+
+TEST_F(ChannelEditor, TheProgramButtonReachesTheRadioCommands) {
+  to_button_from_first_field(3);  // Program Radio
+  press({keys::kEnter, keys::kEsc});
+  edit("PROG.vhx");
+  EXPECT_EQ(editing_test::write_pers_calls(), 1);
+}
+
+TEST_F(ChannelEditor, ADoneThatCannotWriteSaysSoAndLeavesTheOldFile) {
+  // A directory where the file should be: the rename over it fails.
+  std::filesystem::create_directory("BUSY.vhx");
+  press({kF10, keys::kEnter});
+  edit("BUSY.vhx");
+  EXPECT_EQ(watch_.error_boxes(), 1);
+  EXPECT_TRUE(watch_.saw("ERROR: Cannot write file"));
+  EXPECT_TRUE(std::filesystem::is_directory("BUSY.vhx"));
+
+  watch_.forget();
+  press({kF10, keys::kEnter});
+  edit("nowhere/NEW.vhx");
+  EXPECT_EQ(watch_.error_boxes(), 1);
+  EXPECT_TRUE(watch_.saw("ERROR: Cannot write file"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."),
+                          std::filesystem::directory_iterator()),
+            1);  // no temporary file left behind
+  EXPECT_EQ(platform::HeadlessConsole::row_text(24), std::string(80, ' '));
+}
+
+}  // namespace

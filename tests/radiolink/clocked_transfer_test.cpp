@@ -1,0 +1,321 @@
+#include "radiolink/clocked_transfer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+
+#include "platform/headless_console.h"
+#include "platform/keys.h"
+#include "sim/clocked_radio.h"
+#include "sim/simulated_port.h"
+#include "transfer_test_support.h"
+
+namespace {
+
+using platform::HeadlessConsole;
+using radiolink::FrameVariant;
+using sim::ClockedRadio;
+using sim::ClockedRadioPort;
+using sim::FrameLength;
+
+namespace keys = platform::keys;
+
+struct Variant {
+  const char* name;
+  FrameVariant variant;
+  FrameLength frames;
+  char model;
+  std::size_t image_size;
+  std::uint64_t read_edges;
+  std::uint64_t write_edges;
+};
+const Variant kVariants[] = {
+    {"long frames", FrameVariant::long_frames, FrameLength::long_frames, 'S', 160,
+     55 + 82 * 28, 55 + 28 + 54 + 80 * 28},
+    {"short frames", FrameVariant::short_frames, FrameLength::short_frames, 'P', 128,
+     50 + 66 * 26, 50 + 64 * 26},
+};
+
+class ClockedTransferTest : public radiolink_test::TransferTest {};
+
+TEST_F(ClockedTransferTest, ReadClocksEveryEdgeAndLeavesTheRadiosMemory) {
+  for (const Variant& v : kVariants) {
+    const auto memory = radiolink_test::pattern_image(v.image_size);
+    ClockedRadioPort port{ClockedRadio(v.frames, memory)};
+    use(port);
+    console.push_keys({keys::kEnter, keys::kEnter});  // start, then " Routine complete"
+
+    EXPECT_EQ(radiolink::clocked_read(1, v.variant, options), 1) << v.name;
+    EXPECT_EQ(port.radio().rising_edges(), v.read_edges) << v.name;
+    EXPECT_TRUE(port.radio().finished()) << v.name;
+    EXPECT_EQ(radiolink_test::read_file(options.read_image), memory) << v.name;
+    EXPECT_TRUE(console.showed(" Routine complete")) << v.name;
+    EXPECT_EQ(port.stretch_entries(), 1) << v.name;
+    EXPECT_FALSE(port.in_stretch()) << v.name;
+    // During a read the PC's data line stays low and the frame gate high.
+    EXPECT_EQ(port.lines(), 0x40) << v.name;
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests.back().model, v.model);
+    EXPECT_EQ(requests.back().base_address, 0x378);
+    requests.clear();
+    // The warning row is cleared again, all but its last column.
+    EXPECT_EQ(HeadlessConsole::text_at(24, 0, 79), std::string(79, ' ')) << v.name;
+    EXPECT_EQ(HeadlessConsole::cell(24, 0).attribute, 0x17) << v.name;
+  }
+}
+
+TEST_F(ClockedTransferTest, WriteClocksEveryEdgeAndTheRadioHoldsTheImage) {
+  for (const Variant& v : kVariants) {
+    const auto image = radiolink_test::pattern_image(v.image_size, 5);
+    radiolink_test::write_file(options.write_image, image);
+    ClockedRadioPort port{ClockedRadio(v.frames, std::vector<std::uint8_t>(v.image_size))};
+    use(port);
+    console.push_keys({keys::kEnter, keys::kEnter});
+
+    EXPECT_EQ(radiolink::clocked_write(1, v.variant, options), 1) << v.name;
+    EXPECT_EQ(port.radio().rising_edges(), v.write_edges) << v.name;
+    EXPECT_EQ(port.radio().memory(), image) << v.name;
+    EXPECT_EQ(port.radio().words_taken(), static_cast<int>(v.image_size / 2)) << v.name;
+    EXPECT_FALSE(std::filesystem::exists(options.write_image)) << v.name;
+    EXPECT_TRUE(console.showed(" Routine complete")) << v.name;
+    EXPECT_EQ(port.stretch_entries(), 1);
+    EXPECT_FALSE(port.in_stretch());
+    EXPECT_EQ(port.lines() & 0x48, 0x40) << "frame gate high, line 0x08 low";
+  }
+}
+
+TEST_F(ClockedTransferTest, LongWriteSendsBytesZeroAndOneTwice) {
+  const auto image = radiolink_test::pattern_image(160, 9);
+  radiolink_test::write_file(options.write_image, image);
+  ClockedRadioPort port{ClockedRadio(FrameLength::long_frames, std::vector<std::uint8_t>(160))};
+  use(port);
+  console.push_keys({keys::kEnter, keys::kEnter});
+  ASSERT_EQ(radiolink::clocked_write(1, FrameVariant::long_frames, options), 1);
+  ASSERT_TRUE(port.radio().header_word().has_value());
+  EXPECT_EQ(*port.radio().header_word(), 0x1234);  // the header frame
+  EXPECT_EQ(port.radio().memory()[0], 0x12);       // and data frame 0
+  EXPECT_EQ(port.radio().memory()[1], 0x34);
+}
+
+TEST_F(ClockedTransferTest, ShortWriteChecksTheFrameNumberInTheHead) {
+  struct Case {
+    const char* name;
+    std::function<std::uint16_t(int)> head;
+    int result;
+  };
+  const Case cases[] = {
+      {"number with bit 6 set", [](int frame) { return static_cast<std::uint16_t>(0x40 | frame); },
+       1},
+      {"frame 0 carries 1", [](int frame) { return static_cast<std::uint16_t>(frame + 1); }, 0},
+  };
+  for (const Case& c : cases) {
+    radiolink_test::write_file(options.write_image, radiolink_test::pattern_image(128));
+    ClockedRadioPort port(ClockedRadio(FrameLength::short_frames, std::vector<std::uint8_t>(128),
+                                       {c.head, true}));
+    use(port);
+    radiolink_test::RecordingConsole fresh;
+    fresh.push_keys({keys::kEnter, keys::kEnter});
+
+    EXPECT_EQ(radiolink::clocked_write(1, FrameVariant::short_frames, options), c.result) << c.name;
+    EXPECT_FALSE(port.in_stretch()) << c.name;
+    if (c.result == 1) {
+      EXPECT_EQ(port.radio().memory(), radiolink_test::pattern_image(128)) << c.name;
+      continue;
+    }
+    EXPECT_EQ(port.lines() & 0x08, 0x08) << "the write is called off on line 0x08";
+    EXPECT_EQ(port.radio().words_taken(), 0);
+    EXPECT_EQ(fresh.screens_at_waits().size(), 1u) << "no message after the start key";
+    EXPECT_EQ(HeadlessConsole::text_at(24, 19, 7), "WARNING") << "the warning line stays";
+  }
+}
+
+TEST_F(ClockedTransferTest, AbandoningAtTheStartKeyClocksNothing) {
+  for (platform::Key key : {keys::kEsc, platform::Key{platform::scan::kBackquote, '`'}}) {
+    const std::vector<std::uint8_t> old_read = {1, 2, 3};
+    radiolink_test::write_file(options.read_image, old_read);
+    radiolink_test::write_file(options.write_image, radiolink_test::pattern_image(160));
+    ClockedRadioPort port{ClockedRadio(FrameLength::long_frames, std::vector<std::uint8_t>(160))};
+    use(port);
+    console.push_keys({key, key});
+
+    EXPECT_EQ(radiolink::clocked_read(1, FrameVariant::long_frames, options), 0);
+    EXPECT_EQ(radiolink_test::read_file(options.read_image), old_read);
+    EXPECT_EQ(radiolink::clocked_write(1, FrameVariant::long_frames, options), 1);
+    EXPECT_FALSE(std::filesystem::exists(options.write_image));
+    EXPECT_EQ(port.stretch_entries(), 0);
+    EXPECT_EQ(port.data_writes(), 0u);
+    EXPECT_EQ(port.radio().rising_edges(), 0u);
+  }
+}
+
+TEST_F(ClockedTransferTest, SilentRadioEndsWithAMessageAndTheScreenRestored) {
+  for (bool reading : {true, false}) {
+    radiolink_test::RecordingConsole fresh;
+    radiolink_test::fill_screen_with_pattern();
+    const auto before = radiolink_test::whole_screen();
+    radiolink_test::write_file(options.write_image, radiolink_test::pattern_image(128));
+    sim::ClockedRadioSettings not_in_programming_mode;
+    not_in_programming_mode.in_programming_mode = false;
+    ClockedRadioPort port(ClockedRadio(FrameLength::short_frames, std::vector<std::uint8_t>(128),
+                                       not_in_programming_mode));
+    use(port);
+    fresh.push_keys({keys::kEnter, keys::kEnter});
+
+    const int result = reading ? radiolink::clocked_read(2, FrameVariant::short_frames, options)
+                               : radiolink::clocked_write(2, FrameVariant::short_frames, options);
+    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(fresh.showed("ERROR: Radio not responding")) << (reading ? "read" : "write");
+    EXPECT_EQ(port.stretch_entries(), 1);
+    EXPECT_FALSE(port.in_stretch()) << "the timed stretch is left";
+    const auto after = radiolink_test::whole_screen();
+    for (int row = 5; row <= 18; ++row) {
+      for (int col = 23; col <= 56; ++col) {
+        ASSERT_EQ(after[static_cast<std::size_t>(row * 80 + col)],
+                  before[static_cast<std::size_t>(row * 80 + col)])
+            << "window cell " << row << "," << col;
+      }
+    }
+    EXPECT_FALSE(std::filesystem::exists(options.read_image));
+  }
+}
+
+TEST_F(ClockedTransferTest, ProgressRunsFromZeroTo96AndFillsTheBar) {
+  for (const Variant& v : kVariants) {
+    ClockedRadioPort port{ClockedRadio(v.frames, std::vector<std::uint8_t>(v.image_size))};
+    use(port);
+    radiolink_test::RecordingConsole fresh;
+    std::vector<int> percentages;
+    bool bar_full_at_end = false;
+    fresh.on_present = [&] {
+      const std::string text = HeadlessConsole::text_at(17, 34, 3);
+      if (!std::isdigit(static_cast<unsigned char>(text[0]))) return;  // before the first frame
+      percentages.push_back(std::stoi(text));
+      bar_full_at_end = true;
+      for (int col = 24; col < 56; ++col) {
+        if (HeadlessConsole::cell(15, col).character != 0xDB) bar_full_at_end = false;
+      }
+    };
+    fresh.push_keys({keys::kEnter, keys::kEnter});
+    ASSERT_EQ(radiolink::clocked_read(1, v.variant, options), 1);
+    ASSERT_FALSE(percentages.empty());
+    EXPECT_EQ(percentages.front(), 0) << v.name;
+    EXPECT_EQ(percentages.back(), 96) << v.name;
+    EXPECT_TRUE(std::is_sorted(percentages.begin(), percentages.end())) << v.name;
+    EXPECT_TRUE(bar_full_at_end) << v.name;
+  }
+}
+
+TEST_F(ClockedTransferTest, WindowShowsTheInstructionsOfTheTransfer) {
+  struct Case {
+    const char* name;
+    bool reading;
+    FrameVariant variant;
+    int row;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"read", true, FrameVariant::long_frames, 12, "release the monitor button."},
+      {"read", true, FrameVariant::long_frames, 8, "the busy light goes out, release"},
+      {"'S' write", false, FrameVariant::long_frames, 11, "program, press a key then "},
+      {"'P' write", false, FrameVariant::short_frames, 11, "program, press a key then"},
+      {"write", false, FrameVariant::short_frames, 13, "the monitor button."},
+  };
+  for (const Case& c : cases) {
+    radiolink_test::write_file(options.write_image, radiolink_test::pattern_image(160));
+    ClockedRadioPort port{ClockedRadio(FrameLength::long_frames, std::vector<std::uint8_t>(160))};
+    use(port);
+    radiolink_test::RecordingConsole fresh;
+    fresh.push_key(keys::kEsc);
+    if (c.reading) {
+      radiolink::clocked_read(1, c.variant, options);
+    } else {
+      radiolink::clocked_write(1, c.variant, options);
+    }
+    ASSERT_EQ(fresh.screens_at_waits().size(), 1u);
+    const std::string& screen = fresh.screens_at_waits()[0];
+    const std::string expected = c.line;
+    EXPECT_EQ(screen.substr(static_cast<std::size_t>(c.row * 80 + 24), expected.size()), expected)
+        << c.name;
+    EXPECT_EQ(screen.substr(17 * 80 + 34, 13), "  0% Complete");
+    EXPECT_EQ(HeadlessConsole::cell(5, 23).character, ' ') << "window gone after Esc";
+  }
+}
+
+TEST_F(ClockedTransferTest, OnlyTheLongFrameWriteLineEndsInAnInstructionBlank) {
+  // The blank after "then" is the instruction's own (0x1F) for 'S', the window's (0x1E) for 'P'.
+  for (FrameVariant variant : {FrameVariant::long_frames, FrameVariant::short_frames}) {
+    radiolink_test::write_file(options.write_image, radiolink_test::pattern_image(160));
+    radiolink_test::RecordingConsole fresh;
+    std::optional<std::uint8_t> attribute;
+    fresh.on_present = [&] {
+      if (!attribute) attribute = HeadlessConsole::cell(11, 24 + 25).attribute;
+    };
+    fresh.push_key(keys::kEsc);
+    ClockedRadioPort port{ClockedRadio(FrameLength::long_frames, std::vector<std::uint8_t>(160))};
+    use(port);
+    radiolink::clocked_write(1, variant, options);
+    EXPECT_EQ(attribute, variant == FrameVariant::long_frames ? 0x1F : 0x1E);
+  }
+}
+
+TEST_F(ClockedTransferTest, WriteRefusesAMissingOrShortTempFile) {
+  struct Case {
+    const char* name;
+    std::optional<std::size_t> file_size;
+  };
+  const Case cases[] = {{"missing", std::nullopt}, {"short", 159}, {"empty", 0}};
+  for (const Case& c : cases) {
+    if (c.file_size) {
+      radiolink_test::write_file(options.write_image, radiolink_test::pattern_image(*c.file_size));
+    }
+    ClockedRadioPort port{ClockedRadio(FrameLength::long_frames, std::vector<std::uint8_t>(160))};
+    use(port);
+    radiolink_test::RecordingConsole fresh;
+    fresh.push_key(keys::kEnter);
+    EXPECT_EQ(radiolink::clocked_write(1, FrameVariant::long_frames, options), 0) << c.name;
+    EXPECT_TRUE(fresh.showed("ERROR: Cannot open temp file")) << c.name;
+    EXPECT_FALSE(std::filesystem::exists(options.write_image)) << c.name;
+    EXPECT_TRUE(requests.empty()) << "no port opened";
+  }
+}
+
+TEST_F(ClockedTransferTest, ReadThatCannotStoreItsImageSaysSo) {
+  options.read_image = dir / "no such folder" / "TEMPRD.MAX";
+  ClockedRadioPort port{ClockedRadio(FrameLength::short_frames, std::vector<std::uint8_t>(128))};
+  use(port);
+  console.push_keys({keys::kEnter, keys::kEnter});
+  EXPECT_EQ(radiolink::clocked_read(1, FrameVariant::short_frames, options), 0);
+  EXPECT_TRUE(console.showed("ERROR: Cannot open temp file"));
+  EXPECT_EQ(HeadlessConsole::text_at(24, 19, 7), "WARNING");
+}
+
+TEST_F(ClockedTransferTest, NoMemoryForTheWindowEndsBeforeThePort) {
+  screen::ScopedSaveAreaFailure no_memory;
+  radiolink_test::write_file(options.write_image, radiolink_test::pattern_image(128));
+  EXPECT_EQ(radiolink::clocked_read(1, FrameVariant::short_frames, options), 0);
+  EXPECT_EQ(radiolink::clocked_write(1, FrameVariant::short_frames, options), 0);
+  EXPECT_TRUE(requests.empty());
+}
+
+TEST_F(ClockedTransferTest, AlternateLpt1UsesItsOwnRegisters) {
+  const auto memory = radiolink_test::pattern_image(128, 3);
+  ClockedRadioPort port(ClockedRadio(FrameLength::short_frames, memory), 0x3BC);
+  use(port);
+  console.push_keys({keys::kEnter, keys::kEnter});
+  EXPECT_EQ(radiolink::clocked_read(3, FrameVariant::short_frames, options), 1);
+  EXPECT_EQ(radiolink_test::read_file(options.read_image), memory);
+  EXPECT_EQ(requests.at(0).base_address, 0x3BC);
+}
+
+TEST_F(ClockedTransferTest, MissingPortIsReportedBeforeTheStartKey) {
+  platform::set_port_provider([](const platform::PortRequest&) {
+    return platform::PortOpening{nullptr, "ERROR: No parallel port at 0278"};
+  });
+  console.push_key(keys::kEnter);  // the message's key; no start key is asked for
+  EXPECT_EQ(radiolink::clocked_read(2, FrameVariant::long_frames, options), 0);
+  ASSERT_EQ(console.screens_at_waits().size(), 1u);
+  EXPECT_TRUE(console.showed("ERROR: No parallel port at 0278"));
+}
+
+}  // namespace

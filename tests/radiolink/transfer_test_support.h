@@ -1,0 +1,90 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/port_io.h"
+#include "radiolink/transfer_options.h"
+#include "recording_console.h"
+#include "screen/toolkit.h"
+#include "sim/simulated_port.h"
+
+namespace radiolink_test {
+
+// A memory image whose every byte differs from its neighbours, starting 0x12 0x34.
+inline std::vector<std::uint8_t> pattern_image(std::size_t size, std::uint8_t seed = 0) {
+  std::vector<std::uint8_t> image(size);
+  for (std::size_t i = 0; i < size; ++i) image[i] = static_cast<std::uint8_t>(i * 37 + 11 + seed);
+  if (size >= 2) {
+    image[0] = 0x12;
+    image[1] = 0x34;
+  }
+  return image;
+}
+
+inline void write_file(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+inline std::optional<std::vector<std::uint8_t>> read_file(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+// Every cell of the screen as a word (character low, attribute high).
+inline std::vector<std::uint16_t> whole_screen() {
+  std::vector<std::uint16_t> cells(25 * 80);
+  screen::save_rect(cells.data(), 0, 0, 24, 79);
+  return cells;
+}
+
+inline void fill_screen_with_pattern() {
+  for (int row = 0; row < 25; ++row) {
+    for (int col = 0; col < 80; ++col) {
+      screen::put_cell(static_cast<std::uint8_t>('A' + (row + col) % 26),
+                       static_cast<std::uint8_t>(row * 3 + col), row, col);
+    }
+  }
+}
+
+// A scratch directory for the temp files, the recording console, and the port provider that
+// lends the test's simulated port (and notes what the transfer asked for).
+class TransferTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir = std::filesystem::path(::testing::TempDir()) /
+          (std::string("radiolink_") + info->test_suite_name() + "_" + info->name());
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    options.read_image = dir / "TEMPRD.MAX";
+    options.write_image = dir / "TEMPWRT.MAX";
+  }
+  void TearDown() override {
+    platform::set_port_provider({});
+    std::filesystem::remove_all(dir);
+  }
+
+  void use(platform::PortIo& port) {
+    platform::set_port_provider([this, &port](const platform::PortRequest& request) {
+      requests.push_back(request);
+      return platform::PortOpening{sim::lend(port), {}};
+    });
+  }
+
+  std::filesystem::path dir;
+  radiolink::TransferOptions options;
+  RecordingConsole console;
+  std::vector<platform::PortRequest> requests;
+};
+
+}  // namespace radiolink_test
