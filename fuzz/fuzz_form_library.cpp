@@ -27,8 +27,10 @@ constexpr kit::Member kMembers[] = {
 const kit::DataType kType{"area", kMembers, std::size(kMembers)};
 const kit::DataType* const kTypes[] = {&kType, nullptr};
 
+// Passes every check and ends every form it is bound to, so that no input can keep a form
+// running against the null console.
 int accept(kit::CallContext&) {
-  return kit::kAccept;
+  return kit::kAbandoned;
 }
 const kit::FunctionEntry kFunctions[] = {{"accept", accept}, {nullptr, nullptr}};
 

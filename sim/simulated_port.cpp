@@ -117,10 +117,11 @@ void ClockedRadioPort::port_out(std::uint16_t address, std::uint8_t value) {
 // --- RealTimeClockedRadioPort
 
 RealTimeClockedRadioPort::RealTimeClockedRadioPort(ClockedRadio radio, double clock_hz,
-                                                   std::uint16_t base)
+                                                   std::uint16_t base, RadioPace pace)
     : SimulatedPort(Pacing::real_time, base),
       radio_(std::move(radio)),
       clock_hz_(clock_hz),
+      pace_(pace),
       status_(radio_.status()) {
   clock_thread_ = std::thread([this] { run(); });
 }
@@ -136,7 +137,14 @@ void RealTimeClockedRadioPort::stop() {
 }
 
 std::uint8_t RealTimeClockedRadioPort::port_in(std::uint16_t address) {
-  if (address == base_ + 1) return status_.load(std::memory_order_acquire);
+  if (address == base_ + 1) {
+    if (pace_ == RadioPace::strict) return status_.load(std::memory_order_acquire);
+    // Read, then counted: a count the radio sees after it changed the lines belongs to a read
+    // that may still have seen the old lines, but the one after it saw the new ones.
+    const std::uint8_t status = status_.load();
+    status_reads_.fetch_add(1);
+    return status;
+  }
   if (address == base_) return lines_.load(std::memory_order_relaxed);
   return address == base_ + 2 ? 0 : kFloatingBus;
 }
@@ -158,7 +166,10 @@ void RealTimeClockedRadioPort::run() {
   const auto half_period = std::chrono::duration_cast<Clock::duration>(
       std::chrono::duration<double>(0.5 / clock_hz_));
   auto next = Clock::now() + kStartDelayHalfPeriods * half_period;
+  std::uint64_t reads_at_step = status_reads_.load();
   while (!stop_.load(std::memory_order_acquire)) {
+    // Patient: two reads of the new lines (three counted) before the next half period.
+    if (pace_ == RadioPace::patient && status_reads_.load() - reads_at_step < 3) continue;
     // Sleep through long waits; spin through the last stretch to keep the edges on time.
     if (next - Clock::now() > 300us) {
       std::this_thread::sleep_until(next - 200us);
@@ -167,7 +178,8 @@ void RealTimeClockedRadioPort::run() {
     auto now = Clock::now();
     while (now < next) now = Clock::now();
     radio_.step(lines_.load(std::memory_order_acquire));
-    status_.store(radio_.status(), std::memory_order_release);
+    status_.store(radio_.status());
+    reads_at_step = status_reads_.load();
     // A thread that was held up stretches the clock instead of catching up in a burst of
     // edges that no radio would clock.
     next = now - next > half_period ? now + half_period : next + half_period;

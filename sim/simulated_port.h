@@ -90,11 +90,23 @@ class ClockedRadioPort final : public SimulatedPort {
   std::uint8_t lines_ = 0;
 };
 
+// How a real-time radio keeps its pace against a PC that the system may hold up.
+enum class RadioPace {
+  // The clock runs at its rate whatever the PC does, as a real radio's: a PC that is held up for
+  // longer than half a period loses bits (the benchmarks measure this).
+  strict,
+  // The clock runs at its rate at most, and takes its next half period only after the PC has
+  // looked at the lines twice since the last one (enough for every bit of the protocol), so a
+  // PC that is held up loses nothing (--simulate).
+  patient
+};
+
 // A 'P' or 'S' radio whose clock runs in real time at clock_hz in a thread of its own, from the
 // moment the PC enters its timed stretch until the port is destroyed.
 class RealTimeClockedRadioPort final : public SimulatedPort {
  public:
-  RealTimeClockedRadioPort(ClockedRadio radio, double clock_hz, std::uint16_t base = 0x378);
+  RealTimeClockedRadioPort(ClockedRadio radio, double clock_hz, std::uint16_t base = 0x378,
+                           RadioPace pace = RadioPace::strict);
   ~RealTimeClockedRadioPort() override;
   RealTimeClockedRadioPort(const RealTimeClockedRadioPort&) = delete;
   RealTimeClockedRadioPort& operator=(const RealTimeClockedRadioPort&) = delete;
@@ -113,6 +125,8 @@ class RealTimeClockedRadioPort final : public SimulatedPort {
 
   ClockedRadio radio_;
   double clock_hz_;
+  RadioPace pace_;
+  std::atomic<std::uint64_t> status_reads_{0};  // counted when patient
   std::atomic<bool> start_{false};
   std::atomic<bool> stop_{false};
   std::atomic<std::uint8_t> status_;

@@ -58,7 +58,8 @@ std::unique_ptr<platform::PortIo> open_simulated_radio(const std::filesystem::pa
   }
   const FrameLength frames = model == 'S' ? FrameLength::long_frames : FrameLength::short_frames;
   auto port = std::make_unique<RealTimeClockedRadioPort>(ClockedRadio(frames, std::move(memory)),
-                                                         simulated_clock_hz(model), base_address);
+                                                         simulated_clock_hz(model), base_address,
+                                                         RadioPace::patient);
   port->keep_memory_in(memory_file_of(working_dir, model));
   return port;
 }

@@ -263,6 +263,14 @@ TEST_F(TerminalE2e, EveryKeyArrivesAsItsScanCodeAndCharacter) {
   EXPECT_EQ(session_.exit_status(), 0);
 }
 
+TEST_F(TerminalE2e, TheCursorStandsWhereTheProgramPutsIt) {
+  start_pictures();
+  EXPECT_EQ(session_.display("#{cursor_flag}"), "0") << "hidden in the pictures";
+  session_.kill();
+  start_key_echo();
+  EXPECT_EQ(session_.display("#{cursor_flag} #{cursor_y} #{cursor_x}"), "1 6 0");
+}
+
 TEST_F(TerminalE2e, MouseIsReportedInEightUnitsPerCell) {
   start_key_echo();
   EXPECT_EQ(session_.display("#{mouse_any_flag} #{mouse_sgr_flag}"), "1 1");

@@ -319,3 +319,32 @@ TEST_F(ClockedTransferTest, MissingPortIsReportedBeforeTheStartKey) {
 }
 
 }  // namespace
+
+namespace {
+
+class RealTimeRadioTest : public radiolink_test::TransferTest {};
+
+// The radio of --simulate runs in its own thread; a patient one never outruns the PC, however
+// the system schedules the two.
+TEST_F(RealTimeRadioTest, PatientRadioRoundTripsEveryVariant) {
+  for (const Variant& v : kVariants) {
+    const auto image = radiolink_test::pattern_image(v.image_size, 21);
+    radiolink_test::write_file(options.write_image, image);
+    sim::RealTimeClockedRadioPort writing(ClockedRadio(v.frames, std::vector<std::uint8_t>(v.image_size)),
+                                          100'000.0, 0x378, sim::RadioPace::patient);
+    use(writing);
+    radiolink_test::RecordingConsole fresh;
+    fresh.push_keys({keys::kEnter, keys::kEnter, keys::kEnter, keys::kEnter});
+    ASSERT_EQ(radiolink::clocked_write(1, v.variant, options), 1) << v.name;
+    writing.stop();
+    EXPECT_EQ(writing.radio().memory(), image) << v.name;
+
+    sim::RealTimeClockedRadioPort reading(ClockedRadio(v.frames, image), 100'000.0, 0x378,
+                                          sim::RadioPace::patient);
+    use(reading);
+    ASSERT_EQ(radiolink::clocked_read(1, v.variant, options), 1) << v.name;
+    EXPECT_EQ(radiolink_test::read_file(options.read_image), image) << v.name;
+  }
+}
+
+}  // namespace
