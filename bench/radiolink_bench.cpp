@@ -91,7 +91,8 @@ std::vector<std::uint8_t> file_bytes(const std::filesystem::path& file) {
 
 void write_file(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes) {
   std::ofstream(file, std::ios::binary | std::ios::trunc)
-      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
 }
 
 double thread_cpu_seconds() {
@@ -101,8 +102,7 @@ double thread_cpu_seconds() {
 }
 
 double wall_seconds() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
-      .count();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 struct Variant {
@@ -163,7 +163,7 @@ void BM_HighestCleanRate(benchmark::State& state, Variant v, bool reading, bool 
 
 // The highest rate at which a bare polling loop on the same port sees every rising edge.
 void BM_BarePollingLoop(benchmark::State& state) {
-  constexpr std::uint64_t kEdges = 2'000;
+  constexpr std::uint64_t kEdges = 55 + 82 * 28;  // as many as a long-frame read
   for (auto _ : state) {
     double highest = 0;
     for (double rate = kFirstRate; rate <= kLastRate * 4; rate *= 2) {
@@ -223,29 +223,40 @@ void BM_EepromWriteWithVerify(benchmark::State& state) {
 }
 
 BENCHMARK_CAPTURE(BM_HighestCleanRate, long_read_progress, kLong, true, true)
-    ->Iterations(1)->Unit(benchmark::kMillisecond);
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_HighestCleanRate, long_read_no_progress, kLong, true, false)
-    ->Iterations(1)->Unit(benchmark::kMillisecond);
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_HighestCleanRate, long_write_progress, kLong, false, true)
-    ->Iterations(1)->Unit(benchmark::kMillisecond);
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_HighestCleanRate, long_write_no_progress, kLong, false, false)
-    ->Iterations(1)->Unit(benchmark::kMillisecond);
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_HighestCleanRate, short_read_progress, kShort, true, true)
-    ->Iterations(1)->Unit(benchmark::kMillisecond);
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_HighestCleanRate, short_read_no_progress, kShort, true, false)
-    ->Iterations(1)->Unit(benchmark::kMillisecond);
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_HighestCleanRate, short_write_progress, kShort, false, true)
-    ->Iterations(1)->Unit(benchmark::kMillisecond);
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_HighestCleanRate, short_write_no_progress, kShort, false, false)
-    ->Iterations(1)->Unit(benchmark::kMillisecond);
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BarePollingLoop)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_TransferCost, long_read_20kHz, kLong, true, 20'000.0)
-    ->Iterations(1)->Unit(benchmark::kMillisecond);
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_TransferCost, short_write_20kHz, kShort, false, 20'000.0)
-    ->Iterations(1)->Unit(benchmark::kMillisecond);
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 // The pace of --simulate: a long-frame read in about two seconds.
 BENCHMARK_CAPTURE(BM_TransferCost, long_read_simulate_pace, kLong, true, 2351.0 / 2)
-    ->Iterations(1)->Unit(benchmark::kMillisecond);
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EepromWriteWithVerify)->Iterations(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace

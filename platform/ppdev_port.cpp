@@ -49,7 +49,8 @@ class PpdevPort final : public HostPort {
 
  private:
   void note_failure() {
-    if (fault_.empty()) fault_ = "ERROR: Port failed on " + device_ + " (" + std::strerror(errno) + ")";
+    if (fault_.empty())
+      fault_ = "ERROR: Port failed on " + device_ + " (" + std::strerror(errno) + ")";
   }
 
   int fd_;

@@ -26,7 +26,7 @@
 #include "platform/terminal_input.h"
 #include "platform/video_cells.h"
 
-// ncurses defines these as macros; they clash with the names of this file.
+// ncurses defines these as macros; they would rewrite the containers' clear() and erase().
 #undef clear
 #undef erase
 #undef refresh
@@ -297,20 +297,20 @@ bool TerminalConsole::open(const TerminalConsoleOptions& options, std::string* r
   mouse_present_ = capability_present("kmous") ||
                    (term_name != nullptr && std::string_view(term_name).starts_with("xterm"));
 
-  terminal_restore.input_fd = options.input_fd;
-  terminal_restore.output_fd = options.output_fd;
-  terminal_restore.original = original;
-  terminal_restore.have_original = have_original;
-  terminal_restore.wake_fd = wake_pipe_[1];
-  std::string restore_text(kMouseOff);
-  restore_text += capability_text("sgr0");
-  restore_text += capability_text("cnorm");
-  restore_text += capability_text("rmkx");
-  restore_text += capability_text("rmcup");
-  restore_text.resize(std::min(restore_text.size(), terminal_restore.text.size()));
-  std::memcpy(terminal_restore.text.data(), restore_text.data(), restore_text.size());
-  terminal_restore.text_length = restore_text.size();
   if (options.handle_signals) {
+    terminal_restore.input_fd = options.input_fd;
+    terminal_restore.output_fd = options.output_fd;
+    terminal_restore.original = original;
+    terminal_restore.have_original = have_original;
+    terminal_restore.wake_fd = wake_pipe_[1];
+    std::string restore_text(kMouseOff);
+    restore_text += capability_text("sgr0");
+    restore_text += capability_text("cnorm");
+    restore_text += capability_text("rmkx");
+    restore_text += capability_text("rmcup");
+    restore_text.resize(std::min(restore_text.size(), terminal_restore.text.size()));
+    std::memcpy(terminal_restore.text.data(), restore_text.data(), restore_text.size());
+    terminal_restore.text_length = restore_text.size();
     static const bool registered = std::atexit(restore_at_exit) == 0;
     (void)registered;
     terminal_restore.armed = 1;
@@ -363,7 +363,6 @@ void TerminalConsole::install_signal_handlers() {
   }
   install(SIGWINCH, on_window_change, SA_RESTART);
   install(SIGTSTP, on_stop, SA_RESTART);
-  install(SIGCONT, SIG_DFL, 0);
 }
 
 void TerminalConsole::remove_signal_handlers() {

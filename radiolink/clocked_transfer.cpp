@@ -18,9 +18,9 @@ namespace radiolink {
 namespace {
 
 // Lines of the clocked link.
-constexpr std::uint8_t kHeldLow = kLineD3;       // raised when a write is abandoned
-constexpr std::uint8_t kPcData = kLineD5;        // the PC's data bit to the radio
-constexpr std::uint8_t kFrameGate = kLineD6;     // low while the PC sends a frame body
+constexpr std::uint8_t kHeldLow = kLineD3;    // raised when a write is abandoned
+constexpr std::uint8_t kPcData = kLineD5;     // the PC's data bit to the radio
+constexpr std::uint8_t kFrameGate = kLineD6;  // low while the PC sends a frame body
 constexpr std::uint8_t kRadioData = kStatusPaperEnd;
 
 constexpr int kMostFramesRead = 82;
@@ -43,8 +43,7 @@ struct FrameLayout {
 
 constexpr FrameLayout kLayouts[] = {
     // long frames ('S')
-    {'S', 160, 55, 10, 82, true, false, ProgressScale::two_fifths,
-     "program, press a key then "},
+    {'S', 160, 55, 10, 82, true, false, ProgressScale::two_fifths, "program, press a key then "},
     // short frames ('P')
     {'P', 128, 50, 8, 66, false, true, ProgressScale::half, "program, press a key then"},
 };
@@ -92,8 +91,8 @@ bool clock_through(int clocks) {
   return true;
 }
 
-Clocking receive_frames(const FrameLayout& layout, std::array<std::uint16_t, kMostFramesRead>& bodies,
-                        bool show_progress) {
+Clocking receive_frames(const FrameLayout& layout,
+                        std::array<std::uint16_t, kMostFramesRead>& bodies, bool show_progress) {
   if (!clock_through(layout.lead_in_clocks)) return Clocking::radio_silent;
   for (int frame = 0; frame < layout.frames_read; ++frame) {
     std::uint16_t head = 0;

@@ -28,7 +28,7 @@ struct Command {
 constexpr Command kRead{1, 0};
 constexpr Command kWrite{0, 1};
 constexpr Command kExtended{0, 0};
-constexpr std::uint8_t kEnableAddress = 0xC0;  // EWEN
+constexpr std::uint8_t kEnableAddress = 0xC0;   // EWEN
 constexpr std::uint8_t kDisableAddress = 0x00;  // EWDS
 
 constexpr char kNoWindow[] = "ERROR: Cannot open program window";

@@ -12,9 +12,9 @@ constexpr std::uint8_t kLineD4 = 0x10;
 constexpr std::uint8_t kLineD5 = 0x20;
 constexpr std::uint8_t kLineD6 = 0x40;
 // Input lines: bits of the status register, read as they stand (no inversion).
-constexpr std::uint8_t kStatusError = 0x08;      // nERROR
-constexpr std::uint8_t kStatusSelect = 0x10;     // SELECT
-constexpr std::uint8_t kStatusPaperEnd = 0x20;   // PAPER END
+constexpr std::uint8_t kStatusError = 0x08;     // nERROR
+constexpr std::uint8_t kStatusSelect = 0x10;    // SELECT
+constexpr std::uint8_t kStatusPaperEnd = 0x20;  // PAPER END
 
 // The radio's clock (on nERROR) must show an edge within this time, or the radio is taken as
 // not answering.

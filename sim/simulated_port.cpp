@@ -56,7 +56,8 @@ std::uint32_t SimulatedPort::tick_count() {
 }
 
 void SimulatedPort::set_time_of_day(std::uint64_t ns_since_midnight) {
-  start_of_day_ns_ = (ns_since_midnight + kNsPerDay - lock_step_clock_.peek() % kNsPerDay) % kNsPerDay;
+  start_of_day_ns_ =
+      (ns_since_midnight + kNsPerDay - lock_step_clock_.peek() % kNsPerDay) % kNsPerDay;
 }
 
 std::uint64_t SimulatedPort::time_now() {
@@ -163,8 +164,8 @@ void RealTimeClockedRadioPort::run() {
     std::this_thread::sleep_for(100us);
   }
   radio_.press_monitor_button();
-  const auto half_period = std::chrono::duration_cast<Clock::duration>(
-      std::chrono::duration<double>(0.5 / clock_hz_));
+  const auto half_period =
+      std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(0.5 / clock_hz_));
   auto next = Clock::now() + kStartDelayHalfPeriods * half_period;
   std::uint64_t reads_at_step = status_reads_.load();
   while (!stop_.load(std::memory_order_acquire)) {
@@ -198,8 +199,7 @@ EepromRadioPort::~EepromRadioPort() {
 std::uint8_t EepromRadioPort::port_in(std::uint16_t address) {
   if (address == base_) return lines_;
   if (address != base_ + 1) return address == base_ + 2 ? 0 : kFloatingBus;
-  const std::uint64_t now =
-      pacing_ == Pacing::lock_step ? lock_step_clock_.now_ns() : time_now();
+  const std::uint64_t now = pacing_ == Pacing::lock_step ? lock_step_clock_.now_ns() : time_now();
   return chip_.data_out(now) ? kEepromDataOut : 0;
 }
 
@@ -217,9 +217,7 @@ std::unique_ptr<platform::PortIo> lend(platform::PortIo& port) {
 }
 
 platform::PortProvider lending_provider(platform::PortIo& port) {
-  return [&port](const platform::PortRequest&) {
-    return platform::PortOpening{lend(port), {}};
-  };
+  return [&port](const platform::PortRequest&) { return platform::PortOpening{lend(port), {}}; };
 }
 
 }  // namespace sim

@@ -65,13 +65,13 @@ std::unique_ptr<platform::PortIo> open_simulated_radio(const std::filesystem::pa
 }
 
 void install_simulated_radios(const std::filesystem::path& working_dir, SampleImage sample) {
-  platform::set_port_provider(
-      [working_dir, sample = std::move(sample)](const platform::PortRequest& request) {
-        platform::PortOpening opening;
-        opening.port = open_simulated_radio(working_dir, request.model, request.base_address, sample);
-        if (!opening.port) opening.failure = "ERROR: No simulated radio of that model";
-        return opening;
-      });
+  platform::set_port_provider([working_dir,
+                               sample = std::move(sample)](const platform::PortRequest& request) {
+    platform::PortOpening opening;
+    opening.port = open_simulated_radio(working_dir, request.model, request.base_address, sample);
+    if (!opening.port) opening.failure = "ERROR: No simulated radio of that model";
+    return opening;
+  });
 }
 
 }  // namespace sim

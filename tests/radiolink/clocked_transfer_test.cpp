@@ -31,10 +31,10 @@ struct Variant {
   std::uint64_t write_edges;
 };
 const Variant kVariants[] = {
-    {"long frames", FrameVariant::long_frames, FrameLength::long_frames, 'S', 160,
-     55 + 82 * 28, 55 + 28 + 54 + 80 * 28},
-    {"short frames", FrameVariant::short_frames, FrameLength::short_frames, 'P', 128,
-     50 + 66 * 26, 50 + 64 * 26},
+    {"long frames", FrameVariant::long_frames, FrameLength::long_frames, 'S', 160, 55 + 82 * 28,
+     55 + 28 + 54 + 80 * 28},
+    {"short frames", FrameVariant::short_frames, FrameLength::short_frames, 'P', 128, 50 + 66 * 26,
+     50 + 64 * 26},
 };
 
 class ClockedTransferTest : public radiolink_test::TransferTest {};
@@ -111,8 +111,8 @@ TEST_F(ClockedTransferTest, ShortWriteChecksTheFrameNumberInTheHead) {
   };
   for (const Case& c : cases) {
     radiolink_test::write_file(options.write_image, radiolink_test::pattern_image(128));
-    ClockedRadioPort port(ClockedRadio(FrameLength::short_frames, std::vector<std::uint8_t>(128),
-                                       {c.head, true}));
+    ClockedRadioPort port(
+        ClockedRadio(FrameLength::short_frames, std::vector<std::uint8_t>(128), {c.head, true}));
     use(port);
     radiolink_test::RecordingConsole fresh;
     fresh.push_keys({keys::kEnter, keys::kEnter});
@@ -330,8 +330,9 @@ TEST_F(RealTimeRadioTest, PatientRadioRoundTripsEveryVariant) {
   for (const Variant& v : kVariants) {
     const auto image = radiolink_test::pattern_image(v.image_size, 21);
     radiolink_test::write_file(options.write_image, image);
-    sim::RealTimeClockedRadioPort writing(ClockedRadio(v.frames, std::vector<std::uint8_t>(v.image_size)),
-                                          100'000.0, 0x378, sim::RadioPace::patient);
+    sim::RealTimeClockedRadioPort writing(
+        ClockedRadio(v.frames, std::vector<std::uint8_t>(v.image_size)), 100'000.0, 0x378,
+        sim::RadioPace::patient);
     use(writing);
     radiolink_test::RecordingConsole fresh;
     fresh.push_keys({keys::kEnter, keys::kEnter, keys::kEnter, keys::kEnter});

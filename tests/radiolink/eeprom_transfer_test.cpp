@@ -58,9 +58,9 @@ TEST(EepromCommands, FramesCarryTheDescribedBits) {
   ASSERT_EQ(commands[0].size(), 13u + 16u);
   EXPECT_EQ(std::vector<int>(commands[0].begin(), commands[0].begin() + 13),
             bits({0, 0, 1, 1, 0, 0, 0, 0, 0, 0, 1, 0, 1}));
-  EXPECT_EQ(commands[1], bits({0, 0, 1, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0}));  // EWEN
-  EXPECT_EQ(commands[2], bits({0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));  // EWDS
-  EXPECT_EQ(commands[3], bits({0, 0, 1, 0, 1, 0, 0, 1, 1, 1, 1, 1, 1,     // WRITE 63
+  EXPECT_EQ(commands[1], bits({0, 0, 1, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0}));           // EWEN
+  EXPECT_EQ(commands[2], bits({0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));           // EWDS
+  EXPECT_EQ(commands[3], bits({0, 0, 1, 0, 1, 0, 0, 1, 1, 1, 1, 1, 1,              // WRITE 63
                                1, 0, 1, 0, 0, 1, 0, 1, 0, 1, 0, 1, 1, 0, 1, 0}));  // 0xA55A
   // Every frame ends with all three chip lines low.
   EXPECT_EQ(port.writes.back().second & 0x38, 0);

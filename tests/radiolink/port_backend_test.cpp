@@ -27,7 +27,7 @@ TEST_F(PortBackendTest, KernelPortIsFoundByItsDecimalBaseAddress) {
   add_kernel_port("parport0", "632\t1656\n");
   add_kernel_port("parport1", "888\t1912\n");
   add_kernel_port("parportx", "956\n");  // not a port directory
-  add_kernel_port("parport2", "");      // unreadable address
+  add_kernel_port("parport2", "");       // unreadable address
   const auto sysctl = dir / "parport";
   EXPECT_EQ(platform::find_ppdev_port(0x378, sysctl), 1);
   EXPECT_EQ(platform::find_ppdev_port(0x278, sysctl), 0);

@@ -31,7 +31,8 @@ inline std::vector<std::uint8_t> pattern_image(std::size_t size, std::uint8_t se
 
 inline void write_file(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes) {
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
 }
 
 inline std::optional<std::vector<std::uint8_t>> read_file(const std::filesystem::path& file) {

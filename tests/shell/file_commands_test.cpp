@@ -1,0 +1,115 @@
+// The file commands and the read-radio questions, driven from the main menu on the headless
+// console.
+
+#include "shell/file_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "personality/personality.h"
+#include "platform/headless_console.h"
+#include "shell/main_program.h"
+#include "shell/sample_personalities.h"
+#include "shell/setup_record.h"
+#include "tests/shell/temp_dir.h"
+
+namespace {
+
+using platform::HeadlessConsole;
+namespace keys = platform::keys;
+
+constexpr platform::Key kExit{45, 'x'};
+
+std::vector<char> file_bytes(const char* path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<char>(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(ValidateFile, CapitalsDigitsAndUnderscoresOnly) {
+  struct Case { const char* name; int result; };
+  const Case cases[] = {{"", 1},         {"RADIO_1", 1}, {"ABC123", 1}, {"A-B", 0},
+                        {"abc", 0},      {"RADIOx", 0},  {"A B", 0},    {"X.Y", 0},
+                        {"\xB0", 0}};
+  for (const Case& c : cases) {
+    HeadlessConsole console;
+    if (c.result == 0) console.push_key(keys::kEnter);  // the message box's key
+    EXPECT_EQ(shell::validate_file(c.name), c.result) << c.name;
+    EXPECT_EQ(console.key_reads(), c.result == 0 ? 1 : 0) << c.name;
+  }
+}
+
+class FileCommandTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    shell::the_setup() = shell::SetupRecord{};
+    for (const shell::SamplePersonality& sample : shell::sample_personalities()) {
+      ASSERT_TRUE(personality::personality_save(sample.personality, sample.file_name));
+    }
+    console_.push_key(keys::kEnter);  // the version window
+  }
+
+  // Runs the program with what the test has queued and then the script, and leaves with Exit.
+  int run(std::initializer_list<platform::Key> script) {
+    console_.push_keys(script);
+    console_.push_key(kExit);
+    return shell::run_program(console_);
+  }
+
+  TempDir dir_;
+  HeadlessConsole console_;
+};
+
+TEST_F(FileCommandTest, NewPersonalityLeftWithExitMakesNoFile) {
+  console_.push_key(platform::Key{49, 'n'});
+  console_.type("NEWONE");
+  run({keys::kEnter, keys::kEsc});
+  EXPECT_FALSE(std::filesystem::exists("NEWONE.vhx"));
+}
+
+TEST_F(FileCommandTest, NewPersonalityDoneMakesTheFile) {
+  console_.push_key(platform::Key{49, 'N'});
+  console_.type("NEWONE");
+  run({keys::kEnter, keys::function_key(10)});
+  EXPECT_EQ(file_bytes("NEWONE.vhx").size(), 864u);
+}
+
+TEST_F(FileCommandTest, NewPersonalityWithABadNameIsRefusedInTheForm) {
+  console_.push_key(platform::Key{49, 'n'});
+  console_.type("bad");
+  // Enter is refused (message box, key), the name is cleared with Backspace, then Esc.
+  run({keys::kEnter, keys::kEnter, keys::kBackspace, keys::kBackspace, keys::kBackspace,
+       keys::kEsc});
+  EXPECT_FALSE(std::filesystem::exists("bad.vhx"));
+}
+
+TEST_F(FileCommandTest, DeleteRemovesTheChosenFile) {
+  // The list is in byte order: COUNTY, MARINE, SITE_UHF; Down then Enter chooses MARINE.
+  run({platform::Key{32, 'd'}, keys::kDown, keys::kEnter});
+  EXPECT_FALSE(std::filesystem::exists("MARINE.vhx"));
+  EXPECT_TRUE(std::filesystem::exists("COUNTY.vhx"));
+}
+
+TEST_F(FileCommandTest, EditOpensTheChosenFileAndEscLeavesItAlone) {
+  const std::vector<char> before = file_bytes("COUNTY.vhx");
+  run({platform::Key{18, 'e'}, keys::kEnter, keys::kEsc});
+  EXPECT_EQ(file_bytes("COUNTY.vhx"), before);
+  EXPECT_STREQ(personality::the_personality().main.channels[0].label, "DISPATCH");
+}
+
+TEST_F(FileCommandTest, ReadIntoAnExistingNameAnsweredNoLeavesTheFileAndClearsMemory) {
+  const std::vector<char> before = file_bytes("COUNTY.vhx");
+  console_.push_key(platform::Key{19, 'r'});
+  console_.type("COUNTY");
+  run({keys::kEnter, platform::Key{49, 'n'}});
+  EXPECT_EQ(file_bytes("COUNTY.vhx"), before);
+  const personality::Personality& p = personality::the_personality();
+  const auto* bytes = reinterpret_cast<const unsigned char*>(&p);
+  EXPECT_TRUE(std::all_of(bytes, bytes + sizeof p, [](unsigned char b) { return b == 0; }));
+}
+
+}  // namespace

@@ -1,0 +1,147 @@
+// The whole program on the headless console: start-up, the menu, the setup screen and exit.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/headless_console.h"
+#include "shell/main_program.h"
+#include "shell/resources.h"
+#include "shell/setup_record.h"
+#include "tests/shell/temp_dir.h"
+
+namespace {
+
+using platform::HeadlessConsole;
+namespace keys = platform::keys;
+
+std::vector<char> file_bytes(const char* path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<char>(std::istreambuf_iterator<char>(in), {});
+}
+
+std::string text_of(const std::vector<char>& bytes, std::size_t offset) {
+  return std::string(&bytes.at(offset));
+}
+
+class ProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override { shell::the_setup() = shell::SetupRecord{}; }
+  void TearDown() override { shell::set_resource_fallback(true); }
+
+  // Runs the program with the script; the first key dismisses the version window.
+  int run(std::initializer_list<platform::Key> script) {
+    console_.push_key(keys::kEnter);
+    console_.push_keys(script);
+    return shell::run_program(console_);
+  }
+
+  TempDir dir_;
+  HeadlessConsole console_;
+};
+
+TEST_F(ProgramTest, StartAndExitLeaveTheDefaultSetup) {
+  EXPECT_EQ(run({platform::Key{45, 'x'}}), 0);
+  std::vector<char> expected(117, '\0');
+  std::memcpy(&expected[0], "MODERN", 6);
+  std::memcpy(&expected[11], "136 - 174 Mhz", 13);
+  std::memcpy(&expected[98], "STANDARD LPT1", 13);
+  std::memcpy(&expected[112], "LPT2", 4);
+  EXPECT_EQ(file_bytes("varnholt.cfg"), expected);
+  EXPECT_EQ(console_.pending(), 0u);
+}
+
+TEST_F(ProgramTest, TheVersionWindowComesFirstThenTheMenu) {
+  // Look at the screen at the first key wait.
+  console_.push_key(keys::kEnter);
+  console_.push_key(platform::Key{45, 'X'});
+  bool seen_version = false;
+  struct Watch final : platform::Console {
+    HeadlessConsole& inner;
+    bool& seen;
+    int waits = 0;
+    Watch(HeadlessConsole& c, bool& s) : inner(c), seen(s) {}
+    void present() override {}
+    platform::InputEvent wait_event() override {
+      std::string screen;
+      for (int row = 0; row < 25; ++row) screen += HeadlessConsole::row_text(row);
+      if (waits++ == 0) seen = screen.find("VARNHOLT") != std::string::npos &&
+                               screen.find("Brennick Inc.") != std::string::npos;
+      return inner.wait_event();
+    }
+    bool key_ready() override { return inner.key_ready(); }
+    platform::MouseState mouse_state() override { return inner.mouse_state(); }
+    bool mouse_present() override { return false; }
+    void set_mouse_enabled(bool) override {}
+    int video_mode() override { return platform::kColourTextMode; }
+  } watch(console_, seen_version);
+  EXPECT_EQ(shell::run_program(watch), 0);
+  EXPECT_TRUE(seen_version);
+}
+
+TEST_F(ProgramTest, SetupPortChangeIsStoredAtExit) {
+  // S opens the setup; the port is the fifth field; SPACE steps it; F10 is Done.
+  run({platform::Key{31, 's'}, keys::kTab, keys::kTab, keys::kTab, keys::kTab, keys::kSpace,
+       keys::function_key(10), platform::Key{45, 'x'}});
+  EXPECT_EQ(text_of(file_bytes("varnholt.cfg"), 98), "STANDARD LPT2");
+}
+
+TEST_F(ProgramTest, SetupEditsStayWhenTheSetupIsLeftWithExit) {
+  run({platform::Key{31, 's'}, keys::kTab, keys::kTab, keys::kTab, keys::kTab, keys::kSpace,
+       keys::kSpace, keys::kEsc, platform::Key{45, 'x'}});
+  EXPECT_EQ(text_of(file_bytes("varnholt.cfg"), 98), "ALTRNATE LPT1");
+}
+
+TEST_F(ProgramTest, SetupFromTheFileIsUsedAndWrittenBack) {
+  std::vector<char> bytes(117, '\0');
+  std::memcpy(&bytes[0], "OLD", 3);
+  std::memcpy(&bytes[98], "ALTRNATE LPT2", 13);
+  {
+    std::ofstream out("varnholt.cfg", std::ios::binary);
+    out.write(bytes.data(), 117);
+  }
+  run({platform::Key{45, 'x'}});
+  EXPECT_EQ(file_bytes("varnholt.cfg"), bytes);
+}
+
+TEST_F(ProgramTest, LibraryWithoutMainEndsQuietlyWithTheSetupWritten) {
+  std::filesystem::copy_file(shell::resource_path("varnholt.hlp"), "varnholt.hlp");
+  std::filesystem::copy_file(shell::resource_path("varnholt.txt"), "varnholt.txt");
+  {
+    std::ofstream out("varnholt.vvd");
+    out << "[windows.version]\nat = [5, 5]\ntexts = [ { at = [0, 0], text = \"only a window\" } ]\n";
+  }
+  EXPECT_EQ(shell::run_program(console_), 0);  // no key is read
+  EXPECT_EQ(file_bytes("varnholt.cfg").size(), 117u);
+}
+
+TEST_F(ProgramTest, MissingHelpFileEndsWithAFailureAndWritesNothing) {
+  shell::set_resource_fallback(false);
+  testing::internal::CaptureStderr();
+  EXPECT_NE(shell::run_program(console_), 0);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("varnholt.hlp"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists("varnholt.cfg"));
+}
+
+TEST_F(ProgramTest, BrokenLibraryIsReportedWithItsLine) {
+  std::filesystem::copy_file(shell::resource_path("varnholt.hlp"), "varnholt.hlp");
+  std::filesystem::copy_file(shell::resource_path("varnholt.txt"), "varnholt.txt");
+  {
+    std::ofstream out("varnholt.vvd");
+    out << "# a library naming a callback the program does not have\n"
+           "[menus.main]\nat = [5, 5]\nentries = [ { text = \"Fly\", call = \"fly_away\" } ]\n";
+  }
+  testing::internal::CaptureStderr();
+  EXPECT_NE(shell::run_program(console_), 0);
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("fly_away"), std::string::npos) << said;
+  EXPECT_NE(said.find("4"), std::string::npos) << said;
+  EXPECT_EQ(file_bytes("varnholt.cfg").size(), 117u);
+}
+
+}  // namespace
