@@ -32,13 +32,20 @@ struct Area {
 constexpr std::size_t kStride = sizeof(Row);
 constexpr kit::Member kMembers[] = {
     {"name", 0, 13, kit::MemberKind::text},
-    {"rows[].label", offsetof(Area, rows) + offsetof(Row, label), 9, kit::MemberKind::text, 16, kStride},
-    {"rows[].tx_freq", offsetof(Area, rows) + offsetof(Row, tx_freq), 10, kit::MemberKind::text, 16, kStride},
-    {"rows[].tx_vt", offsetof(Area, rows) + offsetof(Row, tx_vt), 6, kit::MemberKind::text, 16, kStride},
-    {"rows[].tx_i", offsetof(Area, rows) + offsetof(Row, tx_i), 1, kit::MemberKind::flag, 16, kStride},
-    {"rows[].rx_freq", offsetof(Area, rows) + offsetof(Row, rx_freq), 10, kit::MemberKind::text, 16, kStride},
-    {"rows[].rx_vt", offsetof(Area, rows) + offsetof(Row, rx_vt), 6, kit::MemberKind::text, 16, kStride},
-    {"rows[].rx_i", offsetof(Area, rows) + offsetof(Row, rx_i), 1, kit::MemberKind::flag, 16, kStride},
+    {"rows[].label", offsetof(Area, rows) + offsetof(Row, label), 9, kit::MemberKind::text, 16,
+     kStride},
+    {"rows[].tx_freq", offsetof(Area, rows) + offsetof(Row, tx_freq), 10, kit::MemberKind::text, 16,
+     kStride},
+    {"rows[].tx_vt", offsetof(Area, rows) + offsetof(Row, tx_vt), 6, kit::MemberKind::text, 16,
+     kStride},
+    {"rows[].tx_i", offsetof(Area, rows) + offsetof(Row, tx_i), 1, kit::MemberKind::flag, 16,
+     kStride},
+    {"rows[].rx_freq", offsetof(Area, rows) + offsetof(Row, rx_freq), 10, kit::MemberKind::text, 16,
+     kStride},
+    {"rows[].rx_vt", offsetof(Area, rows) + offsetof(Row, rx_vt), 6, kit::MemberKind::text, 16,
+     kStride},
+    {"rows[].rx_i", offsetof(Area, rows) + offsetof(Row, rx_i), 1, kit::MemberKind::flag, 16,
+     kStride},
     {"rows[].c", offsetof(Area, rows) + offsetof(Row, c), 1, kit::MemberKind::flag, 16, kStride},
     {"rows[].s", offsetof(Area, rows) + offsetof(Row, s), 1, kit::MemberKind::flag, 16, kStride},
     {"rows[].l", offsetof(Area, rows) + offsetof(Row, l), 1, kit::MemberKind::flag, 16, kStride},
@@ -58,7 +65,7 @@ std::string large_library() {
   for (int form = 0; form < 8; ++form) {
     const std::string name = "form" + std::to_string(form);
     text += "[forms." + name + "]\ndata = \"area\"\nshadow = true\nkeys = { F2 = \"check\" }\n";
-    text += "screen = '''\n╔" + std::string() ;
+    text += "screen = '''\n╔" + std::string();
     for (int i = 0; i < 76; ++i) text += "═";
     text += "╗\n";
     for (int row = 0; row < 20; ++row) {
@@ -73,10 +80,14 @@ std::string large_library() {
     text += "[[forms." + name + ".items]]\nrepeat = 16\nitems = [\n";
     text += "  { text = \"rows[{i}].label\", at = [2, 2], check = \"check\" },\n";
     text += "  { text = \"rows[{i}].tx_freq\", at = [2, 11], check = \"check\" },\n";
-    text += "  { choice = \"rows[{i}].tx_vt\", at = [2, 21], choices = [\" NONE\", \"  1A\", \"  1B\"] },\n";
+    text +=
+        "  { choice = \"rows[{i}].tx_vt\", at = [2, 21], choices = [\" NONE\", \"  1A\", \"  1B\"] "
+        "},\n";
     text += "  { flag = \"rows[{i}].tx_i\", at = [2, 27], show = \"X\" },\n";
     text += "  { text = \"rows[{i}].rx_freq\", at = [2, 29], check = \"check\" },\n";
-    text += "  { choice = \"rows[{i}].rx_vt\", at = [2, 39], choices = [\" NONE\", \"  1A\", \"  1B\"] },\n";
+    text +=
+        "  { choice = \"rows[{i}].rx_vt\", at = [2, 39], choices = [\" NONE\", \"  1A\", \"  1B\"] "
+        "},\n";
     text += "  { flag = \"rows[{i}].rx_i\", at = [2, 45], show = \"X\" },\n";
     text += "  { flag = \"rows[{i}].c\", at = [2, 47], show = \"X\" },\n";
     text += "  { flag = \"rows[{i}].s\", at = [2, 49], show = \"X\" },\n";
@@ -118,7 +129,8 @@ void BM_OneKeyInLargeForm(benchmark::State& state) {
     return;
   }
   Area area{};
-  kit::Form* form = kit::dl_fmget("form0", kit::DataArea{&area, &kType}, kFunctions, nullptr, library);
+  kit::Form* form =
+      kit::dl_fmget("form0", kit::DataArea{&area, &kType}, kFunctions, nullptr, library);
   constexpr int kKeysPerRun = 300;
   const platform::Key a = *platform::key_for_character('A');
   for (auto _ : state) {
@@ -128,9 +140,9 @@ void BM_OneKeyInLargeForm(benchmark::State& state) {
     console.push_key(platform::keys::kEsc);
     benchmark::DoNotOptimize(kit::fm_proc(0, form));
   }
-  state.counters["per_key"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * kKeysPerRun,
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["per_key"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * kKeysPerRun,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   kit::fm_free(form);
   kit::dl_close(library);
   kit::vv_exit();

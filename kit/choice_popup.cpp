@@ -15,7 +15,8 @@ int choose_from_list(const std::vector<ChoiceItem>& items, int selected, Positio
   if (items.empty()) return -1;
   const int count = static_cast<int>(items.size());
   int widest = 1;
-  for (const ChoiceItem& item : items) widest = std::max(widest, static_cast<int>(item.shown.size()));
+  for (const ChoiceItem& item : items)
+    widest = std::max(widest, static_cast<int>(item.shown.size()));
   widest = std::min(widest, platform::kScreenCols - 4);
   const int shown_rows = std::min(count, platform::kScreenRows - 3);
   int top = field.row + 1;
@@ -48,8 +49,8 @@ int choose_from_list(const std::vector<ChoiceItem>& items, int selected, Positio
     if (event.kind == platform::InputEvent::Kind::mouse) {
       const Position at = mouse_cell(event.mouse);
       const int index = first + at.row - top - 1;
-      const bool on_item = at.col > left && at.col < right && index >= first &&
-                           index < first + shown_rows;
+      const bool on_item =
+          at.col > left && at.col < right && index >= first && index < first + shown_rows;
       if (on_item) selected = index;
       if (on_item && (event.mouse.buttons & platform::kMouseLeft) != 0) return selected;
       continue;
@@ -57,13 +58,24 @@ int choose_from_list(const std::vector<ChoiceItem>& items, int selected, Positio
     namespace scan = platform::scan;
     switch (event.key.scan) {
       case scan::kEsc:
-      case scan::kBackquote: return -1;
-      case scan::kEnter: return selected;
-      case scan::kUp: selected = std::max(0, selected - 1); continue;
-      case scan::kDown: selected = std::min(count - 1, selected + 1); continue;
-      case scan::kHome: selected = 0; continue;
-      case scan::kEnd: selected = count - 1; continue;
-      default: break;
+      case scan::kBackquote:
+        return -1;
+      case scan::kEnter:
+        return selected;
+      case scan::kUp:
+        selected = std::max(0, selected - 1);
+        continue;
+      case scan::kDown:
+        selected = std::min(count - 1, selected + 1);
+        continue;
+      case scan::kHome:
+        selected = 0;
+        continue;
+      case scan::kEnd:
+        selected = count - 1;
+        continue;
+      default:
+        break;
     }
     const char letter = static_cast<char>(std::toupper(event.key.character));
     if (letter == '\0') continue;

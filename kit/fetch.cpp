@@ -39,10 +39,10 @@ Form* dl_fmget(const char* name, DataArea data, const FunctionEntry* functions,
   form->base = static_cast<unsigned char*>(data.base);
   form->extent = def.panel.extent;
   for (const ItemDef& item : def.items) {
-    const std::string item_object = object + ", " +
-                                    (item.kind == ItemKind::button ? "button \"" + item.label
-                                                                   : "field \"" + item.member) +
-                                    "\"";
+    const std::string item_object =
+        object + ", " +
+        (item.kind == ItemKind::button ? "button \"" + item.label : "field \"" + item.member) +
+        "\"";
     if (!item.list.empty() && memory_file == nullptr) {
       delete form;
       return fail(where(*library, item.line, item_object) + "list \"" + item.list +
@@ -61,8 +61,8 @@ Form* dl_fmget(const char* name, DataArea data, const FunctionEntry* functions,
       return fail(where(*library, item.line, item_object) + fault);
     }
     form->extent.include(bound.def.at.row, bound.def.at.col);
-    form->extent.include(bound.def.at.row, bound.def.at.col + bound.def.width - 1 +
-                                               (def.panel.shadow ? 1 : 0));
+    form->extent.include(bound.def.at.row,
+                         bound.def.at.col + bound.def.width - 1 + (def.panel.shadow ? 1 : 0));
     form->items.push_back(std::move(bound));
   }
   for (const KeyBinding& binding : def.keys) {

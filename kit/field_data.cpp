@@ -8,7 +8,8 @@ namespace kit {
 std::string read_member(const unsigned char* base, const ResolvedMember& member) {
   const unsigned char* at = base + member.offset;
   switch (member.kind) {
-    case MemberKind::flag: return at[0] != 0 ? "1" : "0";
+    case MemberKind::flag:
+      return at[0] != 0 ? "1" : "0";
     case MemberKind::int16: {
       const auto value = static_cast<std::int16_t>(at[0] | (at[1] << 8));
       return std::to_string(value);
@@ -49,7 +50,8 @@ std::optional<int> parse_int16(const std::string& text, int minimum, int maximum
   const char* first = text.data();
   const char* last = text.data() + text.size();
   auto [end, error] = std::from_chars(first, last, value);
-  if (error != std::errc() || end != last || value < minimum || value > maximum) return std::nullopt;
+  if (error != std::errc() || end != last || value < minimum || value > maximum)
+    return std::nullopt;
   return value;
 }
 

@@ -85,9 +85,9 @@ class FormRun {
   }
 
   int field_count() const {
-    return static_cast<int>(std::count_if(form_.items.begin(), form_.items.end(), [](const BoundItem& item) {
-      return item.def.is_field() && item.def.focusable();
-    }));
+    return static_cast<int>(std::count_if(
+        form_.items.begin(), form_.items.end(),
+        [](const BoundItem& item) { return item.def.is_field() && item.def.focusable(); }));
   }
 
   // The next (step 1) or previous (step -1) item that takes the cursor, wrapping round.
@@ -115,11 +115,20 @@ class FormRun {
       const int cols = item.at.col - here.col;
       bool wanted = false;
       switch (key) {
-        case scan::kUp: wanted = rows < 0; break;
-        case scan::kDown: wanted = rows > 0; break;
-        case scan::kLeft: wanted = rows == 0 && cols < 0; break;
-        case scan::kRight: wanted = rows == 0 && cols > 0; break;
-        default: break;
+        case scan::kUp:
+          wanted = rows < 0;
+          break;
+        case scan::kDown:
+          wanted = rows > 0;
+          break;
+        case scan::kLeft:
+          wanted = rows == 0 && cols < 0;
+          break;
+        case scan::kRight:
+          wanted = rows == 0 && cols > 0;
+          break;
+        default:
+          break;
       }
       if (!wanted) continue;
       const int row_distance = std::abs(rows);
@@ -207,12 +216,21 @@ class FormRun {
       return;
     }
     switch (key.scan) {
-      case scan::kEsc: form_.end_code = kAbandoned; return;
-      case scan::kF10: done(); return;
-      case scan::kTab: move_to(step_item(key.character == 0 ? -1 : 1)); return;
+      case scan::kEsc:
+        form_.end_code = kAbandoned;
+        return;
+      case scan::kF10:
+        done();
+        return;
+      case scan::kTab:
+        move_to(step_item(key.character == 0 ? -1 : 1));
+        return;
       case scan::kUp:
-      case scan::kDown: move_to(grid_item(key.scan)); return;
-      default: break;
+      case scan::kDown:
+        move_to(grid_item(key.scan));
+        return;
+      default:
+        break;
     }
     BoundItem* item = current();
     if (item == nullptr) return;
@@ -247,7 +265,8 @@ class FormRun {
           return;
         }
         break;
-      case ItemKind::display: break;
+      case ItemKind::display:
+        break;
     }
     if (key.scan == scan::kLeft || key.scan == scan::kRight) move_to(grid_item(key.scan));
   }
@@ -269,12 +288,14 @@ class FormRun {
       const char letter = static_cast<char>(std::toupper(key.character));
       for (int step = 1; step <= count && chosen < 0; ++step) {
         const int index = ((at < 0 ? -1 : at) + step) % count;
-        if (selecting_letter(item.choices[static_cast<std::size_t>(index)]) == letter) chosen = index;
+        if (selecting_letter(item.choices[static_cast<std::size_t>(index)]) == letter)
+          chosen = index;
       }
     } else {
       return false;
     }
-    if (chosen >= 0) write_text(form_.base, item.member, item.choices[static_cast<std::size_t>(chosen)].value);
+    if (chosen >= 0)
+      write_text(form_.base, item.member, item.choices[static_cast<std::size_t>(chosen)].value);
     return true;
   }
 
@@ -284,9 +305,7 @@ class FormRun {
     form_.end_code = kAccepted;
   }
 
-  void press(BoundItem& button) {
-    run_callback(button.call);
-  }
+  void press(BoundItem& button) { run_callback(button.call); }
 
   // A button or key callback. It may end the form through sfm_nextitem or by returning an end
   // code; anything else goes on, with the form drawn again whole, since the callback may have
@@ -307,8 +326,8 @@ class FormRun {
   // ---- the mouse ----
 
   void handle_mouse(const platform::MouseState& mouse) {
-    const bool pressed = (mouse.buttons & platform::kMouseLeft) != 0 &&
-                         (buttons_ & platform::kMouseLeft) == 0;
+    const bool pressed =
+        (mouse.buttons & platform::kMouseLeft) != 0 && (buttons_ & platform::kMouseLeft) == 0;
     buttons_ = mouse.buttons;
     if (!pressed) return;
     const Position at = mouse_cell(mouse);
@@ -344,7 +363,7 @@ class FormRun {
     for (int i = 0; i < item_count(); ++i) {
       const BoundItem& item = form_.items[static_cast<std::size_t>(i)];
       const bool is_current = i == form_.current;
-      std::uint8_t attribute = item.def.kind == ItemKind::button ? form_.def.button_attribute
+      std::uint8_t attribute = item.def.kind == ItemKind::button    ? form_.def.button_attribute
                                : item.def.kind == ItemKind::display ? form_.def.panel.attribute
                                                                     : form_.def.field_attribute;
       if (is_current) attribute = form_.def.current_attribute;
@@ -352,24 +371,26 @@ class FormRun {
       int scroll = 0;
       if (is_current && edits_text(item)) {
         scroll = std::max(0, form_.edit.cursor - item.def.width + 1);
-        shown = form_.edit.text.substr(std::min<std::size_t>(static_cast<std::size_t>(scroll),
-                                                             form_.edit.text.size()));
-        platform::Cursor cursor{item.def.at.row,
-                                item.def.at.col + std::min(form_.edit.cursor - scroll, item.def.width - 1),
-                                true};
+        shown = form_.edit.text.substr(
+            std::min<std::size_t>(static_cast<std::size_t>(scroll), form_.edit.text.size()));
+        platform::Cursor cursor{
+            item.def.at.row,
+            item.def.at.col + std::min(form_.edit.cursor - scroll, item.def.width - 1), true};
         platform::video_memory().set_cursor(cursor);
         cursor_shown = true;
       } else {
         shown = shown_text(item);
       }
-      screen::put_text(fit(shown, item.def.width).c_str(), attribute, item.def.at.row, item.def.at.col);
+      screen::put_text(fit(shown, item.def.width).c_str(), attribute, item.def.at.row,
+                       item.def.at.col);
     }
     if (!cursor_shown) hide_cursor();
   }
 
   std::string shown_text(const BoundItem& item) const {
     switch (item.def.kind) {
-      case ItemKind::button: return item.def.label;
+      case ItemKind::button:
+        return item.def.label;
       case ItemKind::flag: {
         const bool set = read_member(form_.base, item.member) == "1";
         if (item.def.flag_style == FlagStyle::cross) return set ? "X" : " ";
@@ -386,7 +407,8 @@ class FormRun {
         }
         return read_member(form_.base, item.member);
       case ItemKind::text:
-      case ItemKind::int16: return read_member(form_.base, item.member);
+      case ItemKind::int16:
+        return read_member(form_.base, item.member);
     }
     return {};
   }

@@ -15,9 +15,9 @@ namespace kit {
 
 namespace {
 
-constexpr std::uint8_t kHelpAttr = 0x3F;   // bright white on cyan
-constexpr int kMostRows = 18;              // text rows shown at once
-constexpr int kMostWidth = 74;             // text columns
+constexpr std::uint8_t kHelpAttr = 0x3F;  // bright white on cyan
+constexpr int kMostRows = 18;             // text rows shown at once
+constexpr int kMostWidth = 74;            // text columns
 
 std::vector<std::string> topic_lines(std::string_view topic) {
   const MemoryFile* help = kit_state().help_file;
@@ -58,8 +58,8 @@ void show_help(std::string_view topic) {
     screen::draw_shadow(screen::kShadowAttr, top + 1, left + 1, bottom + 1, right + 1);
     screen::put_text(" HELP ", kHelpAttr, top, left + 2);
     for (int row = 0; row < rows; ++row) {
-      screen::put_text(lines[static_cast<std::size_t>(first + row)].c_str(), kHelpAttr, top + 1 + row,
-                       left + 2);
+      screen::put_text(lines[static_cast<std::size_t>(first + row)].c_str(), kHelpAttr,
+                       top + 1 + row, left + 2);
     }
     if (first > 0) screen::put_cell(24, kHelpAttr, top + 1, right);
     if (first < last_first) screen::put_cell(25, kHelpAttr, bottom - 1, right);
@@ -75,14 +75,28 @@ void show_help(std::string_view topic) {
     switch (event.key.scan) {
       case scan::kEsc:
       case scan::kBackquote:
-      case scan::kEnter: return;
-      case scan::kUp: first = std::max(0, first - 1); break;
-      case scan::kDown: first = std::min(last_first, first + 1); break;
-      case scan::kPgUp: first = std::max(0, first - rows); break;
-      case scan::kPgDn: first = std::min(last_first, first + rows); break;
-      case scan::kHome: first = 0; break;
-      case scan::kEnd: first = last_first; break;
-      default: break;
+      case scan::kEnter:
+        return;
+      case scan::kUp:
+        first = std::max(0, first - 1);
+        break;
+      case scan::kDown:
+        first = std::min(last_first, first + 1);
+        break;
+      case scan::kPgUp:
+        first = std::max(0, first - rows);
+        break;
+      case scan::kPgDn:
+        first = std::min(last_first, first + rows);
+        break;
+      case scan::kHome:
+        first = 0;
+        break;
+      case scan::kEnd:
+        first = last_first;
+        break;
+      default:
+        break;
     }
   }
 }

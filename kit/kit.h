@@ -89,10 +89,10 @@ struct FormBinding {
 // What dl_open checks the whole library against. Every part may be null; that part is then
 // checked only when an object is fetched.
 struct LoadCheck {
-  const FunctionEntry* functions = nullptr;   // every callback the library names
+  const FunctionEntry* functions = nullptr;     // every callback the library names
   const DataType* const* data_types = nullptr;  // every data type forms name; ends with nullptr
-  const MemoryFile* text_file = nullptr;      // every choice list fields name
-  const MemoryFile* help_file = nullptr;      // every help topic the library names
+  const MemoryFile* text_file = nullptr;        // every choice list fields name
+  const MemoryFile* help_file = nullptr;        // every help topic the library names
 };
 
 // Start-up and shut-down. vv_init comes before any other call, vv_exit last; vv_exit frees the

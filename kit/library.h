@@ -71,9 +71,9 @@ struct ItemDef {
   std::string check;   // validator callback
   std::string call;    // button callback
   std::string help;
-  std::string list;    // choice list of the text file
+  std::string list;                 // choice list of the text file
   std::vector<ChoiceItem> choices;  // a choice list written in the library
-  bool popup = false;  // SPACE pops the list up instead of stepping it
+  bool popup = false;               // SPACE pops the list up instead of stepping it
   FlagStyle flag_style = FlagStyle::on_off;
   int minimum = -32768;  // int16 range
   int maximum = 32767;

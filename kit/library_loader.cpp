@@ -2,6 +2,8 @@
 // against what the program handed to dl_open. The first fault ends the load; its message names
 // the file, the line, the object and what is wrong.
 
+#include <toml++/toml.h>
+
 #include <algorithm>
 #include <cctype>
 #include <exception>
@@ -9,8 +11,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include <toml++/toml.h>
 
 #include "kit/kit_state.h"
 #include "kit/library.h"
@@ -51,17 +51,33 @@ struct NamedKey {
 };
 
 constexpr NamedKey kNamedKeys[] = {
-    {"Esc", platform::scan::kEsc},       {"Enter", platform::scan::kEnter},
-    {"Tab", platform::scan::kTab},       {"ShiftTab", platform::scan::kTab},
+    {"Esc", platform::scan::kEsc},
+    {"Enter", platform::scan::kEnter},
+    {"Tab", platform::scan::kTab},
+    {"ShiftTab", platform::scan::kTab},
     {"Backspace", platform::scan::kBackspace},
-    {"Space", platform::scan::kSpace},   {"Backquote", platform::scan::kBackquote},
-    {"F1", 59},  {"F2", 60},  {"F3", 61},  {"F4", 62},  {"F5", 63},
-    {"F6", 64},  {"F7", 65},  {"F8", 66},  {"F9", 67},  {"F10", 68},
-    {"Home", platform::scan::kHome},     {"End", platform::scan::kEnd},
-    {"Up", platform::scan::kUp},         {"Down", platform::scan::kDown},
-    {"Left", platform::scan::kLeft},     {"Right", platform::scan::kRight},
-    {"PgUp", platform::scan::kPgUp},     {"PgDn", platform::scan::kPgDn},
-    {"Ins", platform::scan::kIns},       {"Del", platform::scan::kDel},
+    {"Space", platform::scan::kSpace},
+    {"Backquote", platform::scan::kBackquote},
+    {"F1", 59},
+    {"F2", 60},
+    {"F3", 61},
+    {"F4", 62},
+    {"F5", 63},
+    {"F6", 64},
+    {"F7", 65},
+    {"F8", 66},
+    {"F9", 67},
+    {"F10", 68},
+    {"Home", platform::scan::kHome},
+    {"End", platform::scan::kEnd},
+    {"Up", platform::scan::kUp},
+    {"Down", platform::scan::kDown},
+    {"Left", platform::scan::kLeft},
+    {"Right", platform::scan::kRight},
+    {"PgUp", platform::scan::kPgUp},
+    {"PgDn", platform::scan::kPgDn},
+    {"Ins", platform::scan::kIns},
+    {"Del", platform::scan::kDel},
 };
 
 int line_of(const toml::node& node) {
@@ -167,7 +183,8 @@ class Loader {
     const toml::node* node = table.get(key);
     if (node == nullptr) return true;
     const auto* value = node->as_boolean();
-    if (value == nullptr) return error(line_of(*node), object, std::string(key) + " must be true or false");
+    if (value == nullptr)
+      return error(line_of(*node), object, std::string(key) + " must be true or false");
     out = value->get();
     return true;
   }
@@ -215,7 +232,8 @@ class Loader {
     const toml::node* node = table.get(key);
     if (node == nullptr) return true;
     const auto* value = node->as_string();
-    if (value == nullptr) return error(line_of(*node), object, std::string(key) + " must be a text");
+    if (value == nullptr)
+      return error(line_of(*node), object, std::string(key) + " must be a text");
     if (!cp437) {
       out = value->get();
       return true;
@@ -224,11 +242,12 @@ class Loader {
   }
 
   // A position [row, col], relative to `origin`, that must land on the screen.
-  bool get_position(const toml::table& table, std::string_view key, Position origin,
-                    Position& out, const std::string& object, bool required) {
+  bool get_position(const toml::table& table, std::string_view key, Position origin, Position& out,
+                    const std::string& object, bool required) {
     const toml::node* node = table.get(key);
     if (node == nullptr) {
-      if (required) return error(line_of(table), object, std::string(key) + " = [row, col] is missing");
+      if (required)
+        return error(line_of(table), object, std::string(key) + " = [row, col] is missing");
       out = origin;
       return true;
     }
@@ -292,7 +311,8 @@ class Loader {
             !get_string(*box_table, "fill", fill, object, true)) {
           return false;
         }
-        if (fill.size() > 1) return error(line_of(node), object, "fill must be one character or \"\"");
+        if (fill.size() > 1)
+          return error(line_of(node), object, "fill must be one character or \"\"");
         box.style = style;
         box.fill = fill.empty() ? 0 : static_cast<std::uint8_t>(fill[0]);
         panel.extent.include(box.from.row, box.from.col);
@@ -352,8 +372,9 @@ class Loader {
 
   bool load_menu(const std::string& name, const toml::table& table) {
     const std::string object = "menu \"" + name + "\"";
-    if (!only_keys(table, {"at", "title", "style", "shadow", "attr", "current_attr", "hot_attr",
-                           "help", "entries"},
+    if (!only_keys(table,
+                   {"at", "title", "style", "shadow", "attr", "current_attr", "hot_attr", "help",
+                    "entries"},
                    object)) {
       return false;
     }
@@ -424,7 +445,8 @@ class Loader {
       menu.entries.push_back(std::move(entry));
     }
     menu.width = std::max(menu.width, static_cast<int>(menu.title.size()) + 2);
-    const int bottom = menu.origin.row + static_cast<int>(menu.entries.size()) + 1 + (menu.shadow ? 1 : 0);
+    const int bottom =
+        menu.origin.row + static_cast<int>(menu.entries.size()) + 1 + (menu.shadow ? 1 : 0);
     const int right = menu.origin.col + menu.width + 1 + (menu.shadow ? 1 : 0);
     if (bottom >= platform::kScreenRows || right >= platform::kScreenCols) {
       return error(menu.line, object, "runs past the 80 x 25 screen");
@@ -467,7 +489,8 @@ class Loader {
       panel.extent.bottom += 1;
       panel.extent.right += 1;
     }
-    if (panel.extent.bottom >= platform::kScreenRows || panel.extent.right >= platform::kScreenCols) {
+    if (panel.extent.bottom >= platform::kScreenRows ||
+        panel.extent.right >= platform::kScreenCols) {
       return error(panel.line, object, "runs past the 80 x 25 screen");
     }
     return true;
@@ -477,8 +500,9 @@ class Loader {
 
   bool load_form(const std::string& name, const toml::table& table) {
     const std::string object = "form \"" + name + "\"";
-    if (!only_keys(table, {"at", "attr", "shadow", "help", "boxes", "screen", "texts", "data",
-                           "field_attr", "current_attr", "button_attr", "keys", "items"},
+    if (!only_keys(table,
+                   {"at", "attr", "shadow", "help", "boxes", "screen", "texts", "data",
+                    "field_attr", "current_attr", "button_attr", "keys", "items"},
                    object)) {
       return false;
     }
@@ -492,7 +516,8 @@ class Loader {
     }
     const DataType* type = nullptr;
     if (check_.data_types != nullptr) {
-      if (form.data_type.empty()) return error(form.panel.line, object, "data = \"<data type>\" is missing");
+      if (form.data_type.empty())
+        return error(form.panel.line, object, "data = \"<data type>\" is missing");
       type = find_data_type(check_.data_types, form.data_type);
       if (type == nullptr) {
         return error(form.panel.line, object, "unknown data type \"" + form.data_type + "\"");
@@ -597,9 +622,8 @@ class Loader {
                  const std::string& form_object, int index, int row_offset) {
     const int line = line_of(table);
     static constexpr std::pair<std::string_view, ItemKind> kKinds[] = {
-        {"text", ItemKind::text},     {"flag", ItemKind::flag},
-        {"int16", ItemKind::int16},   {"choice", ItemKind::choice},
-        {"display", ItemKind::display}, {"button", ItemKind::button},
+        {"text", ItemKind::text},     {"flag", ItemKind::flag},       {"int16", ItemKind::int16},
+        {"choice", ItemKind::choice}, {"display", ItemKind::display}, {"button", ItemKind::button},
     };
     ItemDef item;
     item.line = line;
@@ -624,10 +648,11 @@ class Loader {
     } else {
       item.member = name;
     }
-    if (!only_keys(table, {"text", "flag", "int16", "choice", "display", "button", "at", "width",
-                           "capacity", "check", "call", "help", "list", "choices", "popup",
-                           "show", "min", "max"},
-                   form_object)) {
+    if (!only_keys(
+            table,
+            {"text", "flag", "int16", "choice", "display", "button", "at", "width", "capacity",
+             "check", "call", "help", "list", "choices", "popup", "show", "min", "max"},
+            form_object)) {
       return false;
     }
     std::string show;
@@ -639,8 +664,7 @@ class Loader {
         !get_string(table, "call", item.call, object) ||
         !get_string(table, "help", item.help, object) ||
         !get_string(table, "list", item.list, object) ||
-        !get_bool(table, "popup", item.popup, object) ||
-        !get_string(table, "show", show, object) ||
+        !get_bool(table, "popup", item.popup, object) || !get_string(table, "show", show, object) ||
         !get_int(table, "min", -32768, 32767, item.minimum, object) ||
         !get_int(table, "max", -32768, 32767, item.maximum, object)) {
       return false;
@@ -683,8 +707,7 @@ class Loader {
 
     if (!check_topic(item.help, line, object)) return false;
     BoundItem bound;
-    const std::string fault =
-        bind_item(item, type, check_.text_file, check_.functions, bound);
+    const std::string fault = bind_item(item, type, check_.text_file, check_.functions, bound);
     if (!fault.empty()) return error(line, object, fault);
     if (bound.def.at.col + bound.def.width > platform::kScreenCols) {
       return error(line, object, "runs past the 80 x 25 screen");
@@ -703,10 +726,9 @@ class Loader {
     const std::string& source = document_[static_cast<std::size_t>(line - 1)];
     const std::size_t after_quotes = column - 1 + 3;
     if (after_quotes > source.size()) return line;
-    const bool opens_alone = source.compare(column - 1, 3, "'''") == 0 ||
-                             source.compare(column - 1, 3, "\"\"\"") == 0;
-    const bool rest_blank =
-        source.find_first_not_of(" \t", after_quotes) == std::string::npos;
+    const bool opens_alone =
+        source.compare(column - 1, 3, "'''") == 0 || source.compare(column - 1, 3, "\"\"\"") == 0;
+    const bool rest_blank = source.find_first_not_of(" \t", after_quotes) == std::string::npos;
     return opens_alone && rest_blank ? line + 1 : line;
   }
 

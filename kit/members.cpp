@@ -35,10 +35,14 @@ bool fits(const std::string& text, std::size_t member_width) {
 
 const char* kind_name(MemberKind kind) {
   switch (kind) {
-    case MemberKind::text: return "text";
-    case MemberKind::flag: return "flag";
-    case MemberKind::int16: return "int16";
-    case MemberKind::display: return "display";
+    case MemberKind::text:
+      return "text";
+    case MemberKind::flag:
+      return "flag";
+    case MemberKind::int16:
+      return "int16";
+    case MemberKind::display:
+      return "display";
   }
   return "?";
 }
@@ -157,12 +161,14 @@ std::string bind_item(const ItemDef& item, const DataType* type, const MemoryFil
     }
     case ItemKind::display:
       if (def.width == 0) {
-        def.width = member->kind == MemberKind::flag    ? 3
-                    : member->kind == MemberKind::int16 ? 6
-                                                        : static_cast<int>(width > 0 ? width - 1 : 0);
+        def.width = member->kind == MemberKind::flag ? 3
+                    : member->kind == MemberKind::int16
+                        ? 6
+                        : static_cast<int>(width > 0 ? width - 1 : 0);
       }
       break;
-    case ItemKind::button: break;
+    case ItemKind::button:
+      break;
   }
   return "";
 }

@@ -114,7 +114,8 @@ MemoryFile* mf_def(int lines, int width) {
 bool mf_rd_text(std::string_view text, MemoryFile* memory_file) {
   if (memory_file == nullptr) return false;
   std::vector<std::string> lines = split_dos_lines(text);
-  if (memory_file->line_limit > 0 && lines.size() > static_cast<std::size_t>(memory_file->line_limit)) {
+  if (memory_file->line_limit > 0 &&
+      lines.size() > static_cast<std::size_t>(memory_file->line_limit)) {
     lines.resize(static_cast<std::size_t>(memory_file->line_limit));
   }
   if (memory_file->width > 0) {

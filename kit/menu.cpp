@@ -32,7 +32,7 @@ class MenuRun {
       draw();
       platform::InputEvent event = platform::console().wait_event();
       const int chosen = event.kind == platform::InputEvent::Kind::mouse ? handle_mouse(event.mouse)
-                                                                          : handle_key(event.key);
+                                                                         : handle_key(event.key);
       if (chosen >= 0) result = choose(chosen);
     }
     return kEndMenu;
@@ -44,19 +44,29 @@ class MenuRun {
   // The entry a key chooses, or -1 (after moving the highlight).
   int handle_key(platform::Key key) {
     switch (key.scan) {
-      case scan::kUp: selected_ = (selected_ + count() - 1) % count(); return -1;
-      case scan::kDown: selected_ = (selected_ + 1) % count(); return -1;
+      case scan::kUp:
+        selected_ = (selected_ + count() - 1) % count();
+        return -1;
+      case scan::kDown:
+        selected_ = (selected_ + 1) % count();
+        return -1;
       case scan::kHome:
-      case scan::kPgUp: selected_ = 0; return -1;
+      case scan::kPgUp:
+        selected_ = 0;
+        return -1;
       case scan::kEnd:
-      case scan::kPgDn: selected_ = count() - 1; return -1;
-      case scan::kEnter: return selected_;
+      case scan::kPgDn:
+        selected_ = count() - 1;
+        return -1;
+      case scan::kEnter:
+        return selected_;
       case scan::kF1: {
         const std::string& help = menu_.entries[static_cast<std::size_t>(selected_)].def.help;
         show_help(help.empty() ? def_.help : help);
         return -1;
       }
-      default: break;
+      default:
+        break;
     }
     const char letter = static_cast<char>(std::toupper(key.character));
     if (letter == '\0') return -1;
@@ -71,8 +81,8 @@ class MenuRun {
 
   // Moving over an entry highlights it; a click on it chooses it.
   int handle_mouse(const platform::MouseState& mouse) {
-    const bool pressed = (mouse.buttons & platform::kMouseLeft) != 0 &&
-                         (buttons_ & platform::kMouseLeft) == 0;
+    const bool pressed =
+        (mouse.buttons & platform::kMouseLeft) != 0 && (buttons_ & platform::kMouseLeft) == 0;
     buttons_ = mouse.buttons;
     const Position at = mouse_cell(mouse);
     const int index = at.row - def_.origin.row - 1;
@@ -108,7 +118,8 @@ class MenuRun {
     const int bottom = top + count() + 1;
     const int right = left + def_.width + 1;
     screen::draw_box(top, left, bottom, right, ' ', def_.attribute, def_.style, def_.attribute);
-    if (def_.shadow) screen::draw_shadow(screen::kShadowAttr, top + 1, left + 1, bottom + 1, right + 1);
+    if (def_.shadow)
+      screen::draw_shadow(screen::kShadowAttr, top + 1, left + 1, bottom + 1, right + 1);
     if (!def_.title.empty()) {
       const int title_col = left + 1 + (def_.width - static_cast<int>(def_.title.size())) / 2;
       screen::put_text(def_.title.c_str(), def_.attribute, top, title_col);

@@ -6,7 +6,8 @@ namespace kit {
 
 void TextEdit::start(std::string initial, int field_capacity, bool number) {
   capacity = field_capacity;
-  if (static_cast<int>(initial.size()) > capacity) initial.resize(static_cast<std::size_t>(capacity));
+  if (static_cast<int>(initial.size()) > capacity)
+    initial.resize(static_cast<std::size_t>(capacity));
   text = std::move(initial);
   original = text;
   cursor = 0;
@@ -18,11 +19,26 @@ bool TextEdit::handle(platform::Key key) {
   namespace scan = platform::scan;
   const int length = static_cast<int>(text.size());
   switch (key.scan) {
-    case scan::kHome: fresh = false; cursor = 0; return true;
-    case scan::kEnd: fresh = false; cursor = length; return true;
-    case scan::kLeft: fresh = false; cursor = std::max(0, cursor - 1); return true;
-    case scan::kRight: fresh = false; cursor = std::min(length, cursor + 1); return true;
-    case scan::kIns: fresh = false; insert = !insert; return true;
+    case scan::kHome:
+      fresh = false;
+      cursor = 0;
+      return true;
+    case scan::kEnd:
+      fresh = false;
+      cursor = length;
+      return true;
+    case scan::kLeft:
+      fresh = false;
+      cursor = std::max(0, cursor - 1);
+      return true;
+    case scan::kRight:
+      fresh = false;
+      cursor = std::min(length, cursor + 1);
+      return true;
+    case scan::kIns:
+      fresh = false;
+      insert = !insert;
+      return true;
     case scan::kDel:
       fresh = false;
       if (cursor < length) text.erase(static_cast<std::size_t>(cursor), 1);
@@ -31,7 +47,8 @@ bool TextEdit::handle(platform::Key key) {
       fresh = false;
       if (cursor > 0) text.erase(static_cast<std::size_t>(--cursor), 1);
       return true;
-    default: break;
+    default:
+      break;
   }
   const unsigned char c = key.character;
   if (c < 0x20 || c == 0x7F) return false;

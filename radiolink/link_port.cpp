@@ -1,6 +1,7 @@
 #include "radiolink/link_port.h"
 
 #include <algorithm>
+#include <atomic>
 #include <limits>
 
 namespace radiolink {
@@ -114,8 +115,9 @@ bool wait_clock_low() {
 }
 
 void bit_delay() {
-  for (volatile int turn = 0; turn < 4; turn = turn + 1) {
-  }
+  // The DOS pause: an empty loop of four turns, which the compiler may not drop.
+  std::atomic<int> turns{0};
+  while (turns.load(std::memory_order_relaxed) < 4) turns.fetch_add(1, std::memory_order_relaxed);
   platform::MonotonicClock& clock = io().clock();
   const std::uint64_t start = clock.now_ns();
   while (clock.now_ns() - start < kBitDelayNs) {

@@ -139,8 +139,12 @@ TEST_F(FormTest, EndCodes) {
   const EndCase cases[] = {
       {"F10 is Done", {f10}, kit::kAccepted},
       {"Esc is Exit", {keys::kEsc}, kit::kAbandoned},
-      {"the key left of 1 is Exit", {platform::Key{platform::scan::kBackquote, '`'}}, kit::kAbandoned},
-      {"Save through sfm_nextitem", {keys::kShiftTab, keys::kShiftTab, keys::kEnter}, kit::kAccepted},
+      {"the key left of 1 is Exit",
+       {platform::Key{platform::scan::kBackquote, '`'}},
+       kit::kAbandoned},
+      {"Save through sfm_nextitem",
+       {keys::kShiftTab, keys::kShiftTab, keys::kEnter},
+       kit::kAccepted},
       {"Cancel through sfm_nextitem", {keys::kShiftTab, keys::kEnter}, kit::kAbandoned},
       {"Space presses a button", {keys::kShiftTab, keys::kSpace}, kit::kAbandoned},
   };
@@ -180,7 +184,7 @@ TEST_F(FormTest, NothingIsWrittenPastAMember) {
   std::memcpy(expected.rows[1].name, "ABCDEFGH", 8);
   EXPECT_EQ(bytes(record), bytes(expected));
 
-  console.type("TOOLONG");  // note holds 5
+  console.type("TOOLONG");         // note holds 5
   console.push_key(keys::kEnter);  // the one field of its form: Enter is Done
   EXPECT_EQ(run("note"), kit::kAccepted);
   std::memcpy(expected.note, "TOOLO", 6);
@@ -189,7 +193,8 @@ TEST_F(FormTest, NothingIsWrittenPastAMember) {
 
 TEST_F(FormTest, TheScreenUnderTheFormComesBack) {
   for (int col = 0; col < 80; ++col) {
-    platform::video_memory().put(10, col, platform::Cell{static_cast<std::uint8_t>('a' + col % 26), 0x47});
+    platform::video_memory().put(10, col,
+                                 platform::Cell{static_cast<std::uint8_t>('a' + col % 26), 0x47});
   }
   const std::vector<platform::Cell> before = kit_test::screen_cells();
   console.push_key(keys::kEsc);
@@ -199,7 +204,7 @@ TEST_F(FormTest, TheScreenUnderTheFormComesBack) {
 }
 
 TEST_F(FormTest, ArrowsMoveOnTheGrid) {
-  tabs(4);                      // rows[0].name
+  tabs(4);                        // rows[0].name
   console.push_key(keys::kDown);  // rows[1].name
   console.type("B");
   console.push_key(keys::kRight);  // inside the text: stays in the name
@@ -245,7 +250,7 @@ TEST_F(FormTest, TheMouseCannotLeaveARefusedField) {
   tabs(4);
   console.type("x");
   console.push_mouse_at_cell(kFormRow + 8, kFormCol + 5, platform::kMouseLeft);  // Save
-  console.push_key(keys::kSpace);                                              // the message
+  console.push_key(keys::kSpace);                                                // the message
   console.push_key(keys::kEsc);
   EXPECT_EQ(run(), kit::kAbandoned);
   EXPECT_EQ(calls().save_calls, 0);

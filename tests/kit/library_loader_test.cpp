@@ -31,9 +31,11 @@ TEST(LibraryLoader, AFaultNamesTheFileLineObjectAndWhatIsWrong) {
       {"unknown callback of a menu entry",
        "[menus.m]\nentries = [\n  { text = \"Go\", call = \"go\" },\n]\n",
        "menu \"m\", entry \"Go\": unknown callback \"go\"", 3},
-      {"unknown field check", "items = [\n  { text = \"note\", at = [0, 0], check = \"nope\" },\n]\n",
+      {"unknown field check",
+       "items = [\n  { text = \"note\", at = [0, 0], check = \"nope\" },\n]\n",
        "form \"f\", field \"note\": unknown callback \"nope\"", 4},
-      {"unknown key callback", "keys = { F2 = \"missing\" }\nitems = [{ text = \"note\", at = [0, 0] }]\n",
+      {"unknown key callback",
+       "keys = { F2 = \"missing\" }\nitems = [{ text = \"note\", at = [0, 0] }]\n",
        "form \"f\", key F2: unknown callback \"missing\"", 3},
       {"unknown member", "items = [\n{ text = \"notes\", at = [0, 0] }]\n",
        "form \"f\", field \"notes\": unknown member \"notes\" of data type \"record\"", 4},
@@ -65,7 +67,8 @@ TEST(LibraryLoader, AFaultNamesTheFileLineObjectAndWhatIsWrong) {
     EXPECT_EQ(library, nullptr) << c.what;
     kit::dl_close(library);
     const std::string expected_start = "bad.vvd:" + std::to_string(c.line) + ": ";
-    EXPECT_EQ(kit::last_error().rfind(expected_start, 0), 0u) << c.what << ": " << kit::last_error();
+    EXPECT_EQ(kit::last_error().rfind(expected_start, 0), 0u)
+        << c.what << ": " << kit::last_error();
     EXPECT_NE(kit::last_error().find(c.message), std::string::npos)
         << c.what << ": " << kit::last_error();
   }
@@ -76,7 +79,8 @@ TEST(LibraryLoader, OtherFaultsOfTheFile) {
   const kit::LoadCheck check{kit_test::kFunctions, kit_test::kDataTypes, kit_up.text, kit_up.help};
   const BadLibrary cases[] = {
       {"TOML syntax", "[forms.f]\ndata = \"record\n", "", 2},
-      {"unknown data type", "[forms.f]\ndata = \"setup\"\n", "form \"f\": unknown data type \"setup\"", 1},
+      {"unknown data type", "[forms.f]\ndata = \"setup\"\n",
+       "form \"f\": unknown data type \"setup\"", 1},
       {"unknown section", "[dialogs.d]\nx = 1\n", "dialogs: is no section", 1},
       {"menu opening a form the library lacks",
        "[menus.m]\nentries = [{ text = \"Setup\", form = \"setup_screen\" }]\n",
@@ -89,7 +93,8 @@ TEST(LibraryLoader, OtherFaultsOfTheFile) {
     EXPECT_EQ(library, nullptr) << c.what;
     kit::dl_close(library);
     const std::string expected_start = "bad.vvd:" + std::to_string(c.line) + ": ";
-    EXPECT_EQ(kit::last_error().rfind(expected_start, 0), 0u) << c.what << ": " << kit::last_error();
+    EXPECT_EQ(kit::last_error().rfind(expected_start, 0), 0u)
+        << c.what << ": " << kit::last_error();
     EXPECT_NE(kit::last_error().find(c.message), std::string::npos)
         << c.what << ": " << kit::last_error();
   }
@@ -122,9 +127,9 @@ TEST(Fetch, RefusesADataAreaOfAnotherType) {
   EXPECT_EQ(kit::dl_wnget("absent", kit_test::kFunctions, kit_up.library), nullptr);
   EXPECT_EQ(kit::dl_mnget("absent", 1, kit_test::kFunctions, nullptr, kit_up.library), nullptr);
   // A list field fetched without the text file.
-  EXPECT_EQ(kit::dl_fmget("edit_record", kit_up.area(), kit_test::kFunctions, nullptr,
-                          kit_up.library),
-            nullptr);
+  EXPECT_EQ(
+      kit::dl_fmget("edit_record", kit_up.area(), kit_test::kFunctions, nullptr, kit_up.library),
+      nullptr);
   EXPECT_NE(kit::last_error().find("needs the text file"), std::string::npos);
 }
 

@@ -1,10 +1,11 @@
+#include "kit/memory_file.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "kit/kit.h"
-#include "kit/memory_file.h"
 #include "tests/kit/test_record.h"
 
 namespace {
@@ -24,7 +25,10 @@ TEST(SplitDosLines, ReadsAsDosTextModeDoes) {
       {"a last line without an end counts", "one\r\ntwo", {"one", "two"}},
       {"a lone CR stays in the line", "a\rb\r\n", {"a\rb"}},
       {"Ctrl-Z ends the file", "one\r\n\x1Atwo\r\n", {"one"}},
-      {"Ctrl-Z inside a line", "on\x1A" "e\r\n", {"on"}},
+      {"Ctrl-Z inside a line",
+       "on\x1A"
+       "e\r\n",
+       {"on"}},
       {"empty lines are kept", "\r\n\r\nx", {"", "", "x"}},
       {"an empty file has no lines", "", {}},
   };

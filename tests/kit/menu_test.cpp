@@ -41,8 +41,8 @@ platform::InputEvent key_event(platform::Key key) {
   return platform::InputEvent{platform::InputEvent::Kind::key, key, {}};
 }
 platform::InputEvent mouse_event(int row, int col, unsigned buttons) {
-  return platform::InputEvent{platform::InputEvent::Kind::mouse, {},
-                              platform::MouseState{col * 8, row * 8, buttons}};
+  return platform::InputEvent{
+      platform::InputEvent::Kind::mouse, {}, platform::MouseState{col * 8, row * 8, buttons}};
 }
 
 TEST_F(MenuTest, AnEntryIsChosenByHotKeyArrowsOrMouse) {
@@ -52,10 +52,11 @@ TEST_F(MenuTest, AnEntryIsChosenByHotKeyArrowsOrMouse) {
       {"hot key", {key_event(c)}},
       {"hot key in capitals", {key_event(big_c)}},
       {"arrow and Enter", {key_event(keys::kDown), key_event(keys::kEnter)}},
-      {"round the top", {key_event(keys::kUp), key_event(keys::kUp), key_event(keys::kUp),
-                         key_event(keys::kEnter)}},
-      {"a click", {mouse_event(kCountRow, kEntryCol, platform::kMouseLeft),
-                   mouse_event(kCountRow, kEntryCol, 0)}},
+      {"round the top",
+       {key_event(keys::kUp), key_event(keys::kUp), key_event(keys::kUp), key_event(keys::kEnter)}},
+      {"a click",
+       {mouse_event(kCountRow, kEntryCol, platform::kMouseLeft),
+        mouse_event(kCountRow, kEntryCol, 0)}},
   };
   for (const ChooseCase& choose : cases) {
     calls().count_calls = 0;

@@ -71,9 +71,15 @@ const kit::DataType* const kDataTypes[] = {&kRecordType, &kOtherType, nullptr};
 
 // Sorted by name, as the program's list is.
 const kit::FunctionEntry kFunctions[] = {
-    {"cancel_record", cancel_record}, {"count_call", count_call}, {"freq_check", freq_check},
-    {"name_check", name_check},       {"quit_menu", quit_menu},   {"save_record", save_record},
-    {"say_yes", say_yes},             {"show_version", show_version}, {nullptr, nullptr},
+    {"cancel_record", cancel_record},
+    {"count_call", count_call},
+    {"freq_check", freq_check},
+    {"name_check", name_check},
+    {"quit_menu", quit_menu},
+    {"save_record", save_record},
+    {"say_yes", say_yes},
+    {"show_version", show_version},
+    {nullptr, nullptr},
 };
 
 Calls& calls() {
@@ -136,7 +142,8 @@ KitFixture::KitFixture() {
   int lines = 0;
   int width = 0;
   const std::string help_file = data_path("test.hlp");
-  if (kit::mf_size(help_file.c_str(), &lines, &width)) help = kit::help_mf(help_file.c_str(), lines);
+  if (kit::mf_size(help_file.c_str(), &lines, &width))
+    help = kit::help_mf(help_file.c_str(), lines);
   const std::string text_file = data_path("test.txt");
   if (kit::mf_size(text_file.c_str(), &lines, &width)) {
     text = kit::mf_def(lines, width);

@@ -44,7 +44,7 @@ struct Calls {
   int version_calls = 0;
   int name_checks = 0;
   std::vector<std::string> checked_texts;
-  int refusals_left = 0;  // name_check refuses (with its message box) this many times
+  int refusals_left = 0;           // name_check refuses (with its message box) this many times
   bool save_returns_code = false;  // save_record returns 32001 instead of using sfm_nextitem
 };
 Calls& calls();
