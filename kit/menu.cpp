@@ -113,6 +113,7 @@ class MenuRun {
   }
 
   void draw() {
+    hide_cursor();
     const int top = def_.origin.row;
     const int left = def_.origin.col;
     const int bottom = top + count() + 1;

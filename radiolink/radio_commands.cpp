@@ -1,14 +1,16 @@
 #include "radiolink/radio_commands.h"
 
+#include <sys/stat.h>
+
 #include <array>
 #include <cstddef>
 #include <cstring>
 #include <optional>
-#include <sys/stat.h>
 
 #include "kit/program_handles.h"
 #include "personality/personality.h"
 #include "personality/radio_image.h"
+#include "personality/text_field.h"
 #include "radiolink/clocked_transfer.h"
 #include "radiolink/eeprom_transfer.h"
 #include "screen/file_chooser.h"
@@ -55,15 +57,10 @@ bool file_exists(const char* path) {
   return ::stat(path, &info) == 0;
 }
 
-template <std::size_t N>
-void copy_text(char (&field)[N], const char* text) {
-  std::strncpy(field, text, N - 1);
-  field[N - 1] = '\0';
-}
-
 // Fetches, runs and frees one form of the program's library; the end code, or kAbandoned when
 // the form cannot be had.
-int run_form(const char* name, void* data, const kit::DataType& type, kit::MemoryFile* memory_file) {
+int run_form(const char* name, void* data, const kit::DataType& type,
+             kit::MemoryFile* memory_file) {
   kit::ProgramHandles& handles = kit::program_handles();
   kit::Form* form = kit::dl_fmget(name, kit::DataArea{data, &type}, handles.function_list,
                                   memory_file, handles.form_library);
@@ -76,8 +73,8 @@ int run_form(const char* name, void* data, const kit::DataType& type, kit::Memor
 // Runs "mob_port" on the link choice; false when the user abandoned it.
 bool ask_model(const RadioSetup& setup) {
   LinkChoice& choice = link_choice();
-  if (choice.model[0] == '\0') copy_text(choice.model, "P");
-  copy_text(choice.port_name, setup.port_name);
+  if (choice.model[0] == '\0') personality::set_field(choice.model, "P");
+  personality::set_field(choice.port_name, setup.port_name);
   return run_form("mob_port", &choice, link_choice_type(), kit::program_handles().text_file) !=
          kit::kAbandoned;
 }
@@ -100,7 +97,9 @@ int write_transfer(const ModelDispatch& model, int port_choice) {
   return model.clocked ? clocked_write(port_choice, model.frames) : eeprom_write(port_choice);
 }
 
-void show_error(const char* text) { screen::message_box(text, kMessageAttr, true); }
+void show_error(const char* text) {
+  screen::message_box(text, kMessageAttr, true);
+}
 
 const kit::Member kLinkChoiceMembers[] = {
     {"model", offsetof(LinkChoice, model), sizeof(LinkChoice::model), kit::MemberKind::text},

@@ -34,7 +34,9 @@ int menu_command(CallContext&) {
   return command();
 }
 
-int print_command(CallContext&) { return editing::print_filename(the_setup().printer_device); }
+int print_command(CallContext&) {
+  return editing::print_filename(the_setup().printer_device);
+}
 
 }  // namespace
 

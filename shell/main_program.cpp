@@ -85,8 +85,8 @@ Outcome run_menu() {
     const std::string library_path = resource_path("varnholt.vvd");
     handles.form_library = kit::dl_open(library_path.c_str(), &check);
     if (handles.form_library != nullptr) {
-      if (kit::Menu* menu = kit::dl_mnget("main", 1, function_list.data(), bindings,
-                                          handles.form_library)) {
+      if (kit::Menu* menu =
+              kit::dl_mnget("main", 1, function_list.data(), bindings, handles.form_library)) {
         kit::CallContext none{nullptr, nullptr};
         display_version(none);
         kit::mn_proc(0, menu);
@@ -128,7 +128,9 @@ int finish(const Outcome& outcome) {
 
 }  // namespace
 
-int run_program(platform::Console& console) { return finish(run_on(console)); }
+int run_program(platform::Console& console) {
+  return finish(run_on(console));
+}
 
 int run_program() {
   std::string reason;

@@ -38,6 +38,8 @@ std::string resource_path(const char* name) {
   return name;  // not anywhere: the caller's open fails as it would on the plain name
 }
 
-void set_resource_fallback(bool enabled) { fallback_enabled = enabled; }
+void set_resource_fallback(bool enabled) {
+  fallback_enabled = enabled;
+}
 
 }  // namespace shell

@@ -1,17 +1,11 @@
 #include "shell/sample_personalities.h"
 
-#include <cstring>
+#include "personality/text_field.h"
 
 namespace shell {
 namespace {
 
 using personality::Personality;
-
-template <std::size_t N>
-void set_text(char (&field)[N], const char* text) {
-  std::strncpy(field, text, N - 1);
-  field[N - 1] = '\0';
-}
 
 struct SampleChannel {
   const char* label;
@@ -28,11 +22,11 @@ Personality make(const char* file_name, const char* band_split,
   int i = 0;
   for (const SampleChannel& c : channels) {
     personality::Channel& ch = p.main.channels[i++];
-    set_text(ch.label, c.label);
-    set_text(ch.tx_freq, c.tx_freq);
-    set_text(ch.tx_vt, c.tx_vt);
-    set_text(ch.rx_freq, c.rx_freq);
-    set_text(ch.rx_vt, c.rx_vt);
+    personality::set_field(ch.label, c.label);
+    personality::set_field(ch.tx_freq, c.tx_freq);
+    personality::set_field(ch.tx_vt, c.tx_vt);
+    personality::set_field(ch.rx_freq, c.rx_freq);
+    personality::set_field(ch.rx_vt, c.rx_vt);
   }
   return p;
 }
@@ -49,8 +43,8 @@ std::vector<SamplePersonality> sample_personalities() {
                              {"TALK", "151.6250", " 67.0", "151.6250", " 67.0"}});
   county.main.cct = 60;
   county.main.tx_hang = 1;
-  set_text(county.scan.scan_wait, "2");
-  set_text(county.scan.priority_ch, "1");
+  personality::set_field(county.scan.scan_wait, "2");
+  personality::set_field(county.scan.priority_ch, "1");
   samples.push_back({"COUNTY.vhx", county});
 
   Personality site = make("SITE_UHF.vhx", personality::kBandSplitUhf,

@@ -6,17 +6,10 @@
 #include <span>
 
 #include "personality/safe_file.h"
+#include "personality/text_field.h"
 
 namespace shell {
-namespace {
-
-template <std::size_t N>
-void set_text(char (&field)[N], const char* text) {
-  std::strncpy(field, text, N - 1);
-  field[N - 1] = '\0';
-}
-
-}  // namespace
+namespace {}  // namespace
 
 SetupRecord& the_setup() {
   static SetupRecord setup{};
@@ -25,10 +18,10 @@ SetupRecord& the_setup() {
 
 void setup_defaults(SetupRecord& setup) {
   setup = SetupRecord{};
-  set_text(setup.model_name, "MODERN");
-  set_text(setup.band_split, "136 - 174 Mhz");
-  set_text(setup.port_name, "STANDARD LPT1");
-  set_text(setup.printer_device, "LPT2");
+  personality::set_field(setup.model_name, "MODERN");
+  personality::set_field(setup.band_split, "136 - 174 Mhz");
+  personality::set_field(setup.port_name, "STANDARD LPT1");
+  personality::set_field(setup.printer_device, "LPT2");
 }
 
 void setup_read(SetupRecord& setup, const char* path) {

@@ -5,9 +5,13 @@
 
 namespace shell {
 
-int ACCEPT(kit::CallContext&) { return 1; }
+int ACCEPT(kit::CallContext&) {
+  return 1;
+}
 
-int CANCEL(kit::CallContext&) { return 1; }
+int CANCEL(kit::CallContext&) {
+  return 1;
+}
 
 int affirmative(kit::CallContext&) {
   radiolink::yes_no_answer() = 1;
@@ -35,8 +39,12 @@ int exit_program(kit::CallContext&) {
   return kit::kEndMenu;
 }
 
-int save_setup(kit::CallContext& context) { return kit::sfm_nextitem(kit::kAccepted, context.form); }
+int save_setup(kit::CallContext& context) {
+  return kit::sfm_nextitem(kit::kAccepted, context.form);
+}
 
-int exit_setup(kit::CallContext& context) { return kit::sfm_nextitem(kit::kAbandoned, context.form); }
+int exit_setup(kit::CallContext& context) {
+  return kit::sfm_nextitem(kit::kAbandoned, context.form);
+}
 
 }  // namespace shell

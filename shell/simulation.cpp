@@ -23,6 +23,8 @@ std::vector<std::uint8_t> sample_image(char model) {
 
 }  // namespace
 
-void use_simulated_radios() { sim::install_simulated_radios(".", sample_image); }
+void use_simulated_radios() {
+  sim::install_simulated_radios(".", sample_image);
+}
 
 }  // namespace shell

@@ -213,7 +213,9 @@ void TmuxSession::resize(int cols, int rows) {
 
 void TmuxSession::kill() {
   if (!started_) return;
+  const std::string socket_path = trim(tmux({"display-message", "-p", "#{socket_path}"}));
   tmux({"kill-server"});
+  if (!socket_path.empty()) ::unlink(socket_path.c_str());  // tmux leaves it behind
   started_ = false;
 }
 

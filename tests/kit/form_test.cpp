@@ -290,6 +290,69 @@ TEST_F(FormTest, ANumberOutOfRangeIsRefused) {
   EXPECT_EQ(record.cct[0] | (record.cct[1] << 8), 9999);
 }
 
+// A form of its own for the popped-up list: the model list with popup = true.
+class PopupTest : public FormTest {
+ protected:
+  PopupTest() {
+    const kit::LoadCheck check{kit_test::kFunctions, kit_test::kDataTypes, text, help};
+    popup_library = kit::dl_open_text(
+        "[forms.p]\ndata = \"record\"\nat = [2, 2]\nitems = [\n"
+        "  { choice = \"model\", at = [0, 0], list = \"models\", popup = true },\n"
+        "  { text = \"note\", at = [1, 0] },\n]\n",
+        "popup.vvd", &check);
+  }
+  ~PopupTest() override { kit::dl_close(popup_library); }
+  int run_popup() {
+    kit::Form* form = kit::dl_fmget("p", area(), kit_test::kFunctions, text, popup_library);
+    EXPECT_NE(form, nullptr) << kit::last_error();
+    const int code = kit::fm_proc(0, form);
+    kit::fm_free(form);
+    return code;
+  }
+  kit::Library* popup_library = nullptr;
+};
+
+TEST_F(PopupTest, SpacePopsTheListUp) {
+  ASSERT_NE(popup_library, nullptr) << kit::last_error();
+  struct Case {
+    const char* what;
+    std::vector<platform::Key> keys;
+    const char* model;
+  };
+  const platform::Key w = *platform::key_for_character('w');
+  const Case cases[] = {
+      {"Down and Enter", {keys::kSpace, keys::kDown, keys::kEnter}, "P"},
+      {"a letter moves to its item", {keys::kSpace, w, keys::kEnter}, "SW"},
+      {"Esc keeps the choice", {keys::kSpace, keys::kEnd, keys::kEsc}, "SW"},
+      {"End and Enter", {keys::kSpace, keys::kEnd, keys::kEnter}, "SW"},
+      {"Home and Enter", {keys::kSpace, keys::kHome, keys::kEnter}, "M"},
+  };
+  for (const Case& c : cases) {
+    for (platform::Key key : c.keys) console.push_key(key);
+    console.push_key(keys::function_key(10));
+    EXPECT_EQ(run_popup(), kit::kAccepted) << c.what;
+    EXPECT_STREQ(record.model, c.model) << c.what;
+  }
+  // While it is up, the list shows every item under the field.
+  log.shots.clear();
+  console.push_key(keys::kSpace);
+  console.push_key(keys::kEsc);
+  console.push_key(keys::kEsc);
+  run_popup();
+  ASSERT_EQ(log.shots.size(), 3u);
+  EXPECT_EQ(log.shots[1].rows[4].substr(2, 15), "M  EEPROM radio");
+  EXPECT_EQ(log.shots[1].rows[7].substr(2, 21), "W  S radio, W variant");
+}
+
+TEST_F(PopupTest, AClickChoosesFromTheList) {
+  console.set_mouse_present(true);
+  console.push_key(keys::kSpace);
+  console.push_mouse_at_cell(5, 4, platform::kMouseLeft);  // the second item, P
+  console.push_key(keys::function_key(10));
+  EXPECT_EQ(run_popup(), kit::kAccepted);
+  EXPECT_STREQ(record.model, "P");
+}
+
 struct EditCase {
   const char* what;
   const char* start;

@@ -31,10 +31,12 @@ std::vector<char> file_bytes(const char* path) {
 }
 
 TEST(ValidateFile, CapitalsDigitsAndUnderscoresOnly) {
-  struct Case { const char* name; int result; };
-  const Case cases[] = {{"", 1},         {"RADIO_1", 1}, {"ABC123", 1}, {"A-B", 0},
-                        {"abc", 0},      {"RADIOx", 0},  {"A B", 0},    {"X.Y", 0},
-                        {"\xB0", 0}};
+  struct Case {
+    const char* name;
+    int result;
+  };
+  const Case cases[] = {{"", 1},       {"RADIO_1", 1}, {"ABC123", 1}, {"A-B", 0}, {"abc", 0},
+                        {"RADIOx", 0}, {"A B", 0},     {"X.Y", 0},    {"\xB0", 0}};
   for (const Case& c : cases) {
     HeadlessConsole console;
     if (c.result == 0) console.push_key(keys::kEnter);  // the message box's key

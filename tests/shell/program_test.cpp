@@ -70,8 +70,9 @@ TEST_F(ProgramTest, TheVersionWindowComesFirstThenTheMenu) {
     platform::InputEvent wait_event() override {
       std::string screen;
       for (int row = 0; row < 25; ++row) screen += HeadlessConsole::row_text(row);
-      if (waits++ == 0) seen = screen.find("VARNHOLT") != std::string::npos &&
-                               screen.find("Brennick Inc.") != std::string::npos;
+      if (waits++ == 0)
+        seen = screen.find("VARNHOLT") != std::string::npos &&
+               screen.find("Brennick Inc.") != std::string::npos;
       return inner.wait_event();
     }
     bool key_ready() override { return inner.key_ready(); }
@@ -114,7 +115,8 @@ TEST_F(ProgramTest, LibraryWithoutMainEndsQuietlyWithTheSetupWritten) {
   std::filesystem::copy_file(shell::resource_path("varnholt.txt"), "varnholt.txt");
   {
     std::ofstream out("varnholt.vvd");
-    out << "[windows.version]\nat = [5, 5]\ntexts = [ { at = [0, 0], text = \"only a window\" } ]\n";
+    out << "[windows.version]\nat = [5, 5]\ntexts = [ { at = [0, 0], text = \"only a window\" } "
+           "]\n";
   }
   EXPECT_EQ(shell::run_program(console_), 0);  // no key is read
   EXPECT_EQ(file_bytes("varnholt.cfg").size(), 117u);

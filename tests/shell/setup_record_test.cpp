@@ -20,7 +20,9 @@ std::vector<char> file_bytes(const char* path) {
 // The defaults as they stand in a fresh varnholt.cfg.
 std::vector<char> default_bytes() {
   std::vector<char> bytes(117, '\0');
-  auto put = [&](std::size_t offset, const char* text) { std::memcpy(&bytes[offset], text, std::strlen(text)); };
+  auto put = [&](std::size_t offset, const char* text) {
+    std::memcpy(&bytes[offset], text, std::strlen(text));
+  };
   put(0, "MODERN");
   put(11, "136 - 174 Mhz");
   put(98, "STANDARD LPT1");
@@ -56,7 +58,7 @@ TEST(SetupRecord, FullFileIsUsedAsItStandsWithEveryFieldEnded) {
   {
     std::vector<char> bytes = default_bytes();
     std::memcpy(&bytes[98], "STANDARD LPT2", 14);
-    bytes.resize(118, 'Q');  // a longer file: only the record is read
+    bytes.resize(118, 'Q');            // a longer file: only the record is read
     std::memset(&bytes[112], 'X', 5);  // printer device without its NUL
     std::ofstream out("varnholt.cfg", std::ios::binary);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

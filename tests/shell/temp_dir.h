@@ -1,9 +1,9 @@
 #pragma once
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
-
-#include <unistd.h>
 
 // A fresh working directory for one test, removed with everything in it afterwards.
 class TempDir {

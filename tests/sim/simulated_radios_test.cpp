@@ -14,7 +14,10 @@ namespace {
 class SimulatedRadiosTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = std::filesystem::path(::testing::TempDir()) / "simulated_radios_test";
+    // Each test its own folder: ctest runs the tests of one suite side by side.
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir = std::filesystem::path(::testing::TempDir()) /
+          (std::string("simulated_radios_") + info->name());
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
   }
