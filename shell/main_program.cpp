@@ -4,12 +4,11 @@
 #include <memory>
 #include <string>
 
-#include "editing/data_areas.h"
 #include "kit/program_handles.h"
 #include "platform/terminal_console.h"
 #include "radiolink/radio_commands.h"
 #include "screen/toolkit.h"
-#include "shell/file_commands.h"
+#include "shell/data_types.h"
 #include "shell/function_list.h"
 #include "shell/resources.h"
 #include "shell/setup_members.h"
@@ -22,23 +21,6 @@ namespace {
 // 1 when the screen is monochrome (video mode 7); the file chooser picks its colours by the
 // same test.
 std::uint8_t shell_mono = 0;
-
-// Every data type that a form of the library may name, for the load check.
-const kit::DataType* const* data_types() {
-  static const kit::DataType* const types[] = {
-      &setup_record_type(),
-      &new_file_name_type(),
-      &radiolink::link_choice_type(),
-      &radiolink::read_file_name_type(),
-      &radiolink::overwrite_answer_type(),
-      &editing::kPersonalityData,
-      &editing::kScanOptionsData,
-      &editing::kPowerOptionsData,
-      &editing::kTonesData,
-      nullptr,
-  };
-  return types;
-}
 
 // What the run leaves to say after the terminal is given back.
 struct Outcome {
@@ -80,7 +62,7 @@ Outcome run_menu() {
          handles.text_file},
         {nullptr, kit::DataArea{nullptr, nullptr}, nullptr, nullptr},
     };
-    const kit::LoadCheck check{function_list.data(), data_types(), handles.text_file,
+    const kit::LoadCheck check{function_list.data(), program_data_types(), handles.text_file,
                                handles.help_file};
     const std::string library_path = resource_path("varnholt.vvd");
     handles.form_library = kit::dl_open(library_path.c_str(), &check);

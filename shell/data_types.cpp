@@ -1,0 +1,26 @@
+#include "shell/data_types.h"
+
+#include "editing/data_areas.h"
+#include "radiolink/radio_commands.h"
+#include "shell/file_commands.h"
+#include "shell/setup_members.h"
+
+namespace shell {
+
+const kit::DataType* const* program_data_types() {
+  static const kit::DataType* const types[] = {
+      &setup_record_type(),
+      &new_file_name_type(),
+      &radiolink::link_choice_type(),
+      &radiolink::read_file_name_type(),
+      &radiolink::overwrite_answer_type(),
+      &editing::kPersonalityData,
+      &editing::kScanOptionsData,
+      &editing::kPowerOptionsData,
+      &editing::kTonesData,
+      nullptr,
+  };
+  return types;
+}
+
+}  // namespace shell
