@@ -58,11 +58,11 @@ int check(kit::CallContext&) {
 }
 const kit::FunctionEntry kFunctions[] = {{"check", check}, {nullptr, nullptr}};
 
-// A library with one 16-row form of ten fields a row, a screen block of box glyphs, and a few
-// more forms and a menu to make it the size of a whole program's.
-std::string large_library() {
+// A library of `forms` forms of 16 rows of ten fields, each with a screen block of box glyphs,
+// and a menu.
+std::string large_library(int forms = 1) {
   std::string text;
-  for (int form = 0; form < 8; ++form) {
+  for (int form = 0; form < forms; ++form) {
     const std::string name = "form" + std::to_string(form);
     text += "[forms." + name + "]\ndata = \"area\"\nshadow = true\nkeys = { F2 = \"check\" }\n";
     text += "screen = '''\n╔" + std::string();
@@ -105,7 +105,7 @@ std::string large_library() {
 const kit::LoadCheck kCheck{kFunctions, kTypes, nullptr, nullptr};
 
 void BM_LoadLargeLibrary(benchmark::State& state) {
-  const std::string text = large_library();
+  const std::string text = large_library(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     kit::Library* library = kit::dl_open_text(text, "large.vvd", &kCheck);
     if (library == nullptr) {
@@ -116,7 +116,7 @@ void BM_LoadLargeLibrary(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
-BENCHMARK(BM_LoadLargeLibrary)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadLargeLibrary)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond);
 
 // Keys into the 16-row form: each run of the form takes a script of Tabs, letters and Spaces
 // and a last Esc, with the form drawn and presented after every key.

@@ -5,6 +5,7 @@
 
 #include "kit/kit.h"
 #include "kit/text_edit.h"
+#include "screen/toolkit.h"
 #include "tests/kit/test_record.h"
 
 namespace {
@@ -201,6 +202,13 @@ TEST_F(FormTest, TheScreenUnderTheFormComesBack) {
   run();
   EXPECT_EQ(kit_test::screen_cells(), before);
   EXPECT_TRUE(log.shots.front().shows("Record"));
+}
+
+TEST_F(FormTest, WithoutMemoryForTheSaveAreaTheFormEndsAbandoned) {
+  const screen::ScopedSaveAreaFailure no_memory;
+  console.push_key(keys::function_key(10));
+  EXPECT_EQ(run(), kit::kAbandoned);
+  EXPECT_EQ(console.pending(), 1u);  // it read no key
 }
 
 TEST_F(FormTest, ArrowsMoveOnTheGrid) {
