@@ -21,8 +21,7 @@ namespace {
 
 using personality::ImageModel;
 
-// What the form "mob_port" returns when the user leaves it with Esc, and what write_pers gives
-// the channel editor back after a transfer.
+// What write_pers gives the channel editor back, after a transfer or none.
 constexpr int kFormRedraw = 32013;
 constexpr std::uint8_t kMessageAttr = 0x4F;
 constexpr std::uint8_t kHelpLineAttr = 0x1E;
@@ -206,7 +205,9 @@ void program_file(const char* name, const RadioSetup& setup) {
     show_error("ERROR: Cannot open file");
     return;
   }
-  personality::personality_load(p, name, personality::LoadPreparation::program_file, "");
+  // A file of an old layout lacks the options; they come from the defaults of a new
+  // personality, never from whatever personality memory held before.
+  personality::personality_load(p, name, personality::LoadPreparation::editor, "");
 
   if (!ask_model(setup)) return;
   const int port_choice = port_choice_of(setup.port_name);
@@ -214,9 +215,11 @@ void program_file(const char* name, const RadioSetup& setup) {
   if (!model) return;
 
   if (personality::write_encoded_image(model->image_model, p, *setup.tones) == 0) {
-    kit::mouse_hide();
+    // Only the 'M' command hides the pointer while its message shows.
+    const bool hide_pointer = !model->clocked;
+    if (hide_pointer) kit::mouse_hide();
     show_error("ERROR: Could not create binary file");
-    kit::mouse_show();
+    if (hide_pointer) kit::mouse_show();
     return;
   }
   kit::mouse_hide();

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -190,6 +191,39 @@ TEST(ProgramFile, AFileThatVanishedIsRefusedWithNoTransfer) {
   EXPECT_EQ(console.pending(), 0u);
   EXPECT_EQ(radios.models(), "");
   EXPECT_FALSE(std::filesystem::exists("TEMPWRT.MAX"));
+}
+
+TEST(ProgramFile, AnOldFileTakesTheDefaultOptionsNotWhatMemoryHeld) {
+  TempDir dir;
+  HeadlessConsole console;
+  ProgramKit program_kit;
+  // A file of the oldest layout: channel records and a few options, no scan options, no Beep On.
+  std::vector<char> old_file(738, '\0');
+  std::memcpy(&old_file[11], "150.0000", 8);
+  std::memcpy(&old_file[724], "136 - 174 Mhz", 13);
+  {
+    std::ofstream out("OLD.vhx", std::ios::binary);
+    out.write(old_file.data(), static_cast<std::streamsize>(old_file.size()));
+  }
+  // What an earlier personality left in memory.
+  personality::Personality& p = personality::the_personality();
+  p.main.beep_on = 0;
+  std::memcpy(p.scan.scan_wait, "9", 2);
+
+  sim::ClockedRadioPort radio(sim::ClockedRadio(sim::FrameLength::long_frames,
+                                                std::vector<std::uint8_t>(160, 0)));
+  platform::set_port_provider(sim::lending_provider(radio));
+  console.push_keys({platform::Key{31, 's'}, keys::kEnter,  // the model
+                     keys::kEnter,                            // the start key
+                     keys::kEnter});                          // " Routine complete"
+  const personality::ToneTable tones(shell::resource_path("VARNHOLT.COD"));
+  radiolink::program_file("OLD.vhx", radiolink::RadioSetup{"STANDARD LPT1", &tones});
+  platform::set_port_provider({});
+
+  const std::vector<std::uint8_t>& memory = radio.radio().memory();
+  EXPECT_EQ(memory[115] & 0x80, 0) << "Beep On, the default of a new personality";
+  EXPECT_EQ(memory[128] >> 4, 4) << "scan wait, the default of a new personality";
+  EXPECT_EQ(console.pending(), 0u);
 }
 
 }  // namespace
