@@ -1,0 +1,677 @@
+// varnholt in a real terminal (tmux), as a technician uses it: the first start, a new
+// personality typed in the channel editor, programming a simulated radio and reading it back for
+// every model, a machine without a parallel port, the mouse, and SIGTERM in the middle of an
+// edit. Every test runs in a fresh directory of its own.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "personality/personality.h"
+#include "personality/radio_image.h"
+#include "personality/tone_table.h"
+#include "tests/e2e/screen_capture.h"
+#include "tests/e2e/tmux_session.h"
+
+namespace e2e {
+namespace {
+
+namespace fs = std::filesystem;
+using personality::ImageModel;
+using personality::Personality;
+
+const std::string kVarnholt = VARNHOLT_PATH;
+const std::string kMakeDemoFiles = MAKE_DEMO_FILES_PATH;
+const std::string kToneTable = TONE_TABLE_PATH;
+
+// A simulated transfer takes about two seconds (a write a little more); this leaves room for a
+// loaded machine.
+constexpr auto kTransferTimeout = 20s;
+
+std::string file_bytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::uint8_t> image_in(const fs::path& path) {
+  const std::string bytes = file_bytes(path);
+  return {bytes.begin(), bytes.end()};
+}
+
+// The four blocks of a personality file; nothing when the file is not 864 bytes.
+std::optional<Personality> personality_in(const fs::path& path) {
+  const std::string bytes = file_bytes(path);
+  if (bytes.size() != personality::kPersonalityFileSize) return std::nullopt;
+  Personality p{};
+  std::memcpy(&p, bytes.data(), sizeof p);
+  return p;
+}
+
+// The NUL-terminated text at `offset` of the file's bytes.
+std::string text_at(const std::string& bytes, std::size_t offset) {
+  if (offset >= bytes.size()) return {};
+  return std::string(bytes.c_str() + offset);
+}
+
+double number_in(const char* text) {
+  return std::strtod(text, nullptr);
+}
+
+std::vector<std::string> words_of(const std::string& text) {
+  std::vector<std::string> words;
+  std::istringstream in(text);
+  for (std::string word; in >> word;) words.push_back(word);
+  return words;
+}
+
+bool has_word(const std::vector<std::string>& words, const std::string& word) {
+  for (const std::string& w : words) {
+    if (w == word) return true;
+  }
+  return false;
+}
+
+// The whole main menu is up, nothing drawn over it.
+bool menu_is_up(const std::string& screen) {
+  for (const char* line : {"║ Edit personality   ║", "║ Read radio         ║",
+                           "║ Setup              ║", "║ Exit               ║"}) {
+    if (screen.find(line) == std::string::npos) return false;
+  }
+  return true;
+}
+
+// An xterm SGR mouse report, at a cell counted from 0 as the screen's rows and columns are.
+std::string mouse_report(int button, int row, int col, bool press) {
+  return "\x1b[<" + std::to_string(button) + ";" + std::to_string(col + 1) + ";" +
+         std::to_string(row + 1) + (press ? "M" : "m");
+}
+
+class ProgramE2e : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!TmuxSession::tmux_available()) GTEST_SKIP() << "tmux is not installed";
+    std::string pattern = (fs::temp_directory_path() / "varnholt-e2e-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override {
+    session_.kill();
+    if (!dir_.empty()) fs::remove_all(dir_);
+  }
+
+  // The program as the pane's own process, so that its exit status is the pane's.
+  void start(const std::string& arguments = "--simulate") {
+    ASSERT_TRUE(session_.start("exec " + kVarnholt + " " + arguments, dir_.string()));
+  }
+  void make_demo_files() {
+    ASSERT_EQ(std::system((kMakeDemoFiles + " " + dir_.string() + " >/dev/null").c_str()), 0);
+  }
+
+  testing::AssertionResult shows(const std::string& text, std::chrono::milliseconds timeout = 5s) {
+    if (session_.wait_for_text(text, timeout)) return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "the screen never showed \"" << text << "\":\n"
+                                       << session_.screen_text();
+  }
+  testing::AssertionResult stops_showing(const std::string& text) {
+    if (session_.wait_for([&](const std::string& s) { return s.find(text) == std::string::npos; }))
+      return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "\"" << text << "\" stayed on the screen:\n"
+                                       << session_.screen_text();
+  }
+  testing::AssertionResult menu_comes_back(std::chrono::milliseconds timeout = 5s) {
+    if (session_.wait_for(menu_is_up, timeout)) return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "the main menu did not come back:\n"
+                                       << session_.screen_text();
+  }
+  testing::AssertionResult file_appears(const fs::path& path) {
+    if (session_.wait_for([&](const std::string&) { return fs::exists(path); }))
+      return testing::AssertionSuccess();
+    return testing::AssertionFailure() << path << " was never written:\n" << session_.screen_text();
+  }
+  testing::AssertionResult ends_with_status_0() {
+    if (!session_.wait_for_exit()) {
+      return testing::AssertionFailure() << "the program did not end:\n" << session_.screen_text();
+    }
+    if (session_.exit_status() != 0) {
+      return testing::AssertionFailure() << "exit status " << session_.exit_status();
+    }
+    return testing::AssertionSuccess();
+  }
+
+  // From the version window to the main menu.
+  void past_the_version_window() {
+    ASSERT_TRUE(shows("Press a key to go on"));
+    session_.send_key("Space");
+    ASSERT_TRUE(menu_comes_back());
+  }
+  // Types into the current field: its first character replaces the whole text.
+  void type(const std::string& text) {
+    if (!text.empty()) session_.send_literal(text);
+  }
+  void press(const std::string& key, int times) {
+    for (int i = 0; i < times; ++i) session_.send_key(key);
+  }
+  void click(int row, int col) {
+    session_.send_literal(mouse_report(0, row, col, true));
+    session_.send_literal(mouse_report(0, row, col, false));
+  }
+  void move_mouse(int row, int col) { session_.send_literal(mouse_report(35, row, col, true)); }
+
+  TmuxSession session_;
+  fs::path dir_;
+};
+
+// ---- the first start ----
+
+TEST_F(ProgramE2e, FirstStartShowsTheVersionThenTheMenuAndExitWritesTheSetup) {
+  start();
+  ASSERT_TRUE(shows("Field programmer for VHF and UHF radios"));
+  past_the_version_window();
+
+  session_.send_key("S");
+  ASSERT_TRUE(shows("Setup ═"));
+  EXPECT_TRUE(shows("Port        : STANDARD LPT1"));
+  EXPECT_TRUE(shows("Band split  : 136 - 174 Mhz"));
+  session_.send_key("Escape");
+  ASSERT_TRUE(menu_comes_back());
+
+  session_.send_key("v");  // hot keys in either case
+  ASSERT_TRUE(shows("Version 1.0.0"));
+  session_.send_key("Enter");
+  ASSERT_TRUE(menu_comes_back());
+
+  session_.send_key("X");
+  ASSERT_TRUE(ends_with_status_0());
+  EXPECT_EQ(file_bytes(dir_ / "varnholt.cfg").size(), 117u);
+}
+
+// ---- a new personality ----
+
+// Where the personality file keeps channel 1's frequencies.
+constexpr std::size_t kChannel1TxFreq = 28 + 11;
+constexpr std::size_t kChannel1RxFreq = 28 + 28;
+
+TEST_F(ProgramE2e, NewPersonalityRefusesOutOfBandFrequenciesAndDoneWritesTheFile) {
+  start();
+  past_the_version_window();
+  session_.send_key("N");
+  ASSERT_TRUE(shows("File name:"));
+  type("FIRST");
+  session_.send_key("Enter");
+  ASSERT_TRUE(shows("File: FIRST.vhx"));
+  ASSERT_TRUE(shows("Band split: 136 - 174 Mhz"));
+
+  // Channel 1: label, then Tx Freq.
+  session_.send_key("Tab");
+  type("135.99");
+  session_.send_key("Tab");
+  ASSERT_TRUE(shows("ERROR: Frequency too low"));
+  session_.send_key("Space");
+  ASSERT_TRUE(stops_showing("PRESS A KEY"));
+  press("BSpace", 6);  // the cursor stayed in the field, after its text
+  type("151.625");
+  session_.send_keys({"Tab", "Tab", "Tab"});  // Tx VT, I, Rx Freq
+  type("180");
+  session_.send_key("F10");  // the current field is checked before Done
+  ASSERT_TRUE(shows("ERROR: Frequency too high"));
+  session_.send_key("Space");
+  ASSERT_TRUE(stops_showing("PRESS A KEY"));
+  EXPECT_TRUE(shows("File: FIRST.vhx")) << "the editor stays after a refusal";
+  EXPECT_FALSE(fs::exists(dir_ / "FIRST.vhx"));
+  press("BSpace", 3);
+  type("156.8");
+  session_.send_key("F10");
+  ASSERT_TRUE(menu_comes_back());
+
+  const std::string bytes = file_bytes(dir_ / "FIRST.vhx");
+  ASSERT_EQ(bytes.size(), 864u);
+  EXPECT_EQ(text_at(bytes, 0), "FIRST.vhx");
+  EXPECT_EQ(text_at(bytes, kChannel1TxFreq), "151.625");
+  EXPECT_EQ(text_at(bytes, kChannel1RxFreq), "156.8");
+  session_.send_key("x");
+  EXPECT_TRUE(ends_with_status_0());
+}
+
+// ---- programming a simulated radio and reading it back ----
+
+struct Frequencies {
+  const char* tx;
+  const char* rx;
+};
+
+// What each model's image keeps, beyond the frequencies, VT tones, band, CCT, Tx Hang, Tx Lock,
+// Mk Idle and Tone A/B that every model keeps.
+enum Kept : unsigned {
+  kMonitorInhibit = 1 << 0,
+  kBeepOn = 1 << 1,
+  kPowerSave = 1 << 2,     // power save, on and off times, delay
+  kScanTimes = 1 << 3,     // scan wait, look back, scan speed
+  kScanChoices = 1 << 4,   // scan enable and priority channels, the four scan flags
+  kChannelFlags = 1 << 5,  // the two "I" flags, S and L
+  kCFlag = 1 << 6,
+};
+
+struct ModelCase {
+  const char* name;
+  const char* model_key;    // typed in "mob_port"
+  const char* model_shown;  // what "mob_port" then shows
+  char memory;              // SIMRADIO.<memory>
+  ImageModel image_model;
+  bool uhf;
+  Frequencies channels[3];
+  unsigned kept;
+};
+
+void PrintTo(const ModelCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+// Channel 3 of the VHF and 'P' cases receives only. A UHF frequency on an odd multiple of
+// 6.25 kHz needs five decimals; 'S'+'W' alone keeps a 5 kHz raster on UHF.
+constexpr unsigned kSKeeps =
+    kMonitorInhibit | kBeepOn | kPowerSave | kScanTimes | kScanChoices | kChannelFlags;
+
+// clang-format off
+const ModelCase kModelCases[] = {
+  {"M", "m", "M  radio (serial EEPROM)", 'M', ImageModel::M, false,
+   {{"151.625", "156.8"}, {"150.005", "154.115"}, {"", "162.55"}}, kScanTimes},
+  {"P", "p", "P  radio (short frames)", 'P', ImageModel::P, true,
+   {{"460.125", "465.125"}, {"450.00625", "455.00625"}, {"", "462.5625"}},
+   kMonitorInhibit | kPowerSave},
+  {"S", "s", "S  radio (long frames)", 'S', ImageModel::S, false,
+   {{"151.625", "156.8"}, {"150.005", "154.115"}, {"", "162.55"}}, kSKeeps},
+  {"SW", "w", "W  S radio, W variant", 'S', ImageModel::SW, true,
+   {{"460.125", "465.125"}, {"450.005", "455.005"}, {"450.00625", "455.00625"}},
+   kSKeeps | kCFlag},
+};
+// clang-format on
+
+class RadioRoundTrip : public ProgramE2e, public testing::WithParamInterface<ModelCase> {
+ protected:
+  // The setup's band split is the band of a new personality.
+  void choose_uhf_band() {
+    session_.send_key("S");
+    ASSERT_TRUE(shows("Band split  : 136 - 174 Mhz"));
+    session_.send_keys({"Tab", "Space"});
+    ASSERT_TRUE(shows("Band split  : 400 - 520 Mhz"));
+    session_.send_key("F10");
+    ASSERT_TRUE(menu_comes_back());
+  }
+
+  // The same personality for every model, typed field by field as the editor orders them (label,
+  // Tx Freq, Tx VT, I, Rx Freq, Rx VT, I, C, S, L); every option value is one that each model
+  // that keeps it can hold. Ends on the Program Radio button.
+  void type_the_personality(const ModelCase& c) {
+    session_.send_key("Tab");
+    type(c.channels[0].tx);
+    session_.send_keys({"Tab", "Space", "Tab", "Space", "Tab"});  // Tx VT 67.0, I on
+    type(c.channels[0].rx);
+    session_.send_keys({"Tab", "Space", "Space", "Tab", "Space"});       // Rx VT 69.3, I on
+    session_.send_keys({"Tab", "Tab", "Space", "Tab", "Space", "Tab"});  // C stays, S and L on
+    // Channel 2: C off.
+    session_.send_key("Tab");
+    type(c.channels[1].tx);
+    session_.send_keys({"Tab", "Tab", "Tab"});
+    type(c.channels[1].rx);
+    session_.send_keys({"Tab", "Tab", "Tab", "Space", "Tab", "Tab", "Tab"});
+    // Channel 3.
+    session_.send_key("Tab");
+    type(c.channels[2].tx);
+    session_.send_keys({"Tab", "Tab", "Tab"});
+    type(c.channels[2].rx);
+    press("Tab", 6);  // to channel 4's label
+    ASSERT_TRUE(shows(std::string(c.channels[2].rx)));
+    // Straight down the label column to CCT, then the general options.
+    press("Down", 13);
+    type("120");
+    for (int flag = 0; flag < 5; ++flag) session_.send_keys({"Tab", "Space"});
+    ASSERT_TRUE(shows("Beep On: OFF"));
+    ASSERT_TRUE(shows("CCT: 120"));
+
+    session_.send_keys({"Tab", "Enter"});
+    ASSERT_TRUE(shows("Scan Wait (sec)"));
+    type("3");
+    session_.send_key("Tab");
+    type("2");
+    session_.send_key("Tab");
+    type("3");  // scan enable channel
+    session_.send_key("Tab");
+    type("500");
+    session_.send_key("Tab");
+    type("2");  // priority channel
+    for (int flag = 0; flag < 4; ++flag) session_.send_keys({"Tab", "Space"});
+    ASSERT_TRUE(shows("Scan w / VT          :   OFF"));
+    session_.send_key("F10");
+    ASSERT_TRUE(stops_showing("Scan Wait (sec)"));
+
+    session_.send_keys({"Tab", "Enter"});
+    ASSERT_TRUE(shows("Rx On Time (msec)"));
+    session_.send_keys({"Space", "Tab"});
+    type("150");
+    session_.send_key("Tab");
+    type("300");
+    session_.send_key("Tab");
+    type("3");
+    session_.send_key("F10");
+    ASSERT_TRUE(stops_showing("Rx On Time (msec)"));
+
+    session_.send_keys({"Tab", "Enter"});
+    ASSERT_TRUE(shows("Tone A (Hz)"));
+    type("123.4");
+    session_.send_key("Tab");
+    type("88.5");
+    session_.send_key("F10");
+    ASSERT_TRUE(stops_showing("Tone A (Hz)"));
+    session_.send_key("Tab");
+  }
+
+  void choose_model(const ModelCase& c) {
+    ASSERT_TRUE(shows("Radio model"));
+    type(c.model_key);
+    ASSERT_TRUE(shows(std::string("Model : ") + c.model_shown));
+    session_.send_key("Enter");
+  }
+
+  // The transfer window: a key starts it, " Routine complete" ends it, a key dismisses that.
+  void run_the_transfer() {
+    ASSERT_TRUE(shows("0% Complete"));
+    session_.send_key("Space");
+    ASSERT_TRUE(shows("Routine complete", kTransferTimeout));
+    session_.send_key("Space");
+    ASSERT_TRUE(stops_showing("Routine complete"));
+  }
+};
+
+// The channels and options the model keeps read back as they were typed.
+void expect_kept(const Personality& typed, const Personality& read, unsigned kept) {
+  EXPECT_STREQ(read.main.band_split, typed.main.band_split);
+  for (int i = 0; i < personality::kChannelCount; ++i) {
+    const personality::Channel& t = typed.main.channels[i];
+    const personality::Channel& r = read.main.channels[i];
+    SCOPED_TRACE("channel " + std::to_string(i + 1));
+    EXPECT_DOUBLE_EQ(number_in(r.tx_freq), number_in(t.tx_freq)) << r.tx_freq;
+    EXPECT_DOUBLE_EQ(number_in(r.rx_freq), number_in(t.rx_freq)) << r.rx_freq;
+    EXPECT_STREQ(r.tx_vt, t.tx_vt);
+    EXPECT_STREQ(r.rx_vt, t.rx_vt);
+    if (kept & kChannelFlags) {
+      EXPECT_EQ(r.tx_i_flag, t.tx_i_flag);
+      EXPECT_EQ(r.rx_i_flag, t.rx_i_flag);
+      EXPECT_EQ(r.s_flag, t.s_flag);
+      EXPECT_EQ(r.l_flag, t.l_flag);
+    }
+    if (kept & kCFlag) {
+      EXPECT_EQ(r.c_flag, t.c_flag);
+    }
+  }
+  EXPECT_EQ(read.main.cct, typed.main.cct);
+  EXPECT_EQ(read.main.tx_hang, typed.main.tx_hang);
+  EXPECT_EQ(read.main.tx_lock, typed.main.tx_lock);
+  EXPECT_EQ(read.main.mk_idle, typed.main.mk_idle);
+  if (kept & kMonitorInhibit) {
+    EXPECT_EQ(read.main.monitor_inhibit, typed.main.monitor_inhibit);
+  }
+  if (kept & kBeepOn) {
+    EXPECT_EQ(read.main.beep_on, typed.main.beep_on);
+  }
+  if (kept & kPowerSave) {
+    EXPECT_EQ(read.power.power_save, typed.power.power_save);
+    EXPECT_EQ(std::atoi(read.power.rx_on_time), std::atoi(typed.power.rx_on_time));
+    EXPECT_EQ(std::atoi(read.power.rx_off_time), std::atoi(typed.power.rx_off_time));
+    EXPECT_EQ(std::atoi(read.power.ps_delay), std::atoi(typed.power.ps_delay));
+  }
+  if (kept & kScanTimes) {
+    EXPECT_DOUBLE_EQ(number_in(read.scan.scan_wait), number_in(typed.scan.scan_wait));
+    EXPECT_DOUBLE_EQ(number_in(read.scan.look_back), number_in(typed.scan.look_back));
+    EXPECT_EQ(std::atoi(read.scan.scan_speed), std::atoi(typed.scan.scan_speed));
+  }
+  if (kept & kScanChoices) {
+    EXPECT_EQ(std::atoi(read.scan.scan_enable_ch), std::atoi(typed.scan.scan_enable_ch));
+    EXPECT_EQ(std::atoi(read.scan.priority_ch), std::atoi(typed.scan.priority_ch));
+    EXPECT_EQ(read.scan.scan_indicator, typed.scan.scan_indicator);
+    EXPECT_EQ(read.scan.scan_in_pri, typed.scan.scan_in_pri);
+    EXPECT_EQ(read.scan.tx_on_pri, typed.scan.tx_on_pri);
+    EXPECT_EQ(read.scan.scan_with_vt, typed.scan.scan_with_vt);
+  }
+  EXPECT_DOUBLE_EQ(number_in(read.tones.tone_a), number_in(typed.tones.tone_a));
+  EXPECT_DOUBLE_EQ(number_in(read.tones.tone_b), number_in(typed.tones.tone_b));
+}
+
+TEST_P(RadioRoundTrip, ProgramFromTheEditorAndTheMenuThenReadBack) {
+  const ModelCase& c = GetParam();
+  const fs::path radio = dir_ / (std::string("SIMRADIO.") + c.memory);
+  start();
+  past_the_version_window();
+  if (c.uhf) {
+    ASSERT_NO_FATAL_FAILURE(choose_uhf_band());
+  }
+
+  session_.send_key("N");
+  ASSERT_TRUE(shows("File name:"));
+  type("RT");
+  session_.send_key("Enter");
+  ASSERT_TRUE(shows("File: RT.vhx"));
+  ASSERT_NO_FATAL_FAILURE(type_the_personality(c));
+
+  // The editor's Program Radio button programs what is being edited.
+  session_.send_key("Enter");
+  ASSERT_NO_FATAL_FAILURE(choose_model(c));
+  ASSERT_NO_FATAL_FAILURE(run_the_transfer());
+  ASSERT_TRUE(shows("TAB = Go to options")) << "the editor's help line is back";
+  session_.send_key("F10");
+  ASSERT_TRUE(menu_comes_back());
+
+  const std::optional<Personality> typed = personality_in(dir_ / "RT.vhx");
+  ASSERT_TRUE(typed.has_value()) << "RT.vhx is an 864-byte personality file";
+  EXPECT_STREQ(typed->main.channels[0].tx_freq, c.channels[0].tx);
+  EXPECT_STREQ(typed->main.channels[1].rx_freq, c.channels[1].rx);
+  EXPECT_STREQ(typed->main.channels[2].rx_freq, c.channels[2].rx);
+  EXPECT_STREQ(typed->main.channels[0].tx_vt, " 67.0");
+  EXPECT_STREQ(typed->main.channels[0].rx_vt, " 69.3");
+  EXPECT_EQ(typed->main.channels[1].c_flag, 0);
+  EXPECT_EQ(typed->main.cct, 120);
+  EXPECT_STREQ(typed->scan.scan_speed, "500");
+  EXPECT_STREQ(typed->power.rx_on_time, "150");
+  EXPECT_STREQ(typed->tones.tone_a, "123.4");
+
+  // The radio holds the image of the personality as the encoder makes it.
+  const std::vector<std::uint8_t> expected_image =
+      personality::encode_image(c.image_model, *typed, personality::ToneTable(kToneTable));
+  EXPECT_EQ(image_in(radio), expected_image) << "programmed from the editor";
+
+  // From the menu, into a radio that starts blank.
+  fs::remove(radio);
+  session_.send_key("W");
+  ASSERT_TRUE(shows("CHOOSE:"));
+  ASSERT_TRUE(shows(" RT "));
+  session_.send_key("Enter");
+  ASSERT_NO_FATAL_FAILURE(choose_model(c));
+  ASSERT_NO_FATAL_FAILURE(run_the_transfer());
+  ASSERT_TRUE(menu_comes_back());
+  EXPECT_EQ(image_in(radio), expected_image) << "programmed from the menu";
+  EXPECT_FALSE(fs::exists(dir_ / "TEMPWRT.MAX"));
+
+  // Read it back into a new file.
+  session_.send_key("R");
+  ASSERT_TRUE(shows("Read into file:"));
+  type("BACK");
+  session_.send_key("Enter");
+  ASSERT_NO_FATAL_FAILURE(choose_model(c));
+  ASSERT_NO_FATAL_FAILURE(run_the_transfer());
+  ASSERT_TRUE(file_appears(dir_ / "BACK.vhx"));
+  ASSERT_TRUE(menu_comes_back());
+  EXPECT_EQ(image_in(dir_ / "TEMPRD.MAX"), image_in(radio)) << "the image as read";
+
+  const std::optional<Personality> read = personality_in(dir_ / "BACK.vhx");
+  ASSERT_TRUE(read.has_value());
+  EXPECT_STREQ(read->main.file_name, "BACK.vhx");
+  expect_kept(*typed, *read, c.kept);
+
+  session_.send_key("X");
+  EXPECT_TRUE(ends_with_status_0());
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryModel, RadioRoundTrip, testing::ValuesIn(kModelCases),
+                         [](const testing::TestParamInfo<ModelCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// ---- a machine without a parallel port ----
+
+bool machine_has_a_parallel_port() {
+  std::error_code error;
+  for (const char* place : {"/proc/sys/dev/parport", "/dev"}) {
+    for (const fs::directory_entry& entry : fs::directory_iterator(place, error)) {
+      if (entry.path().filename().string().starts_with("parport")) return true;
+    }
+  }
+  return false;
+}
+
+TEST_F(ProgramE2e, WithoutAPortWriteRadioSaysSoAndTheProgramGoesOn) {
+  if (machine_has_a_parallel_port()) GTEST_SKIP() << "this machine has a parallel port";
+  make_demo_files();
+  start("");
+  past_the_version_window();
+  session_.send_key("W");
+  ASSERT_TRUE(shows("CHOOSE:"));
+  ASSERT_TRUE(shows(" COUNTY "));
+  session_.send_key("Enter");
+  ASSERT_TRUE(shows("Radio model"));
+  type("p");
+  ASSERT_TRUE(shows("Model : P  radio (short frames)"));
+  session_.send_key("Enter");
+
+  // The port may be found missing before the transfer window opens or after its start key.
+  const auto told = [](const std::string& screen) {
+    return screen.find("ERROR: No ") != std::string::npos ||
+           screen.find("0% Complete") != std::string::npos;
+  };
+  ASSERT_TRUE(session_.wait_for(told)) << session_.screen_text();
+  if (session_.screen_text().find("0% Complete") != std::string::npos) session_.send_key("Space");
+  ASSERT_TRUE(session_.wait_for([](const std::string& screen) {
+    return screen.find("ERROR: No parallel port at 0378") != std::string::npos ||
+           screen.find("ERROR: No access to ") != std::string::npos ||
+           screen.find("ERROR: No /dev/parport") != std::string::npos;
+  })) << session_.screen_text();
+  session_.send_key("Space");
+  ASSERT_TRUE(menu_comes_back());
+  session_.send_key("X");
+  EXPECT_TRUE(ends_with_status_0());
+}
+
+// ---- the mouse ----
+
+// Where the forms of the library put things (screen rows and columns from 0).
+constexpr int kMenuRow = 7;  // the first entry; the menu's frame is at row 6, column 29
+constexpr int kMenuCol = 31;
+constexpr int kSetupExitRow = 5 + 7;  // the setup form at (5, 8), its Exit button at (7, 26)
+constexpr int kSetupExitCol = 8 + 27;
+constexpr int kChooserFirstRow = 9;
+constexpr int kChooserCol = 36;
+constexpr int kChannel1RxRow = 3;  // the editor at (0, 0)
+constexpr int kChannel1RxCol = 38;
+constexpr int kEditorDoneRow = 22;
+constexpr int kEditorDoneCol = 65;
+
+TEST_F(ProgramE2e, TheMouseChoosesInTheMenuTheFormsAndTheFileList) {
+  make_demo_files();
+  start();
+  past_the_version_window();
+  ASSERT_EQ(session_.display("#{mouse_any_flag} #{mouse_sgr_flag}"), "1 1")
+      << "the program asks the terminal for mouse reports";
+
+  click(kMenuRow + 6, kMenuCol);  // Setup
+  ASSERT_TRUE(shows("Setup ═"));
+  click(kSetupExitRow, kSetupExitCol);
+  ASSERT_TRUE(menu_comes_back());
+
+  click(kMenuRow, kMenuCol);  // Edit personality
+  ASSERT_TRUE(shows("CHOOSE:"));
+  ASSERT_TRUE(shows(" MARINE "));
+  // The list follows the pointer's moves, one name per step, not where it stands: up (nothing
+  // above the first name), then one row down to the second name, and a click where it stops.
+  move_mouse(0, kChooserCol);
+  move_mouse(1, kChooserCol);
+  ASSERT_TRUE(session_.wait_for([&](const std::string&) {
+    const ScreenCapture capture(session_.screen_with_escapes());
+    return capture.at(kChooserFirstRow + 1, kChooserCol).glyph == "A" &&
+           capture.at(kChooserFirstRow + 1, kChooserCol).foreground == 11;  // yellow: chosen
+  })) << session_.screen_with_escapes();
+  click(1, kChooserCol);
+  ASSERT_TRUE(shows("File: MARINE.vhx"));
+
+  click(kChannel1RxRow, kChannel1RxCol);
+  ASSERT_TRUE(session_.wait_for([&](const std::string&) {
+    return session_.display("#{cursor_y} #{cursor_x}") == "3 37";
+  })) << "the cursor stands in channel 1's Rx Freq: "
+      << session_.display("#{cursor_y} #{cursor_x}");
+  type("156.65");
+  ASSERT_TRUE(shows("156.65 "));
+  click(kEditorDoneRow, kEditorDoneCol);
+  ASSERT_TRUE(menu_comes_back());
+  EXPECT_EQ(text_at(file_bytes(dir_ / "MARINE.vhx"), kChannel1RxFreq), "156.65");
+  EXPECT_EQ(text_at(file_bytes(dir_ / "MARINE.vhx"), kChannel1TxFreq), "156.8000");
+
+  click(kMenuRow + 8, kMenuCol);  // Exit
+  EXPECT_TRUE(ends_with_status_0());
+}
+
+// ---- SIGTERM in the middle of an edit ----
+
+TEST_F(ProgramE2e, SigtermInTheEditorGivesTheTerminalBackAndLeavesTheFileAsItWas) {
+  make_demo_files();
+  const std::string before = file_bytes(dir_ / "COUNTY.vhx");
+  ASSERT_EQ(before.size(), 864u);
+  // The shell stays to report the status and the terminal's modes.
+  ASSERT_TRUE(session_.start(
+      "ulimit -c 0; " + kVarnholt + " --simulate; echo \"status=$?\"; stty -a; exec sleep 600",
+      dir_.string()));
+  past_the_version_window();
+  session_.send_key("E");
+  ASSERT_TRUE(shows("CHOOSE:"));
+  session_.send_key("Enter");
+  ASSERT_TRUE(shows("File: COUNTY.vhx"));
+  session_.send_key("Tab");
+  type("160.5");
+  session_.send_key("Tab");  // stored in memory, not yet in the file
+  ASSERT_TRUE(shows("160.5 "));
+
+  const int pid = session_.program_pid();
+  ASSERT_NE(pid, session_.pane_pid());
+  ASSERT_EQ(::kill(pid, SIGTERM), 0);
+  ASSERT_TRUE(shows("status=")) << session_.screen_text();
+  ASSERT_TRUE(shows("eol2"));  // stty's report is in
+  const std::string screen = session_.screen_text();
+  EXPECT_NE(screen.find("status=" + std::to_string(128 + SIGTERM)), std::string::npos) << screen;
+  const std::vector<std::string> words = words_of(screen);
+  EXPECT_TRUE(has_word(words, "echo")) << screen;
+  EXPECT_TRUE(has_word(words, "icanon")) << screen;
+  EXPECT_TRUE(has_word(words, "icrnl")) << screen;
+  EXPECT_EQ(session_.display("mouse #{mouse_any_flag}#{mouse_sgr_flag} alternate #{alternate_on} "
+                             "cursor #{cursor_flag}"),
+            "mouse 00 alternate 0 cursor 1");
+
+  EXPECT_EQ(file_bytes(dir_ / "COUNTY.vhx"), before);
+  std::vector<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(dir_)) {
+    const std::string name = entry.path().filename().string();
+    if (name != "varnholt.cfg") names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"COUNTY.vhx", "MARINE.vhx", "SITE_UHF.vhx"}))
+      << "no temporary file is left behind";
+}
+
+}  // namespace
+}  // namespace e2e
