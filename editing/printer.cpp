@@ -137,8 +137,9 @@ PrinterTarget printer_target(std::string_view name, std::string_view search_path
     return {PrinterTarget::Kind::device, device};  // opening it will fail and say so
   }
   const std::string file = trimmed(name);
-  const bool reaches_elsewhere =
-      file.find('/') != std::string::npos || file.find("..") != std::string::npos;
+  // Only a '/' (or the names of the directory itself and its parent) reaches another directory;
+  // a name such as "REPORT..PRN" is an ordinary file here.
+  const bool reaches_elsewhere = file.find('/') != std::string::npos || file == "." || file == "..";
   if (file.empty() || reaches_elsewhere) return {PrinterTarget::Kind::refused, {}};
   return {PrinterTarget::Kind::file, file};
 }

@@ -8,6 +8,7 @@
 #include "kit/choice_popup.h"
 #include "kit/field_data.h"
 #include "kit/help_view.h"
+#include "kit/look.h"
 #include "kit/objects.h"
 #include "kit/panel.h"
 #include "platform/console.h"
@@ -57,6 +58,9 @@ class FormRun {
       } else {
         handle_key(event.key);
       }
+      // A callback's form, a check's message box or the help may have taken the button's
+      // release meanwhile: the next press is told against the buttons as last reported.
+      buttons_ = platform::console().mouse_state().buttons;
       if (form_.end_code == 0) draw_items();
     }
     hide_cursor();
@@ -278,8 +282,9 @@ class FormRun {
     int chosen = -1;
     if (key.scan == scan::kSpace) {
       if (item.def.popup) {
-        chosen = choose_from_list(item.choices, std::max(at, 0), item.def.at,
-                                  form_.def.field_attribute, form_.def.current_attribute);
+        const FormLook look = form_look(form_.def);
+        chosen =
+            choose_from_list(item.choices, std::max(at, 0), item.def.at, look.field, look.current);
         redraw();
       } else {
         chosen = (at + 1) % count;
@@ -360,17 +365,21 @@ class FormRun {
 
   void draw_items() {
     bool cursor_shown = false;
+    const FormLook look = form_look(form_.def);
     for (int i = 0; i < item_count(); ++i) {
       const BoundItem& item = form_.items[static_cast<std::size_t>(i)];
       const bool is_current = i == form_.current;
-      std::uint8_t attribute = item.def.kind == ItemKind::button    ? form_.def.button_attribute
+      std::uint8_t attribute = item.def.kind == ItemKind::button    ? look.button
                                : item.def.kind == ItemKind::display ? form_.def.panel.attribute
-                                                                    : form_.def.field_attribute;
-      if (is_current) attribute = form_.def.current_attribute;
+                                                                    : look.field;
+      if (is_current) attribute = look.current;
       std::string shown;
       int scroll = 0;
       if (is_current && edits_text(item)) {
-        scroll = std::max(0, form_.edit.cursor - item.def.width + 1);
+        // A text that fits is shown whole, the cursor on its last cell when the field is full;
+        // a longer one scrolls with the cursor.
+        const int length = static_cast<int>(form_.edit.text.size());
+        if (length > item.def.width) scroll = std::max(0, form_.edit.cursor - item.def.width + 1);
         shown = form_.edit.text.substr(
             std::min<std::size_t>(static_cast<std::size_t>(scroll), form_.edit.text.size()));
         platform::Cursor cursor{

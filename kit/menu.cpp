@@ -6,6 +6,7 @@
 #include <string>
 
 #include "kit/help_view.h"
+#include "kit/look.h"
 #include "kit/objects.h"
 #include "kit/panel.h"
 #include "platform/console.h"
@@ -34,6 +35,9 @@ class MenuRun {
       const int chosen = event.kind == platform::InputEvent::Kind::mouse ? handle_mouse(event.mouse)
                                                                          : handle_key(event.key);
       if (chosen >= 0) result = choose(chosen);
+      // The entry's form or command may have taken the button's release: the next press is
+      // told against the buttons as last reported.
+      buttons_ = platform::console().mouse_state().buttons;
     }
     return kEndMenu;
   }
@@ -125,14 +129,15 @@ class MenuRun {
       const int title_col = left + 1 + (def_.width - static_cast<int>(def_.title.size())) / 2;
       screen::put_text(def_.title.c_str(), def_.attribute, top, title_col);
     }
+    const MenuLook look = menu_look(def_);
     for (int i = 0; i < count(); ++i) {
       const MenuEntryDef& entry = menu_.entries[static_cast<std::size_t>(i)].def;
       const int row = top + 1 + i;
-      const std::uint8_t attribute = i == selected_ ? def_.current_attribute : def_.attribute;
+      const std::uint8_t attribute = i == selected_ ? look.current : look.entry;
       screen::fill_rect(row, left + 1, row, right - 1, ' ', attribute);
       screen::put_text(entry.text.c_str(), attribute, row, left + 2);
       if (entry.hot_index >= 0 && i != selected_) {
-        screen::set_attr(def_.hot_attribute, row, left + 2 + entry.hot_index);
+        screen::set_attr(look.hot, row, left + 2 + entry.hot_index);
       }
     }
   }

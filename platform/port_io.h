@@ -36,8 +36,13 @@ class PortIo {
 
   // The first failure of the port since it was opened, as a message for the user ("ERROR: ...");
   // empty while all is well. Register reads and writes cannot report failures one by one, so
-  // a transfer asks once at its end.
+  // a transfer asks once at its end, after release().
   virtual std::string fault() const { return {}; }
+
+  // At the end of a transfer: a port of this machine leaves the timed stretch and gives the port
+  // back to the system here, so that a failure to do so still shows in fault(). Destroying the
+  // port releases it too; a second release does nothing.
+  virtual void release() {}
 };
 
 // Enters the timed stretch on construction and leaves it when destroyed or at leave(), so that no
@@ -89,6 +94,7 @@ class HostPort : public PortIo {
   void interrupts_off() override { stretch_.enter(); }
   void interrupts_on() override { stretch_.leave(); }
   std::uint32_t tick_count() override { return bios_tick_count(); }
+  void release() override { interrupts_on(); }
 
  private:
   RealTimeStretch stretch_;

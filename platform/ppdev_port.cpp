@@ -14,15 +14,18 @@
 namespace platform {
 namespace {
 
-// /dev/parportN, claimed for as long as this object lives. Every ioctl's result is checked; the
+int kernel_ioctl(int fd, unsigned long request, void* argument) {
+  return ioctl(fd, request, argument);
+}
+
+// /dev/parportN, claimed until release() or destruction. Every ioctl's result is checked; the
 // first failure is kept for fault().
 class PpdevPort final : public HostPort {
  public:
-  PpdevPort(int fd, std::uint16_t base, std::string device)
-      : fd_(fd), base_(base), device_(std::move(device)) {}
+  PpdevPort(int fd, std::uint16_t base, std::string device, PpdevIoctl ioctl_call)
+      : fd_(fd), base_(base), device_(std::move(device)), ioctl_(std::move(ioctl_call)) {}
   ~PpdevPort() override {
-    interrupts_on();
-    if (ioctl(fd_, PPRELEASE) != 0) note_failure();
+    release();
     close(fd_);
   }
   PpdevPort(const PpdevPort&) = delete;
@@ -30,22 +33,29 @@ class PpdevPort final : public HostPort {
 
   std::uint8_t port_in(std::uint16_t address) override {
     unsigned char value = 0xFF;
-    int request = PPRSTATUS;
+    unsigned long request = PPRSTATUS;
     if (address == base_) request = PPRDATA;
     if (address == base_ + 2) request = PPRCONTROL;
-    if (ioctl(fd_, request, &value) != 0) note_failure();
+    if (ioctl_(fd_, request, &value) != 0) note_failure();
     return value;
   }
 
   void port_out(std::uint16_t address, std::uint8_t value) override {
     unsigned char byte = value;
-    int request = PPWDATA;
+    unsigned long request = PPWDATA;
     if (address == base_ + 2) request = PPWCONTROL;
     if (address == base_ + 1) return;  // the status register cannot be written
-    if (ioctl(fd_, request, &byte) != 0) note_failure();
+    if (ioctl_(fd_, request, &byte) != 0) note_failure();
   }
 
   std::string fault() const override { return fault_; }
+
+  void release() override {
+    HostPort::release();
+    if (!claimed_) return;
+    claimed_ = false;
+    if (ioctl_(fd_, PPRELEASE, nullptr) != 0) note_failure();
+  }
 
  private:
   void note_failure() {
@@ -56,6 +66,8 @@ class PpdevPort final : public HostPort {
   int fd_;
   std::uint16_t base_;
   std::string device_;
+  PpdevIoctl ioctl_;
+  bool claimed_ = true;
   std::string fault_;
 };
 
@@ -102,7 +114,8 @@ std::string ppdev_failure_text(int error, const std::string& device) {
 }
 
 PpdevOpening open_ppdev_port(int index, std::uint16_t base_address,
-                             const std::filesystem::path& dev_dir) {
+                             const std::filesystem::path& dev_dir, PpdevIoctl ioctl_call) {
+  if (!ioctl_call) ioctl_call = kernel_ioctl;
   const std::string device = ppdev_device_name(index, dev_dir);
   const int fd = open(device.c_str(), O_RDWR | O_CLOEXEC);
   if (fd < 0) {
@@ -117,19 +130,21 @@ PpdevOpening open_ppdev_port(int index, std::uint16_t base_address,
   }
 
   // Exclusive access must be asked for before the claim.
-  if (ioctl(fd, PPEXCL) != 0 || ioctl(fd, PPCLAIM) != 0) {
+  if (ioctl_call(fd, PPEXCL, nullptr) != 0 || ioctl_call(fd, PPCLAIM, nullptr) != 0) {
     const int error = errno;
     close(fd);
     return {{nullptr, ppdev_failure_text(error, device)}, false};
   }
   int forward = 0;  // drive the data lines
-  if (ioctl(fd, PPDATADIR, &forward) != 0) {
+  if (ioctl_call(fd, PPDATADIR, &forward) != 0) {
     const int error = errno;
-    ioctl(fd, PPRELEASE);
+    // The user is told of the first failure; a release that fails as well adds nothing to it.
+    ioctl_call(fd, PPRELEASE, nullptr);
     close(fd);
     return {{nullptr, ppdev_failure_text(error, device)}, false};
   }
-  return {{std::make_unique<PpdevPort>(fd, base_address, device), {}}, false};
+  return {{std::make_unique<PpdevPort>(fd, base_address, device, std::move(ioctl_call)), {}},
+          false};
 }
 
 }  // namespace platform

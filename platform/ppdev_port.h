@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -20,15 +21,22 @@ std::optional<int> find_ppdev_port(std::uint16_t base_address,
 // "/dev/parportN".
 std::string ppdev_device_name(int index, const std::filesystem::path& dev_dir = "/dev");
 
+// The ioctl that drives an open ppdev device: the kernel's, or a test's stand-in. Like the
+// kernel's it returns 0, or -1 with errno set.
+using PpdevIoctl = std::function<int(int fd, unsigned long request, void* argument)>;
+
 // Opening /dev/parportN for one transfer: claimed exclusively, data lines driven. When the
 // device node is missing (the ppdev module is not loaded) device_missing is set and the
-// opening carries no port and no failure, so that the caller may try another way.
+// opening carries no port and no failure, so that the caller may try another way. The claim is
+// released on every path: at once when the opening fails after it, otherwise by the port's
+// release() or its destruction. An empty ioctl is the kernel's.
 struct PpdevOpening {
   PortOpening opening;
   bool device_missing = false;
 };
 PpdevOpening open_ppdev_port(int index, std::uint16_t base_address,
-                             const std::filesystem::path& dev_dir = "/dev");
+                             const std::filesystem::path& dev_dir = "/dev",
+                             PpdevIoctl ioctl_call = {});
 
 // The message for a failure to open or claim a ppdev device, by errno.
 std::string ppdev_failure_text(int error, const std::string& device);

@@ -18,6 +18,7 @@ PortSession::PortSession(int choice, char model) {
 
 void PortSession::close() {
   if (port_ == nullptr) return;
+  port_->release();
   if (fault_.empty()) fault_ = port_->fault();
   if (link_port().io == port_.get()) link_port().io = nullptr;
   port_.reset();

@@ -25,6 +25,7 @@ class BorrowedPort final : public platform::PortIo {
   std::uint32_t tick_count() override { return port_.tick_count(); }
   platform::MonotonicClock& clock() override { return port_.clock(); }
   std::string fault() const override { return port_.fault(); }
+  void release() override { port_.release(); }
 
  private:
   platform::PortIo& port_;

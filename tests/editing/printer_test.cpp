@@ -37,7 +37,8 @@ TEST(PrinterTarget, OtherNamesAreFilesOfTheWorkingDirectoryOnly) {
        {Case{"report.prn", PrinterTarget::Kind::file, "report.prn"},
         Case{"LPT9", PrinterTarget::Kind::file, "LPT9"},
         Case{"out ", PrinterTarget::Kind::file, "out"},
-        Case{"a/b", PrinterTarget::Kind::refused, ""},
+        Case{"REPORT..PRN", PrinterTarget::Kind::file, "REPORT..PRN"},
+        Case{".", PrinterTarget::Kind::refused, ""}, Case{"a/b", PrinterTarget::Kind::refused, ""},
         Case{"/dev/lp0", PrinterTarget::Kind::refused, ""},
         Case{"..", PrinterTarget::Kind::refused, ""}, Case{"", PrinterTarget::Kind::refused, ""}}) {
     const PrinterTarget target = editing::printer_target(c.name, "/nonexistent");

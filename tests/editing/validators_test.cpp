@@ -92,6 +92,15 @@ TEST(ScanWaitVal, HalfSecondStepsFromHalfToTen) {
                 {"", "ERROR: Scan wait must be at least 0.5 seconds"},
                 {"0.4", "ERROR: Scan wait must be at least 0.5 seconds"},
                 {"abc", "ERROR: Scan wait must be at least 0.5 seconds"},
+                // The real parse: blanks, a sign, a bare point and whatever follows the number.
+                {"+4.5", kOk},
+                {" \t4", kOk},
+                {"4.5 sec", kOk},
+                {"5.", kOk},
+                {".5", kOk},
+                // Truncated, never rounded: 1499.6 is 1499, 500.4 is 500.
+                {"1.4996", "ERROR: Scan wait must be evenly divisible by 0.5 seconds"},
+                {"0.5004", kOk},
             });
 }
 
@@ -105,6 +114,7 @@ TEST(ScanDelayVal, TenToFourThousandWithoutStep) {
                 {"9.99", "ERROR: Scan delay must be at least 0.01 seconds"},
                 {"", "ERROR: Scan delay must be at least 0.01 seconds"},
                 {"4001", "ERROR: Scan delay must be no more than 4.0 seconds"},
+                {"1e3", kOk},  // an exponent is part of the number
             });
 }
 
@@ -118,6 +128,7 @@ TEST(LookBackVal, QuarterSecondStepsFromQuarterToFour) {
                 {"4.25", "ERROR: Scan look back must be no more than 4.0 seconds"},
                 {"0.3", "ERROR: Scan look back must be evenly divisible by 0.25 seconds"},
                 {"0.2", "ERROR: Scan look back must be at least 0.25 seconds"},
+                {"0.2505", kOk},  // 250.5 truncates to 250
                 {"", "ERROR: Scan look back must be at least 0.25 seconds"},
             });
 }
@@ -133,6 +144,11 @@ TEST(PsDelayVal, OneToEightSecondsAsAnInteger) {
                 {"", "ERROR: Power save delay time must be at least 1 second"},
                 {"-2", "ERROR: Power save delay time must be at least 1 second"},
                 {"9", "ERROR: Power save delay time must be no more than 8 seconds"},
+                // The integer parse stops at the first character that is not a digit.
+                {"+8", kOk},
+                {"\t2", kOk},
+                {"5.9", kOk},
+                {"9x", "ERROR: Power save delay time must be no more than 8 seconds"},
             });
 }
 
@@ -143,6 +159,9 @@ TEST(PsOnVal, HundredTo3200Milliseconds) {
                 {"3200", kOk},
                 {"99", "ERROR: Power save on time must be at least 100 msec"},
                 {"3201", "ERROR: Power save on time must be no more than 3200 msec"},
+                // The integer is a signed 16-bit value: 65636 is 100, 32868 is -32668.
+                {"65636", kOk},
+                {"32868", "ERROR: Power save on time must be at least 100 msec"},
             });
 }
 
@@ -170,6 +189,10 @@ TEST(ToneVal, NoToneOrTenthsOfAHertzFrom55To260) {
                 {"-5", "ERROR: Tone VT frequency must be at least 55.0 Hz"},
                 {"260.1", "ERROR: Tone VT frequency must be no greater than 260.0 Hz"},
                 {"67.05", "ERROR: Tone VT frequency must be divisible by 0.1 Hz"},
+                // 67.1 scales to 6709.99999...: the 0.0001 makes it 6710. 6709.99 truncates.
+                {"67.1", kOk},
+                {"67.0999", "ERROR: Tone VT frequency must be divisible by 0.1 Hz"},
+                {"abc", kOk},  // no number: no tone
             });
 }
 
@@ -180,6 +203,10 @@ const std::vector<Case> kVhfFrequencies = {
     {"150.005", kOk},
     {"150.00625", kOk},
     {"146.5200", kOk},
+    {"150.0125", kOk},  // 15001249.99999...: the 0.0001 makes it 15001250
+    {"150.0049999", "ERROR: Frequency must be evenly divisible by 0.00625 or 0.005"},
+    {"  150.005", kOk},
+    {"abc", kOk},  // no number: not programmed
     {"", kOk},
     {"0", kOk},
     {"150.0025", "ERROR: Frequency must be evenly divisible by 0.00625 or 0.005"},

@@ -361,6 +361,74 @@ TEST_F(PopupTest, AClickChoosesFromTheList) {
   EXPECT_STREQ(record.model, "P");
 }
 
+// The form "note" sits at (10, 20); its one field, five characters wide and holding five, at
+// (11, 22).
+TEST_F(FormTest, ATextThatFitsItsFieldIsShownWhole) {
+  struct Case {
+    const char* typed;
+    const char* shown;
+    int cursor_col;
+  };
+  const Case cases[] = {
+      {"ab", "ab   ", 24},
+      {"abcd", "abcd ", 26},
+      {"abcde", "abcde", 26},    // full: the cursor stands on the last character
+      {"abcdefg", "abcde", 26},  // what a full field does not take changes nothing
+  };
+  for (const Case& c : cases) {
+    log.shots.clear();
+    console.type(c.typed);
+    console.push_key(keys::kEsc);
+    EXPECT_EQ(run("note"), kit::kAbandoned);
+    const kit_test::ScreenLog::Shot& typed = log.shots.back();
+    EXPECT_EQ(typed.rows[11].substr(22, 5), c.shown) << c.typed;
+    EXPECT_EQ(typed.cursor, (platform::Cursor{11, c.cursor_col, true})) << c.typed;
+  }
+}
+
+// A press is told from the buttons as they were last reported, also when a message box, a
+// callback's form or the help took the release in between.
+TEST_F(FormTest, AClickAfterARefusalIsNotLost) {
+  console.set_mouse_present(true);
+  calls().refusals_left = 1;
+  tabs(4);  // rows[0].name
+  console.type("x");
+  console.push_mouse_at_cell(kFormRow + 8, kFormCol + 5, platform::kMouseLeft);  // Save: refused
+  console.push_mouse_at_cell(kFormRow + 8, kFormCol + 5, 0);  // released under the message
+  console.push_key(keys::kSpace);                             // the message goes
+  console.push_mouse_at_cell(kFormRow + 8, kFormCol + 5, platform::kMouseLeft);  // Save again
+  console.push_key(keys::kEsc);  // only reached if the second click was lost
+  EXPECT_EQ(run(), kit::kAccepted);
+  EXPECT_EQ(calls().save_calls, 1);
+  EXPECT_STREQ(record.rows[0].name, "x");
+}
+
+// On a monochrome screen the library's colours all look alike; fields and buttons are
+// underlined and the current item reversed instead.
+TEST_F(FormTest, OnAMonochromeScreenTheCurrentItemStandsOut) {
+  struct Case {
+    int video_mode;
+    std::uint8_t current;
+    std::uint8_t field;
+    std::uint8_t button;
+  };
+  const Case cases[] = {
+      {platform::kColourTextMode, 0x2F, 0x70, 0x70},  // as the library says
+      {platform::kMonochromeTextMode, 0x70, 0x01, 0x01},
+  };
+  for (const Case& c : cases) {
+    console.set_video_mode(c.video_mode);
+    log.shots.clear();
+    console.push_key(keys::kEsc);
+    EXPECT_EQ(run(), kit::kAbandoned);
+    const kit_test::ScreenLog::Shot& shot = log.shots.front();
+    EXPECT_EQ(shot.attribute(kFormRow + 1, kFormCol + 8), c.current) << c.video_mode;  // port
+    EXPECT_EQ(shot.attribute(kFormRow + 2, kFormCol + 8), c.field) << c.video_mode;    // model
+    EXPECT_EQ(shot.attribute(kFormRow + 8, kFormCol + 3), c.button) << c.video_mode;   // Save
+    EXPECT_EQ(shot.attribute(kFormRow + 1, kFormCol + 2), 0x1F) << c.video_mode;  // the frame text
+  }
+}
+
 struct EditCase {
   const char* what;
   const char* start;

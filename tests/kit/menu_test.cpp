@@ -74,6 +74,43 @@ TEST_F(MenuTest, AnEntryIsChosenByHotKeyArrowsOrMouse) {
   }
 }
 
+// The click that opens a form is released inside it; the first click after the form must
+// still choose.
+TEST_F(MenuTest, AClickAfterAFormOpenedByAClickChooses) {
+  console.set_mouse_present(true);
+  console.push_mouse_at_cell(kCountRow - 1, kEntryCol, platform::kMouseLeft);  // Edit record
+  console.push_mouse_at_cell(kCountRow - 1, kEntryCol, 0);  // released in the form
+  console.push_key(keys::kEsc);                             // the form is left by a key
+  console.push_mouse_at_cell(kCountRow, kEntryCol, platform::kMouseLeft);  // Count
+  console.push_mouse_at_cell(kCountRow, kEntryCol, 0);
+  console.type("q");
+  EXPECT_EQ(run(), kit::kEndMenu);
+  EXPECT_EQ(calls().count_calls, 1);
+}
+
+TEST_F(MenuTest, OnAMonochromeScreenTheHotLettersShow) {
+  struct Case {
+    int video_mode;
+    std::uint8_t entry;
+    std::uint8_t hot;
+    std::uint8_t current;
+  };
+  const Case cases[] = {
+      {platform::kColourTextMode, 0x1F, 0x1E, 0x70},  // the library's defaults
+      {platform::kMonochromeTextMode, 0x07, 0x0F, 0x70},
+  };
+  for (const Case& c : cases) {
+    console.set_video_mode(c.video_mode);
+    log.shots.clear();
+    console.type("q");
+    run();
+    const kit_test::ScreenLog::Shot& shot = log.shots.front();
+    EXPECT_EQ(shot.attribute(kCountRow - 1, kEntryCol), c.current) << c.video_mode;  // Edit
+    EXPECT_EQ(shot.attribute(kCountRow, kEntryCol - 1), c.hot) << c.video_mode;      // C
+    EXPECT_EQ(shot.attribute(kCountRow, kEntryCol), c.entry) << c.video_mode;        // o
+  }
+}
+
 TEST_F(MenuTest, MovingTheMouseOverAnEntryHighlightsIt) {
   console.push_mouse_at_cell(kCountRow, kEntryCol, 0);
   console.push_mouse_at_cell(0, 0, platform::kMouseLeft);  // a click outside chooses nothing

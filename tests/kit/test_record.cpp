@@ -96,7 +96,7 @@ ScreenLog::~ScreenLog() {
 }
 
 platform::InputEvent ScreenLog::wait_event() {
-  shots.push_back(Shot{screen_rows(), platform::video_memory().cursor()});
+  shots.push_back(Shot{screen_rows(), platform::video_memory().cursor(), screen_cells()});
   return script_.wait_event();
 }
 

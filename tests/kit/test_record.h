@@ -63,7 +63,11 @@ class ScreenLog final : public platform::Console {
   struct Shot {
     std::vector<std::string> rows;
     platform::Cursor cursor;
+    std::vector<platform::Cell> cells;  // row by row
     bool shows(const std::string& text) const;
+    std::uint8_t attribute(int row, int col) const {
+      return cells[static_cast<std::size_t>(row * platform::kScreenCols + col)].attribute;
+    }
   };
   std::vector<Shot> shots;
   // How many of the shots show the text somewhere.

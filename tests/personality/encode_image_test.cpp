@@ -143,6 +143,21 @@ const EncodeCase kEncodeCases[] = {
     {"S tone B 180.0: 125", ImageModel::S, SET(set_field(p.tones.tone_b, "180.0")), 125, 0xFF, 0xE9},
     {"S tone B 180.0: 126", ImageModel::S, SET(set_field(p.tones.tone_b, "180.0")), 126, 0xFF, 0xB3},
     {"S tone 0 leaves the generator at 0", ImageModel::S, SET(), 118, 0xFF, 0},
+    // 67.0 Hz, the lowest range: code 1, L 205, H 211, u 192, v 48.
+    {"S tone A 67.0: 118", ImageModel::S, SET(set_field(p.tones.tone_a, " 67.0")), 118, 0xFF, 0x1C},
+    {"S tone A 67.0: 119", ImageModel::S, SET(set_field(p.tones.tone_a, " 67.0")), 119, 0xFF, 0xD0},
+    {"S tone A 67.0: 120", ImageModel::S, SET(set_field(p.tones.tone_a, " 67.0")), 120, 0xFF, 0xD3},
+    {"S tone A 67.0: 121", ImageModel::S, SET(set_field(p.tones.tone_a, " 67.0")), 121, 0xFF, 0xC0},
+    {"S tone A 67.0: 127", ImageModel::S, SET(set_field(p.tones.tone_a, " 67.0")), 127, 0xFF, 0x30},
+    // Each range starts just above its bound.
+    {"S tone 94.8 is still code 1", ImageModel::S, SET(set_field(p.tones.tone_a, " 94.8")), 118, 0xF0, 0x10},
+    {"S tone 94.9 is code 2", ImageModel::S, SET(set_field(p.tones.tone_a, " 94.9")), 118, 0xF0, 0x20},
+    {"S tone 131.8 is still code 2", ImageModel::S, SET(set_field(p.tones.tone_a, "131.8")), 118, 0xF0, 0x20},
+    {"S tone 131.9 is code 4", ImageModel::S, SET(set_field(p.tones.tone_b, "131.9")), 122, 0xF0, 0x40},
+    // 179.9 Hz: code 4 with the fraction 1/64: L 153, H 157.
+    {"S tone 179.9 is still code 4: 118", ImageModel::S, SET(set_field(p.tones.tone_a, "179.9")), 118, 0xFF, 0x49},
+    {"S tone 179.9 is still code 4: 119", ImageModel::S, SET(set_field(p.tones.tone_a, "179.9")), 119, 0xFF, 0x90},
+    {"S tone 179.9 is still code 4: 120", ImageModel::S, SET(set_field(p.tones.tone_a, "179.9")), 120, 0xFF, 0x9D},
     // 200.0 Hz: code 8, L 237, H 252, u 235, v 187.
     {"SW tone B 200.0: 122", ImageModel::SW, SET(set_field(p.tones.tone_b, "200.0")), 122, 0xFF, 0x8E},
     {"SW tone B 200.0: 123", ImageModel::SW, SET(set_field(p.tones.tone_b, "200.0")), 123, 0xFF, 0xD0},

@@ -76,7 +76,92 @@ TEST(EepromCommands, ReadShiftsInBit15First) {
   link_port().io = nullptr;
 }
 
+// After a WRITE the chip is given as long as it shows busy, and no longer than the bound.
+TEST(EepromCommands, ReadyWaitLastsAsLongAsTheChipIsBusyUpToTheBound) {
+  constexpr std::uint64_t kMs = 1'000'000;
+  constexpr std::uint64_t kFrameSlack = 200'000;  // the WRITE frame's own clocking
+  struct Case {
+    const char* name;
+    EepromSettings settings;
+    bool ready;
+    std::uint64_t at_least_ns;  // from the start of the WRITE to the end of the wait
+  };
+  const Case cases[] = {
+      {"cycle shorter than the frame's millisecond", {500'000, std::nullopt, false}, true, kMs},
+      {"2 ms cycle", {2 * kMs, std::nullopt, false}, true, 2 * kMs},
+      {"10 ms cycle", {10 * kMs, std::nullopt, false}, true, 10 * kMs},
+      {"never ready", {5 * kMs, std::nullopt, true}, false, kMs + radiolink::kWriteReadyBoundNs},
+  };
+  for (const Case& c : cases) {
+    EepromRadioPort port{EepromChip(std::vector<std::uint8_t>(128), c.settings)};
+    link_port().io = &port;
+    radiolink::port_open(1);
+    radiolink::delay_ms(0);  // calibrated beforehand, so that the WRITE's delay is 1 ms
+    radiolink::eeprom_write_enable();
+    const std::uint64_t start = port.clock().now_ns();
+    radiolink::eeprom_write_word(7, 0x1234);
+    EXPECT_EQ(radiolink::eeprom_wait_ready(), c.ready) << c.name;
+    const std::uint64_t waited = port.clock().now_ns() - start;
+    EXPECT_GE(waited, c.at_least_ns) << c.name;
+    EXPECT_LE(waited, c.at_least_ns + kFrameSlack) << c.name;
+    EXPECT_EQ(port.lines() & 0x08, 0) << "chip select low again";
+    if (c.ready) {
+      EXPECT_EQ(port.chip().word(7), 0x1234) << c.name;
+    }
+    link_port().io = nullptr;
+  }
+}
+
 class EepromTransferTest : public radiolink_test::TransferTest {};
+
+// Each word: EWEN, WRITE, a chip-select period with no clock in which data out is watched for
+// ready, EWDS; then the verify pass reads the 64 words back.
+TEST_F(EepromTransferTest, WritePassPollsTheChipAfterEveryWrite) {
+  radiolink_test::ScriptedPort port;
+  port.status_script = {0x10};  // data out high: ready at once, and every word reads 0xFFFF
+  port.record_reads = false;
+  std::uint32_t looks = 0;
+  port.ticks = [&looks] { return ++looks / 1'000; };
+  use(port);
+  radiolink_test::write_file(options.write_image, std::vector<std::uint8_t>(128, 0xFF));
+  console.push_keys({keys::kEnter, keys::kEnter});
+  ASSERT_EQ(radiolink::eeprom_write(1, options), 1);
+
+  const auto commands = commands_on_the_cable(port.writes);
+  ASSERT_EQ(commands.size(), 64u * 4 + 64);
+  const std::vector<int> ewen = bits({0, 0, 1, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0});
+  const std::vector<int> ewds = bits({0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+  for (std::size_t word = 0; word < 64; ++word) {
+    EXPECT_EQ(commands[4 * word], ewen) << "word " << word;
+    EXPECT_EQ(commands[4 * word + 1].size(), 13u + 16u) << "WRITE of word " << word;
+    EXPECT_TRUE(commands[4 * word + 2].empty()) << "ready poll after word " << word;
+    EXPECT_EQ(commands[4 * word + 3], ewds) << "word " << word;
+    EXPECT_EQ(commands[256 + word].size(), 13u + 16u) << "READ of word " << word;
+  }
+}
+
+TEST_F(EepromTransferTest, WriteRefusesAMissingOrShortTempFile) {
+  struct Case {
+    const char* name;
+    std::optional<std::size_t> file_size;
+  };
+  const Case cases[] = {{"missing", std::nullopt}, {"short", 127}, {"empty", 0}};
+  for (const Case& c : cases) {
+    if (c.file_size) {
+      radiolink_test::write_file(options.write_image, radiolink_test::pattern_image(*c.file_size));
+    }
+    EepromRadioPort port{EepromChip(std::vector<std::uint8_t>(128))};
+    use(port);
+    radiolink_test::RecordingConsole fresh;
+    fresh.push_key(keys::kEnter);
+    EXPECT_EQ(radiolink::eeprom_write(1, options), 0) << c.name;
+    EXPECT_TRUE(fresh.showed("ERROR: Cannot open temp file")) << c.name;
+    EXPECT_EQ(fresh.screens_at_waits().size(), 1u) << "no window, no start key";
+    EXPECT_FALSE(std::filesystem::exists(options.write_image)) << c.name;
+    EXPECT_TRUE(requests.empty()) << "no port opened";
+    EXPECT_EQ(port.chip().write_cycles(), 0);
+  }
+}
 
 TEST_F(EepromTransferTest, ReadLeavesTheChipsWords) {
   const auto memory = radiolink_test::pattern_image(128);

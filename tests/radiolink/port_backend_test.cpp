@@ -1,14 +1,21 @@
 #include <gtest/gtest.h>
+#include <linux/ppdev.h>
+#include <sys/ioctl.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <vector>
 
 #include "platform/keys.h"
 #include "platform/port_io.h"
 #include "platform/ppdev_port.h"
 #include "radiolink/clocked_transfer.h"
 #include "radiolink/eeprom_transfer.h"
+#include "radiolink/port_session.h"
 #include "transfer_test_support.h"
 
 namespace {
@@ -51,6 +58,115 @@ TEST_F(PortBackendTest, MissingDeviceNodeLetsTheCallerTryAnotherWay) {
   EXPECT_TRUE(opening.device_missing);
   EXPECT_EQ(opening.opening.port, nullptr);
   EXPECT_TRUE(opening.opening.failure.empty());
+}
+
+// A stand-in for the kernel's ioctl on a ppdev device: notes every request, fails the one it
+// is told to with the errno it is told to, and reads the status register as 0x28.
+struct FakePpdev {
+  std::vector<unsigned long> requests;
+  unsigned long failing_request = 0;
+  int failing_errno = EIO;
+  std::vector<unsigned char> data_written;
+
+  platform::PpdevIoctl ioctl() {
+    return [this](int, unsigned long request, void* argument) {
+      requests.push_back(request);
+      if (request == failing_request) {
+        errno = failing_errno;
+        return -1;
+      }
+      if (request == PPRSTATUS) *static_cast<unsigned char*>(argument) = 0x28;
+      if (request == PPWDATA) data_written.push_back(*static_cast<unsigned char*>(argument));
+      return 0;
+    };
+  }
+  long count(unsigned long request) const {
+    return std::count(requests.begin(), requests.end(), request);
+  }
+};
+
+std::size_t open_descriptors() {
+  return static_cast<std::size_t>(std::distance(
+      std::filesystem::directory_iterator("/proc/self/fd"), std::filesystem::directory_iterator{}));
+}
+
+class PpdevPortTest : public PortBackendTest {
+ protected:
+  void SetUp() override {
+    PortBackendTest::SetUp();
+    std::ofstream(dir / "parport0") << "";  // a device node stand-in that opens
+    device = (dir / "parport0").string();
+  }
+  platform::PpdevOpening open() { return platform::open_ppdev_port(0, 0x378, dir, fake.ioctl()); }
+  FakePpdev fake;
+  std::string device;
+};
+
+TEST_F(PpdevPortTest, FailedOpeningSaysWhyAndLeavesNothingClaimedOrOpen) {
+  struct Case {
+    unsigned long failing;
+    int error;
+    const char* failure;
+    long releases;
+  };
+  const Case cases[] = {
+      {PPEXCL, EBUSY, " is in use by another program", 0},
+      {PPCLAIM, EACCES, "ERROR: No access to ", 0},
+      {PPDATADIR, EIO, "ERROR: Cannot use ", 1},  // claimed by then: released again
+  };
+  for (const Case& c : cases) {
+    fake = FakePpdev{};
+    fake.failing_request = c.failing;
+    fake.failing_errno = c.error;
+    const std::size_t descriptors = open_descriptors();
+    const platform::PpdevOpening opening = open();
+    EXPECT_EQ(opening.opening.port, nullptr) << c.failure;
+    EXPECT_FALSE(opening.device_missing);
+    EXPECT_NE(opening.opening.failure.find(c.failure), std::string::npos)
+        << opening.opening.failure;
+    EXPECT_NE(opening.opening.failure.find(device), std::string::npos);
+    EXPECT_EQ(fake.count(PPRELEASE), c.releases) << c.failure;
+    EXPECT_EQ(open_descriptors(), descriptors) << "the device is closed again";
+  }
+}
+
+TEST_F(PpdevPortTest, ClaimsExclusivelyThenDrivesTheDataLines) {
+  platform::PpdevOpening opening = open();
+  ASSERT_NE(opening.opening.port, nullptr) << opening.opening.failure;
+  EXPECT_EQ(fake.requests, (std::vector<unsigned long>{PPEXCL, PPCLAIM, PPDATADIR}));
+  platform::PortIo& port = *opening.opening.port;
+  port.port_out(0x378, 0x5A);
+  port.port_out(0x379, 0xFF);  // the status register takes nothing
+  EXPECT_EQ(port.port_in(0x379), 0x28);
+  EXPECT_EQ(fake.data_written, (std::vector<unsigned char>{0x5A}));
+  EXPECT_EQ(port.fault(), "");
+  opening.opening.port.reset();
+  EXPECT_EQ(fake.count(PPRELEASE), 1) << "released when the port goes";
+}
+
+TEST_F(PpdevPortTest, EveryIoctlFailureReachesTheTransfer) {
+  // A register that fails during the transfer, and a claim that cannot be given back after it.
+  for (unsigned long failing :
+       {static_cast<unsigned long>(PPWDATA), static_cast<unsigned long>(PPRSTATUS),
+        static_cast<unsigned long>(PPRELEASE)}) {
+    fake = FakePpdev{};
+    fake.failing_request = failing;
+    platform::set_port_provider(
+        [this](const platform::PortRequest&) { return std::move(open().opening); });
+    const std::size_t descriptors = open_descriptors();
+    {
+      radiolink::PortSession session(1, 'M');
+      ASSERT_TRUE(session.opened()) << session.failure();
+      session.io().port_out(0x378, 0x40);
+      session.io().port_in(0x379);
+      session.close();
+      EXPECT_EQ(session.fault(),
+                "ERROR: Port failed on " + device + " (" + std::strerror(EIO) + ")")
+          << failing;
+    }
+    EXPECT_EQ(fake.count(PPRELEASE), 1) << "released once, not again at destruction";
+    EXPECT_EQ(open_descriptors(), descriptors);
+  }
 }
 
 // This machine has no parallel port: the real backend must say so instead of waiting for a

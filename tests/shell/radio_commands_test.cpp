@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <deque>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -224,6 +225,49 @@ TEST(ProgramFile, AnOldFileTakesTheDefaultOptionsNotWhatMemoryHeld) {
   EXPECT_EQ(memory[115] & 0x80, 0) << "Beep On, the default of a new personality";
   EXPECT_EQ(memory[128] >> 4, 4) << "scan wait, the default of a new personality";
   EXPECT_EQ(console.pending(), 0u);
+}
+
+class PointerWatchingConsole final : public platform::Console {
+ public:
+  PointerWatchingConsole() { platform::install_console(this); }
+  ~PointerWatchingConsole() override { platform::install_console(nullptr); }
+  std::deque<platform::Key> keys;
+  std::vector<bool> pointer_shown_at_waits;
+  void present() override {}
+  platform::InputEvent wait_event() override {
+    pointer_shown_at_waits.push_back(kit::mouse_shown());
+    if (keys.empty()) throw platform::ScriptExhausted();
+    const platform::Key key = keys.front();
+    keys.pop_front();
+    return {platform::InputEvent::Kind::key, key, {}};
+  }
+  bool key_ready() override { return !keys.empty(); }
+  platform::MouseState mouse_state() override { return {}; }
+  bool mouse_present() override { return false; }
+  void set_mouse_enabled(bool) override {}
+  int video_mode() override { return platform::kColourTextMode; }
+};
+
+TEST(ProgramFile, EncoderFailureHidesThePointerForModelMOnly) {
+  for (char letter : {'m', 'p', 's'}) {
+    TempDir dir;
+    PointerWatchingConsole console;
+    ProgramKit program_kit;
+    ASSERT_NE(kit::program_handles().form_library, nullptr) << kit::last_error();
+    SimulatedRadios radios(pattern_image(160));
+    personality::Personality& p = personality::the_personality();
+    personality::personality_reset(p, "ONE.vhx", "136 - 174 Mhz");
+    ASSERT_TRUE(personality::personality_save(p, "ONE.vhx"));
+    std::filesystem::create_directory("TEMPWRT.MAX");  // the encoder cannot create its file
+    console.keys = {*platform::key_for_character(letter), keys::kEnter, keys::kEnter};
+    const personality::ToneTable tones(shell::resource_path("VARNHOLT.COD"));
+    radiolink::program_file("ONE.vhx", radiolink::RadioSetup{"STANDARD LPT1", &tones});
+    EXPECT_TRUE(console.keys.empty()) << letter;
+    EXPECT_EQ(radios.models(), "") << "no transfer";
+    ASSERT_FALSE(console.pointer_shown_at_waits.empty());
+    EXPECT_EQ(console.pointer_shown_at_waits.back(), letter != 'm') << letter;
+    EXPECT_TRUE(kit::mouse_shown());
+  }
 }
 
 }  // namespace

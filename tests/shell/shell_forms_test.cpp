@@ -1,0 +1,134 @@
+// The shell's menu, window and forms as the shipped library describes them: every entry and
+// item has its help, and the small boxes stand in the middle of the screen.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "kit/kit.h"
+#include "kit/library.h"
+#include "platform/headless_console.h"
+#include "shell/data_types.h"
+#include "shell/function_list.h"
+#include "shell/resources.h"
+
+namespace {
+
+// The shipped help, text file and library, loaded and checked as the program loads them.
+class ShippedLibrary : public ::testing::Test {
+ protected:
+  ShippedLibrary() {
+    kit::vv_init();
+    int lines = 0;
+    int width = 0;
+    const std::string help_path = shell::resource_path("varnholt.hlp");
+    if (kit::mf_size(help_path.c_str(), &lines, &width))
+      help_ = kit::help_mf(help_path.c_str(), lines);
+    const std::string text_path = shell::resource_path("varnholt.txt");
+    if (kit::mf_size(text_path.c_str(), &lines, &width)) {
+      text_ = kit::mf_def(lines, width);
+      kit::mf_rd(text_path.c_str(), text_);
+    }
+    const kit::LoadCheck check{shell::function_list.data(), shell::program_data_types(), text_,
+                               help_};
+    library_ = kit::dl_open(shell::resource_path("varnholt.vvd").c_str(), &check);
+  }
+  ~ShippedLibrary() override {
+    kit::dl_close(library_);
+    kit::mf_free(text_);
+    kit::vv_exit();  // frees the help file
+  }
+
+  platform::HeadlessConsole console_;
+  kit::MemoryFile* help_ = nullptr;
+  kit::MemoryFile* text_ = nullptr;
+  kit::Library* library_ = nullptr;
+};
+
+constexpr const char* kShellForms[] = {"setup_screen", "filename", "get_read_file", "yes_or_no",
+                                       "mob_port"};
+
+TEST_F(ShippedLibrary, EveryMenuEntryAndEveryShellFieldHasItsHelp) {
+  ASSERT_NE(library_, nullptr) << kit::last_error();
+  const auto menu = library_->menus.find("main");
+  ASSERT_NE(menu, library_->menus.end());
+  for (const kit::MenuEntryDef& entry : menu->second.entries) {
+    EXPECT_FALSE(entry.help.empty()) << entry.text;
+  }
+  for (const char* name : kShellForms) {
+    SCOPED_TRACE(name);
+    const auto form = library_->forms.find(name);
+    ASSERT_NE(form, library_->forms.end());
+    EXPECT_FALSE(form->second.panel.help.empty());
+    for (const kit::ItemDef& item : form->second.items) {
+      EXPECT_FALSE(item.help.empty()) << item.member << item.label;
+    }
+  }
+}
+
+// The first line of a screen block is the box's top edge; its width is the box's.
+struct Box {
+  int left;
+  int right;
+};
+Box box_of(const kit::PanelDef& panel) {
+  const int width = static_cast<int>(panel.texts.front().text.size());
+  return Box{panel.origin.col, panel.origin.col + width - 1};
+}
+
+// The boxes that open over the menu stand in its middle, as the menu and the message boxes do:
+// the margins left and right of the frame differ by a column at most.
+TEST_F(ShippedLibrary, TheBoxesOverTheMenuStandInTheMiddle) {
+  ASSERT_NE(library_, nullptr) << kit::last_error();
+  std::vector<std::pair<std::string, kit::PanelDef>> panels;
+  for (const char* name : {"filename", "get_read_file", "yes_or_no", "mob_port"}) {
+    panels.emplace_back(name, library_->forms.at(name).panel);
+  }
+  panels.emplace_back("version", library_->windows.at("version").panel);
+  for (const auto& [name, panel] : panels) {
+    ASSERT_FALSE(panel.texts.empty()) << name;
+    const Box box = box_of(panel);
+    const int left_margin = box.left;
+    const int right_margin = platform::kScreenCols - 1 - box.right;
+    EXPECT_LE(std::abs(left_margin - right_margin), 1) << name;
+  }
+}
+
+// Yes and No stand as a pair in the middle of the question's box.
+TEST_F(ShippedLibrary, TheOverwriteButtonsStandInTheMiddleOfTheirBox) {
+  ASSERT_NE(library_, nullptr) << kit::last_error();
+  const kit::FormDef& form = library_->forms.at("yes_or_no");
+  const Box box = box_of(form.panel);
+  ASSERT_EQ(form.items.size(), 2u);
+  const kit::ItemDef& yes = form.items[0];
+  const kit::ItemDef& no = form.items[1];
+  EXPECT_EQ(yes.label, " Yes ");
+  EXPECT_EQ(no.label, " No ");
+  EXPECT_EQ(yes.at.row, no.at.row);
+  const int before = yes.at.col - (box.left + 1);
+  const int after = (box.right - 1) - (no.at.col + no.width - 1);
+  EXPECT_LE(std::abs(before - after), 1);
+}
+
+// Every field and button of the shell's forms lies inside its box's frame, so that no text runs
+// over the frame or out of the box.
+TEST_F(ShippedLibrary, EveryShellItemLiesInsideItsFrame) {
+  ASSERT_NE(library_, nullptr) << kit::last_error();
+  for (const char* name : kShellForms) {
+    SCOPED_TRACE(name);
+    const kit::FormDef& form = library_->forms.at(name);
+    const Box box = box_of(form.panel);
+    const int top = form.panel.origin.row;
+    const int bottom = top + static_cast<int>(form.panel.texts.size()) - 1;
+    for (const kit::ItemDef& item : form.items) {
+      const std::string what = item.member + item.label;
+      EXPECT_GT(item.at.row, top) << what;
+      EXPECT_LT(item.at.row, bottom) << what;
+      EXPECT_GT(item.at.col, box.left) << what;
+      EXPECT_LT(item.at.col + item.width - 1, box.right) << what;
+    }
+  }
+}
+
+}  // namespace
