@@ -163,7 +163,9 @@ TEST_F(RadioTempFiles, WritesRefuseEveryImageThatIsNotWhole) {
                   std::vector<std::uint8_t>(image.begin(), image.begin() + t.image_size));
       }
       // A plain file is gone once read, whatever it held.
-      if (!c.directory) EXPECT_FALSE(fs::exists(options_.write_image));
+      if (!c.directory) {
+        EXPECT_FALSE(fs::exists(options_.write_image));
+      }
     }
   }
 }

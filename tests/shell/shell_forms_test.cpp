@@ -95,6 +95,18 @@ TEST_F(ShippedLibrary, TheBoxesOverTheMenuStandInTheMiddle) {
   }
 }
 
+// The version window and --version tell the same version.
+TEST_F(ShippedLibrary, TheVersionWindowShowsTheProgramsVersion) {
+  ASSERT_NE(library_, nullptr) << kit::last_error();
+  const kit::PanelDef& panel = library_->windows.at("version").panel;
+  bool shown = false;
+  for (const kit::TextDef& text : panel.texts) {
+    shown = shown ||
+            text.text.find(std::string("Version ") + VARNHOLT_VERSION + " ") != std::string::npos;
+  }
+  EXPECT_TRUE(shown);
+}
+
 // Yes and No stand as a pair in the middle of the question's box.
 TEST_F(ShippedLibrary, TheOverwriteButtonsStandInTheMiddleOfTheirBox) {
   ASSERT_NE(library_, nullptr) << kit::last_error();
