@@ -56,7 +56,9 @@ bool replace_file(const char* path, std::span<const std::uint8_t> bytes) {
 
 std::optional<FileStart> read_file_start(const char* path, std::size_t limit) {
   if (path == nullptr) return std::nullopt;
-  const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+  // Not blocking: a named pipe in the file's place must not hang the program; only a regular
+  // file is read.
+  const int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return std::nullopt;
   struct stat info {};
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {

@@ -68,10 +68,12 @@ ToneTable::ToneTable(std::string path, ToneLookup lookup)
 
 bool ToneTable::read_lines(const std::string& path, std::vector<std::string>& lines,
                            FileStamp& stamp, std::int64_t& read_at_ns) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Not blocking: a named pipe in the table's place must not hang a lookup; only a regular
+  // file is read.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return false;
   struct stat info {};
-  if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     ::close(fd);
     return false;
   }

@@ -55,19 +55,11 @@ std::string load_personality() {
   return check(std::string(p.main.channels[0].label) == "CHAN 1", "not the defaults");
 }
 
-// Each reader opens the name with a blocking open(O_RDONLY) (or an ifstream) before it asks
-// whether it is a regular file, and that open waits for a writer that never comes.
+// A reader that opened the name with a blocking open would wait for a writer that never comes.
 const PipeCase kPipeCases[] = {
-    {"varnholt_cfg", "varnholt.cfg", start_and_exit,
-     "the program hangs at start-up: personality::read_file_start (personality/safe_file.cpp), "
-     "called by shell::setup_read, opens before its fstat check"},
-    {"VARNHOLT_COD", "VARNHOLT.COD", look_up_tones,
-     "every tone lookup hangs: ToneTable::read_lines (personality/tone_table.cpp) opens before "
-     "its fstat check, which rejects only directories"},
-    {"personality_file", "PIPE.vhx", load_personality,
-     "New personality with its name hangs (the chooser lists regular files only): "
-     "personality_load reads through personality::read_file_start (personality/safe_file.cpp), "
-     "which opens before its check"},
+    {"varnholt_cfg", "varnholt.cfg", start_and_exit, nullptr},
+    {"VARNHOLT_COD", "VARNHOLT.COD", look_up_tones, nullptr},
+    {"personality_file", "PIPE.vhx", load_personality, nullptr},
     {"help_file", "varnholt.hlp", start_and_exit,
      "the program hangs at start-up: kit::read_file_bytes (kit/memory_file.cpp) opens an "
      "ifstream on it (the text file and the library are read the same way)"},
