@@ -169,6 +169,8 @@ class FormRun {
     BoundItem* item = current();
     if (item == nullptr || !item->def.is_field()) return true;
     std::optional<int> number;
+    // What the check draws (its message box) has no text cursor in it.
+    hide_cursor();
     if (item->def.kind == ItemKind::int16) {
       number = parse_int16(form_.edit.text, item->def.minimum, item->def.maximum);
       if (!number) {
@@ -318,6 +320,7 @@ class FormRun {
   void run_callback(Callback callback) {
     if (callback == nullptr) return;
     CallContext context{&form_, nullptr};
+    hide_cursor();  // the callback draws its own screens; the field's cursor is not in them
     const int result = callback(context);
     if (form_.end_code != 0) return;
     if (result == kAccepted || result == kAbandoned) {

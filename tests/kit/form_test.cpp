@@ -112,6 +112,13 @@ TEST_F(FormTest, ARefusingCheckShowsItsMessageOnceAndKeepsTheCursor) {
   EXPECT_EQ(run(), kit::kAccepted);
   EXPECT_EQ(calls().name_checks, 2);
   EXPECT_EQ(log.count_showing("ERROR: Bad name"), 1);
+  for (const kit_test::ScreenLog::Shot& shot : log.shots) {
+    // No text cursor blinks in the message box; back in the field it shows again.
+    if (shot.shows("ERROR: Bad name")) {
+      EXPECT_FALSE(shot.cursor.visible);
+    }
+  }
+  EXPECT_TRUE(log.shots.back().cursor.visible);
   EXPECT_STREQ(record.rows[0].name, "badX");
   // Done ran the current field's check too: name, name, then freq.
   EXPECT_EQ(calls().checked_texts, (std::vector<std::string>{"bad", "badX", ""}));
