@@ -68,11 +68,6 @@ struct ResourceCase {
   const char* fault = nullptr;  // a known fault of the program that keeps the row from passing
 };
 
-constexpr char kDirectoryFault[] =
-    "a directory in place of the file makes kit::read_file_bytes (kit/memory_file.cpp) throw "
-    "std::ios_base::failure out of the kit: the program ends by std::terminate, with no message "
-    "and no varnholt.cfg";
-
 void PrintTo(const ResourceCase& c, std::ostream* out) {
   *out << c.name;
 }
@@ -100,8 +95,7 @@ std::vector<ResourceCase> resource_cases() {
        std::string("/"),
        Outcome::refused_at_start,
        {},
-       nullptr,
-       kDirectoryFault},
+       nullptr},
       {"help file without a topic the library names",
        "varnholt.hlp",
        without_section(help, "setup_port_name"),
@@ -121,8 +115,7 @@ std::vector<ResourceCase> resource_cases() {
        std::string("/"),
        Outcome::refused_after_setup_written,
        {},
-       nullptr,
-       kDirectoryFault},
+       nullptr},
       {"text file empty", "varnholt.txt", std::string(), Outcome::refused_after_setup_written, {}},
       {"text file without the ports list",
        "varnholt.txt",
@@ -148,8 +141,7 @@ std::vector<ResourceCase> resource_cases() {
        std::string("/"),
        Outcome::refused_after_setup_written,
        {},
-       nullptr,
-       kDirectoryFault},
+       nullptr},
       {"library empty", "varnholt.vvd", std::string(), Outcome::ends_quietly, {}},
       {"library with an unclosed table header",
        "varnholt.vvd",

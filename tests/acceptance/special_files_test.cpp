@@ -60,9 +60,7 @@ const PipeCase kPipeCases[] = {
     {"varnholt_cfg", "varnholt.cfg", start_and_exit, nullptr},
     {"VARNHOLT_COD", "VARNHOLT.COD", look_up_tones, nullptr},
     {"personality_file", "PIPE.vhx", load_personality, nullptr},
-    {"help_file", "varnholt.hlp", start_and_exit,
-     "the program hangs at start-up: kit::read_file_bytes (kit/memory_file.cpp) opens an "
-     "ifstream on it (the text file and the library are read the same way)"},
+    {"help_file", "varnholt.hlp", start_and_exit, nullptr},
 };
 
 void PrintTo(const PipeCase& c, std::ostream* out) {
