@@ -1,6 +1,8 @@
 #include "personality/safe_file.h"
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -33,10 +35,33 @@ int create_temp_beside(const std::string& path, std::string& temp_path) {
   return -1;
 }
 
+// Holds back the signals that end the program (Ctrl+C, kill, a lost terminal) while the file is
+// replaced, so that one arriving mid-way ends the program only once the new file stands in
+// place or the temporary one is gone: no half-made file is left beside the old one.
+class EndingSignalsHeld {
+ public:
+  EndingSignalsHeld() {
+    sigset_t ending;
+    sigemptyset(&ending);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&ending, signal);
+    held_ = ::pthread_sigmask(SIG_BLOCK, &ending, &previous_) == 0;
+  }
+  ~EndingSignalsHeld() {
+    if (held_) ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+  }
+  EndingSignalsHeld(const EndingSignalsHeld&) = delete;
+  EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
+
+ private:
+  sigset_t previous_{};
+  bool held_ = false;
+};
+
 }  // namespace
 
 bool replace_file(const char* path, std::span<const std::uint8_t> bytes) {
   if (path == nullptr || *path == '\0') return false;
+  const EndingSignalsHeld held;
   std::string temp_path;
   const int fd = create_temp_beside(path, temp_path);
   if (fd < 0) return false;

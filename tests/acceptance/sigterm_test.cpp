@@ -1,7 +1,7 @@
 // SIGTERM while the channel editor saves: a child edits one personality file over and over,
 // switching its first label between two texts and pressing Done each time, and is killed at a
 // moment of no one's choosing. The file must then be one of the two whole versions, never part
-// of each; a temporary file the kill left behind is never the personality file itself.
+// of each, and no temporary file of the save is left beside it.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -99,17 +99,17 @@ TEST_F(EditorUnderSigterm, TheFileIsAlwaysOneWholeVersion) {
     ASSERT_TRUE(now == version_1_ || now == version_a_)
         << "the file is neither version (" << now.size() << " bytes)";
     (now == version_a_ ? seen_a : seen_1)++;
-    // Whatever else the kill left beside it is a temporary file of the save, never a .vhx.
+    // The save holds the kill back until the new file stands in place: nothing is left beside.
     for (const fs::directory_entry& entry : fs::directory_iterator(".")) {
       const std::string name = entry.path().filename().string();
       if (name == kFile) continue;
-      EXPECT_EQ(name.rfind(std::string(kFile) + ".~", 0), 0u) << name;
+      ADD_FAILURE() << "left beside the file: " << name;
       fs::remove(entry.path());
       ++temp_files_left;
     }
   }
   EXPECT_EQ(kills, 40);
-  RecordProperty("temp_files_left_by_kills", temp_files_left);
+  EXPECT_EQ(temp_files_left, 0);
   // The kills fell between saves of both versions, so both were seen on disk.
   EXPECT_GT(seen_a, 0);
   EXPECT_GT(seen_1, 0);
