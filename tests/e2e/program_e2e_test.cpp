@@ -575,8 +575,8 @@ TEST_F(ProgramE2e, WithoutAPortWriteRadioSaysSoAndTheProgramGoesOn) {
 // Where the forms of the library put things (screen rows and columns from 0).
 constexpr int kMenuRow = 7;  // the first entry; the menu's frame is at row 6, column 29
 constexpr int kMenuCol = 31;
-constexpr int kSetupExitRow = 5 + 7;  // the setup form at (5, 8), its Exit button at (7, 26)
-constexpr int kSetupExitCol = 8 + 27;
+constexpr int kSetupExitRow = 5 + 7;  // the setup form at (5, 4), its Exit button at (7, 26)
+constexpr int kSetupExitCol = 4 + 27;
 constexpr int kChooserFirstRow = 9;
 constexpr int kChooserCol = 36;
 constexpr int kChannel1RxRow = 3;  // the editor at (0, 0)

@@ -82,7 +82,7 @@ Box box_of(const kit::PanelDef& panel) {
 TEST_F(ShippedLibrary, TheBoxesOverTheMenuStandInTheMiddle) {
   ASSERT_NE(library_, nullptr) << kit::last_error();
   std::vector<std::pair<std::string, kit::PanelDef>> panels;
-  for (const char* name : {"filename", "get_read_file", "yes_or_no", "mob_port"}) {
+  for (const char* name : {"setup_screen", "filename", "get_read_file", "yes_or_no", "mob_port"}) {
     panels.emplace_back(name, library_->forms.at(name).panel);
   }
   panels.emplace_back("version", library_->windows.at("version").panel);
