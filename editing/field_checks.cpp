@@ -38,9 +38,8 @@ int tone_val(kit::CallContext& call) {
 int tx_validate(kit::CallContext& call) {
   return tx_validate(text_of(call));
 }
-// The receive frequency follows the transmit rule unchanged.
 int rx_validate(kit::CallContext& call) {
-  return tx_validate(call) == 1 ? 1 : 0;
+  return rx_validate(text_of(call));
 }
 
 }  // namespace editing

@@ -25,7 +25,7 @@ bool can_read(const char* path) {
 
 int print_filename(const char* printer_device) {
   char path[256] = {};
-  if (screen::choose_file("*.vhx", path, sizeof path) != 1) return 0;
+  if (screen::choose_file("*.vhx", path, sizeof path) != screen::kChooseChosen) return 0;
   return print_personality_file(path, printer_device);
 }
 

@@ -8,7 +8,6 @@
 
 #include <cctype>
 #include <cerrno>
-#include <cstdlib>
 
 namespace editing {
 namespace {
@@ -43,17 +42,10 @@ bool write_all(int fd, std::string_view bytes) {
   return true;
 }
 
-// A device is opened as it is, never created: a missing /dev/lp0 must not become a file.
-bool write_device(const std::string& path, std::string_view bytes) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return false;
-  write_all(fd, bytes);  // like the printer stream of old, write errors go unnoticed
-  ::close(fd);
-  return true;
-}
-
-bool write_file(const std::string& path, std::string_view bytes) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC, 0644);
+// Opens the path for writing with the extra flags and writes the bytes as they are. False only
+// when it cannot be opened: like the printer stream of old, write errors go unnoticed.
+bool write_to(const std::string& path, int extra_flags, std::string_view bytes) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | extra_flags, 0644);
   if (fd < 0) return false;
   write_all(fd, bytes);
   ::close(fd);
@@ -147,11 +139,12 @@ PrinterTarget printer_target(std::string_view name, std::string_view search_path
 bool send_to_printer(const PrinterTarget& target, std::string_view bytes) {
   switch (target.kind) {
     case PrinterTarget::Kind::device:
-      return write_device(target.path, bytes);
+      // Opened as it is, never created: a missing /dev/lp0 must not become a file.
+      return write_to(target.path, 0, bytes);
     case PrinterTarget::Kind::spooler:
       return spool(target.path, bytes);
     case PrinterTarget::Kind::file:
-      return write_file(target.path, bytes);
+      return write_to(target.path, O_CREAT | O_TRUNC, bytes);
     case PrinterTarget::Kind::refused:
       return false;
   }

@@ -114,8 +114,9 @@ int tx_validate(const char* text) {
   return refuse("ERROR: Frequency must be evenly divisible by 0.00625 or 0.005");
 }
 
+// The receive frequency follows the transmit rule unchanged.
 int rx_validate(const char* text) {
-  return tx_validate(text) == 1 ? 1 : 0;
+  return tx_validate(text);
 }
 
 }  // namespace editing

@@ -26,10 +26,7 @@ int choose_from_list(const std::vector<ChoiceItem>& items, int selected, Positio
   const int right = left + widest + 1;
 
   SavedScreen saved(Extent{top, left, bottom, right});
-  if (!saved.ok()) {
-    screen::message_box(kNoWindowMessage, screen::kErrorAttr, true);
-    return -1;
-  }
+  if (!saved.ok()) return -1;
   hide_cursor();
   selected = std::clamp(selected, 0, count - 1);
   int first = 0;
@@ -79,13 +76,8 @@ int choose_from_list(const std::vector<ChoiceItem>& items, int selected, Positio
     }
     const char letter = static_cast<char>(std::toupper(event.key.character));
     if (letter == '\0') continue;
-    for (int step = 1; step <= count; ++step) {
-      const int index = (selected + step) % count;
-      if (selecting_letter(items[static_cast<std::size_t>(index)]) == letter) {
-        selected = index;
-        break;
-      }
-    }
+    const int index = next_item_with_letter(items, selected, letter);
+    if (index >= 0) selected = index;
   }
 }
 

@@ -1,7 +1,7 @@
 // Fetching objects from an open library: each description is copied and joined to what the
 // program hands over (data area, function list, choice lists, form bindings).
 
-#include <cstring>
+#include <memory>
 #include <new>
 
 #include "kit/kit_state.h"
@@ -33,7 +33,7 @@ Form* dl_fmget(const char* name, DataArea data, const FunctionEntry* functions,
                 "\", not \"" + data.type->name + "\"");
   }
 
-  Form* form = new (std::nothrow) Form;
+  std::unique_ptr<Form> form(new (std::nothrow) Form);
   if (form == nullptr) return fail("dl_fmget: out of memory");
   form->def = def;
   form->base = static_cast<unsigned char*>(data.base);
@@ -44,7 +44,6 @@ Form* dl_fmget(const char* name, DataArea data, const FunctionEntry* functions,
         (item.kind == ItemKind::button ? "button \"" + item.label : "field \"" + item.member) +
         "\"";
     if (!item.list.empty() && memory_file == nullptr) {
-      delete form;
       return fail(where(*library, item.line, item_object) + "list \"" + item.list +
                   "\" needs the text file, and none was given");
     }
@@ -56,10 +55,7 @@ Form* dl_fmget(const char* name, DataArea data, const FunctionEntry* functions,
     if (fault.empty() && bound.def.at.col + bound.def.width > platform::kScreenCols) {
       fault = "runs past the 80 x 25 screen";
     }
-    if (!fault.empty()) {
-      delete form;
-      return fail(where(*library, item.line, item_object) + fault);
-    }
+    if (!fault.empty()) return fail(where(*library, item.line, item_object) + fault);
     form->extent.include(bound.def.at.row, bound.def.at.col);
     form->extent.include(bound.def.at.row,
                          bound.def.at.col + bound.def.width - 1 + (def.panel.shadow ? 1 : 0));
@@ -68,14 +64,13 @@ Form* dl_fmget(const char* name, DataArea data, const FunctionEntry* functions,
   for (const KeyBinding& binding : def.keys) {
     Callback callback = find_callback(functions, binding.call);
     if (callback == nullptr) {
-      delete form;
       return fail(where(*library, binding.line, object) + "unknown callback \"" + binding.call +
                   "\"");
     }
     form->keys.push_back(BoundKey{binding, callback});
   }
   kit_state().last_error.clear();
-  return form;
+  return form.release();
 }
 
 Menu* dl_mnget(const char* name, int, const FunctionEntry* functions, const FormBinding* forms,
@@ -84,7 +79,7 @@ Menu* dl_mnget(const char* name, int, const FunctionEntry* functions, const Form
   auto found = library->menus.find(std::string_view(name));
   if (found == library->menus.end()) return fail(library->file + ": no menu \"" + name + "\"");
   const MenuDef& def = found->second;
-  Menu* menu = new (std::nothrow) Menu;
+  std::unique_ptr<Menu> menu(new (std::nothrow) Menu);
   if (menu == nullptr) return fail("dl_mnget: out of memory");
   menu->def = def;
   menu->library = library;
@@ -95,7 +90,6 @@ Menu* dl_mnget(const char* name, int, const FunctionEntry* functions, const Form
     if (!entry_def.call.empty()) {
       entry.callback = find_callback(functions, entry_def.call);
       if (entry.callback == nullptr) {
-        delete menu;
         return fail(where(*library, entry_def.line, object) + "unknown callback \"" +
                     entry_def.call + "\"");
       }
@@ -106,7 +100,6 @@ Menu* dl_mnget(const char* name, int, const FunctionEntry* functions, const Form
         ++binding;
       }
       if (binding == nullptr || binding->form_name == nullptr) {
-        delete menu;
         return fail(where(*library, entry_def.line, object) + "form \"" + entry_def.form +
                     "\" has no entry in the form table");
       }
@@ -115,7 +108,7 @@ Menu* dl_mnget(const char* name, int, const FunctionEntry* functions, const Form
     menu->entries.push_back(std::move(entry));
   }
   kit_state().last_error.clear();
-  return menu;
+  return menu.release();
 }
 
 Window* dl_wnget(const char* name, const FunctionEntry*, Library* library) {

@@ -45,10 +45,7 @@ class FormRun {
   int run() {
     form_.end_code = 0;
     SavedScreen saved(form_.extent);
-    if (!saved.ok()) {
-      screen::message_box(kNoWindowMessage, screen::kErrorAttr, true);
-      return kAbandoned;
-    }
+    if (!saved.ok()) return kAbandoned;
     enter(first_item());
     redraw();
     while (form_.end_code == 0) {
@@ -292,12 +289,8 @@ class FormRun {
         chosen = (at + 1) % count;
       }
     } else if (std::isalnum(key.character) != 0) {
-      const char letter = static_cast<char>(std::toupper(key.character));
-      for (int step = 1; step <= count && chosen < 0; ++step) {
-        const int index = ((at < 0 ? -1 : at) + step) % count;
-        if (selecting_letter(item.choices[static_cast<std::size_t>(index)]) == letter)
-          chosen = index;
-      }
+      chosen =
+          next_item_with_letter(item.choices, at, static_cast<char>(std::toupper(key.character)));
     } else {
       return false;
     }

@@ -46,10 +46,7 @@ void show_help(std::string_view topic) {
   const int right = left + width + 3;
 
   SavedScreen saved(Extent{top, left, bottom + 1, right + 1});
-  if (!saved.ok()) {
-    screen::message_box(kNoWindowMessage, screen::kErrorAttr, true);
-    return;
-  }
+  if (!saved.ok()) return;
   hide_cursor();
   const int last_first = static_cast<int>(lines.size()) - rows;
   int first = 0;

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "kit/panel.h"
 #include "platform/console.h"
 #include "platform/video_cells.h"
 
@@ -34,9 +35,7 @@ void vv_exit() {
   if (state.help_file != nullptr) mf_free(state.help_file);
   state.help_file = nullptr;
   platform::console().set_mouse_enabled(true);
-  platform::Cursor cursor = platform::video_memory().cursor();
-  cursor.visible = false;
-  platform::video_memory().set_cursor(cursor);
+  hide_cursor();
 }
 
 void vs_clr() {

@@ -108,6 +108,11 @@ class Loader {
         error(line_of(node), section, "is not a table of objects");
         return nullptr;
       }
+      // A misspelt section is an error even while it holds nothing.
+      if (section != "menus" && section != "forms" && section != "windows") {
+        error(line_of(node), section, "is no section of a form library (menus, forms, windows)");
+        return nullptr;
+      }
       for (auto&& [name, object] : *objects) {
         const toml::table* table = object.as_table();
         const std::string object_name(name.str());
@@ -120,11 +125,8 @@ class Loader {
           ok = load_menu(object_name, *table);
         } else if (section == "forms") {
           ok = load_form(object_name, *table);
-        } else if (section == "windows") {
-          ok = load_window(object_name, *table);
         } else {
-          error(line_of(node), section, "is no section of a form library (menus, forms, windows)");
-          return nullptr;
+          ok = load_window(object_name, *table);
         }
         if (!ok) return nullptr;
       }

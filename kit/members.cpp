@@ -1,7 +1,7 @@
 #include "kit/members.h"
 
+#include <algorithm>
 #include <charconv>
-#include <cstring>
 
 namespace kit {
 

@@ -112,6 +112,15 @@ char selecting_letter(const ChoiceItem& item) {
   return '\0';
 }
 
+int next_item_with_letter(const std::vector<ChoiceItem>& items, int after, char letter) {
+  const int count = static_cast<int>(items.size());
+  for (int step = 1; step <= count; ++step) {
+    const int index = (after + step) % count;
+    if (selecting_letter(items[static_cast<std::size_t>(index)]) == letter) return index;
+  }
+  return -1;
+}
+
 bool mf_size(const char* file, int* lines, int* width) {
   std::optional<std::string> bytes = read_file_bytes(file);
   if (!bytes) return false;

@@ -46,4 +46,8 @@ std::vector<ChoiceItem> parse_choice_items(const std::vector<std::string>& lines
 // The letter that selects an item: the first non-blank character of what it shows, upper case.
 char selecting_letter(const ChoiceItem& item);
 
+// The next item after index `after` (-1: from the first) that the upper-case letter selects,
+// round the end of the list and back to `after` itself; -1 when no item has that letter.
+int next_item_with_letter(const std::vector<ChoiceItem>& items, int after, char letter);
+
 }  // namespace kit

@@ -24,10 +24,7 @@ class MenuRun {
 
   int run() {
     SavedScreen saved(def_.extent);
-    if (!saved.ok()) {
-      screen::message_box(kNoWindowMessage, screen::kErrorAttr, true);
-      return kEndMenu;
-    }
+    if (!saved.ok()) return kEndMenu;
     int result = 0;
     while (result != kEndMenu) {
       draw();

@@ -36,8 +36,11 @@ SavedScreen::SavedScreen(const Extent& extent) : cursor_(platform::video_memory(
   const auto cells = static_cast<std::size_t>(extent_.bottom - extent_.top + 1) *
                      static_cast<std::size_t>(extent_.right - extent_.left + 1);
   cells_ = screen::allocate_save_area(cells);
-  if (cells_)
-    screen::save_rect(cells_.get(), extent_.top, extent_.left, extent_.bottom, extent_.right);
+  if (!cells_) {
+    screen::message_box("ERROR: Cannot open program window", screen::kErrorAttr, true);
+    return;
+  }
+  screen::save_rect(cells_.get(), extent_.top, extent_.left, extent_.bottom, extent_.right);
 }
 
 SavedScreen::~SavedScreen() {

@@ -15,8 +15,8 @@ void draw_panel(const PanelDef& panel);
 // The cells under a form, menu or window, saved when it opens and put back when it closes.
 class SavedScreen {
  public:
-  // Saves the cells of the extent (clipped to the screen); ok() is false when no memory could
-  // be had for them.
+  // Saves the cells of the extent (clipped to the screen). When no memory can be had for them,
+  // says so in a message box ("ERROR: Cannot open program window") and ok() is false.
   explicit SavedScreen(const Extent& extent);
   ~SavedScreen();
   SavedScreen(const SavedScreen&) = delete;
@@ -28,9 +28,6 @@ class SavedScreen {
   platform::Cursor cursor_;
   std::unique_ptr<std::uint16_t[]> cells_;
 };
-
-// The text shown when no memory can be had for a save area.
-inline constexpr const char* kNoWindowMessage = "ERROR: Cannot open program window";
 
 // The cell a mouse report points at.
 inline Position mouse_cell(const platform::MouseState& mouse) {

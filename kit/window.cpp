@@ -1,17 +1,13 @@
 #include "kit/objects.h"
 #include "kit/panel.h"
 #include "platform/console.h"
-#include "screen/toolkit.h"
 
 namespace kit {
 
 int wn_proc(Window* window) {
   if (window == nullptr) return 0;
   SavedScreen saved(window->def.panel.extent);
-  if (!saved.ok()) {
-    screen::message_box(kNoWindowMessage, screen::kErrorAttr, true);
-    return 0;
-  }
+  if (!saved.ok()) return 0;
   hide_cursor();
   draw_panel(window->def.panel);
   for (;;) {

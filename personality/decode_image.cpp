@@ -179,12 +179,10 @@ void decode_options_s(std::span<const std::uint8_t> bytes, bool variant_w, Perso
   scan.tx_on_pri = !bit(priority_bits, 1);
   scan.scan_with_vt = !bit(scan_bits, 5);
 
-  // The radio keeps Tone A and B as text, their characters in word-swapped order.
-  constexpr std::size_t kToneA[5] = {151, 150, 153, 152, 154};
-  constexpr std::size_t kToneB[5] = {155, 157, 156, 159, 158};
+  // The radio keeps Tone A and B as text.
   for (std::size_t k = 0; k < 5; ++k) {
-    p.tones.tone_a[k] = static_cast<char>(bytes[kToneA[k]]);
-    p.tones.tone_b[k] = static_cast<char>(bytes[kToneB[k]]);
+    p.tones.tone_a[k] = static_cast<char>(bytes[image::kToneATextBytes[k]]);
+    p.tones.tone_b[k] = static_cast<char>(bytes[image::kToneBTextBytes[k]]);
   }
   p.tones.tone_a[5] = '\0';
   p.tones.tone_b[5] = '\0';

@@ -275,15 +275,13 @@ void encode_options_s(const Personality& p, Image& out) {
   out[139] |= bit_if(!scan.scan_indicator, 6) | bit_if(!scan.scan_with_vt, 5) | 0x01;
   out[138] |= bit_if(scan.scan_in_pri, 6) | bit_if(!scan.tx_on_pri, 1);
 
-  // The tone texts, word-swapped as the radio keeps them; nothing after a text's end.
-  constexpr std::size_t kToneA[5] = {151, 150, 153, 152, 154};
-  constexpr std::size_t kToneB[5] = {155, 157, 156, 159, 158};
+  // The tone texts; nothing after a text's end.
   const std::string_view tone_a = field_text(p.tones.tone_a).substr(0, 5);
   const std::string_view tone_b = field_text(p.tones.tone_b).substr(0, 5);
   for (std::size_t k = 0; k < tone_a.size(); ++k)
-    out[kToneA[k]] = static_cast<std::uint8_t>(tone_a[k]);
+    out[image::kToneATextBytes[k]] = static_cast<std::uint8_t>(tone_a[k]);
   for (std::size_t k = 0; k < tone_b.size(); ++k)
-    out[kToneB[k]] = static_cast<std::uint8_t>(tone_b[k]);
+    out[image::kToneBTextBytes[k]] = static_cast<std::uint8_t>(tone_b[k]);
 
   const ToneSetting a = tone_setting(number_of(tone_a));
   const ToneSetting b = tone_setting(number_of(tone_b));

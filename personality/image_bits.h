@@ -31,6 +31,11 @@ inline constexpr std::size_t kLFlagBits = 140;
 inline constexpr std::size_t kCFlagBits = 142;  // 'S'+'W' only
 inline constexpr std::size_t kStepBits = 144;   // 'S'+'W' only: 1 = 6.25 kHz
 
+// 'S': where the five characters of the Tone A and Tone B texts lie, word-swapped as the radio
+// keeps them.
+inline constexpr std::size_t kToneATextBytes[5] = {151, 150, 153, 152, 154};
+inline constexpr std::size_t kToneBTextBytes[5] = {155, 157, 156, 159, 158};
+
 // A synthesizer setting: divider N and swallow count A.
 struct Divider {
   std::int64_t n = 0;

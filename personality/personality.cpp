@@ -1,6 +1,5 @@
 #include "personality/personality.h"
 
-#include <cstdio>
 #include <cstring>
 #include <string_view>
 
@@ -79,9 +78,7 @@ void personality_reset(Personality& p, const char* file_name, const char* setup_
   for (int k = 1; k <= kChannelCount; ++k) {
     Channel& channel = p.main.channels[k - 1];
     channel.number = static_cast<std::int16_t>(k);
-    char label[sizeof channel.label + 8];
-    std::snprintf(label, sizeof label, "CHAN %d", k);
-    set_field(channel.label, label);
+    format_field(channel.label, sizeof channel.label, "CHAN %d", k);
     set_field(channel.tx_vt, kToneNone);
     set_field(channel.rx_vt, kToneNone);
     channel.c_flag = 1;

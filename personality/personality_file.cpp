@@ -35,12 +35,12 @@ std::int16_t le16_at(std::span<const std::uint8_t> bytes, std::size_t offset) {
   return static_cast<std::int16_t>(bytes[offset] | (bytes[offset + 1] << 8));
 }
 
-// A text copied as a string: up to its NUL (or the file's width), cut to the field.
+// A text copied as a string: up to its NUL (or the field's width, which is the file's too), the
+// rest of the field zero-filled.
 template <std::size_t N>
-void copy_string(char (&field)[N], std::span<const std::uint8_t> bytes, std::size_t offset,
-                 std::size_t width) {
+void copy_string(char (&field)[N], std::span<const std::uint8_t> bytes, std::size_t offset) {
   const char* text = reinterpret_cast<const char*>(bytes.data() + offset);
-  set_field(field, std::string_view(text, strnlen(text, width)));
+  set_field(field, std::string_view(text, strnlen(text, N)));
 }
 
 // A text read byte by byte into its place, its last byte forced to NUL.
@@ -55,10 +55,10 @@ void load_version_10(Personality& p, std::span<const std::uint8_t> bytes, const 
   for (int i = 0; i < kChannelCount; ++i) {
     Channel& channel = p.main.channels[i];
     const std::size_t base = 44 * static_cast<std::size_t>(i);
-    copy_string(channel.tx_freq, bytes, base + 11, 10);
-    copy_string(channel.tx_vt, bytes, base + 21, 6);
-    copy_string(channel.rx_freq, bytes, base + 27, 10);
-    copy_string(channel.rx_vt, bytes, base + 37, 6);
+    copy_string(channel.tx_freq, bytes, base + 11);
+    copy_string(channel.tx_vt, bytes, base + 21);
+    copy_string(channel.rx_freq, bytes, base + 27);
+    copy_string(channel.rx_vt, bytes, base + 37);
     channel.c_flag = 1;
   }
   p.main.cct = le16_at(bytes, 704);
@@ -66,40 +66,35 @@ void load_version_10(Personality& p, std::span<const std::uint8_t> bytes, const 
   p.main.tx_lock = bytes[707];
   p.main.mk_idle = bytes[708];
   p.main.monitor_inhibit = bytes[709];
-  copy_string(p.main.band_split, bytes, 724, 14);
+  copy_string(p.main.band_split, bytes, 724);
   set_field(p.main.file_name, path);
 }
 
 // Versions 30 and 40: a 772-byte record of 46-byte channels, then the three option blocks.
 void load_version_30_40(Personality& p, std::span<const std::uint8_t> bytes, int version) {
+  // Version 40 texts are read in place, version 30 texts as strings.
   const bool in_place = version == 40;
+  const auto copy_text = [&bytes, in_place](auto& field, std::size_t offset) {
+    if (in_place) {
+      copy_bytes(field, bytes, offset);
+    } else {
+      copy_string(field, bytes, offset);
+    }
+  };
   PersonalityMain& main = p.main;
-  if (in_place) {
-    copy_bytes(main.file_name, bytes, 0);
-    copy_bytes(main.band_split, bytes, 13);
-  } else {
-    copy_string(main.file_name, bytes, 0, 13);
-    copy_string(main.band_split, bytes, 13, 14);
-  }
+  copy_text(main.file_name, 0);
+  copy_text(main.band_split, 13);
   for (int i = 0; i < kChannelCount; ++i) {
     Channel& channel = main.channels[i];
     const std::size_t base = 28 + 46 * static_cast<std::size_t>(i);
     channel.number = le16_at(bytes, base);
-    if (in_place) {
-      copy_bytes(channel.label, bytes, base + 2);
-      copy_bytes(channel.tx_freq, bytes, base + 11);
-      copy_bytes(channel.tx_vt, bytes, base + 21);
-      copy_bytes(channel.rx_freq, bytes, base + 27);
-      copy_bytes(channel.rx_vt, bytes, base + 37);
-      channel.c_flag = bytes[base + 43];
-    } else {
-      copy_string(channel.label, bytes, base + 2, 9);
-      copy_string(channel.tx_freq, bytes, base + 11, 10);
-      copy_string(channel.tx_vt, bytes, base + 21, 6);
-      copy_string(channel.rx_freq, bytes, base + 27, 10);
-      copy_string(channel.rx_vt, bytes, base + 37, 6);
-      channel.c_flag = 1;  // version 30 files carry no meaningful C flag
-    }
+    copy_text(channel.label, base + 2);
+    copy_text(channel.tx_freq, base + 11);
+    copy_text(channel.tx_vt, base + 21);
+    copy_text(channel.rx_freq, base + 27);
+    copy_text(channel.rx_vt, base + 37);
+    // Version 30 files carry no meaningful C flag.
+    channel.c_flag = in_place ? bytes[base + 43] : 1;
     channel.s_flag = bytes[base + 44];
     channel.l_flag = bytes[base + 45];
     channel.tx_i_flag = 0;  // neither layout has the "I" flags

@@ -30,8 +30,6 @@ class ToneTable {
   // has no such line or cannot be read.
   void tone_text_of(int code, char dest[kToneTextWidth]) const;
 
-  const std::string& path() const { return path_; }
-
  private:
   // What tells one version of the file on disk from another.
   struct FileStamp {

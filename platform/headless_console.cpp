@@ -38,7 +38,6 @@ std::string HeadlessConsole::text_at(int row, int col, int length) {
 }
 
 InputEvent HeadlessConsole::wait_event() {
-  present();
   if (script_.empty()) throw ScriptExhausted();
   InputEvent event = script_.front();
   script_.pop_front();
@@ -51,7 +50,6 @@ InputEvent HeadlessConsole::wait_event() {
 }
 
 bool HeadlessConsole::key_ready() {
-  present();
   if (!script_.empty() && script_.front().kind == InputEvent::Kind::mouse) {
     mouse_ = script_.front().mouse;
     script_.pop_front();

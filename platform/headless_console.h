@@ -47,11 +47,10 @@ class HeadlessConsole final : public Console {
   static std::string row_text(int row);
   static std::string text_at(int row, int col, int length);
   static Cell cell(int row, int col) { return video_memory().get(row, col); }
-  int present_count() const { return present_count_; }
   int key_reads() const { return key_reads_; }
 
   // Console.
-  void present() override { ++present_count_; }
+  void present() override {}
   InputEvent wait_event() override;
   bool key_ready() override;
   MouseState mouse_state() override { return mouse_; }
@@ -66,7 +65,6 @@ class HeadlessConsole final : public Console {
   bool mouse_present_ = false;
   bool mouse_enabled_ = true;
   int video_mode_ = kColourTextMode;
-  int present_count_ = 0;
   int key_reads_ = 0;
 };
 

@@ -13,11 +13,11 @@ constexpr std::array<int, 8> kTerminalOfPcColour{0, 4, 2, 6, 1, 5, 3, 7};
 constexpr std::uint8_t kBlinkBit = 0x80;
 constexpr std::uint8_t kBrightBit = 0x08;
 
-CellStyle monochrome_style(std::uint8_t attribute) {
+CellStyle monochrome_style(std::uint8_t attribute, bool can_blink) {
   CellStyle style;
   const int foreground = attribute & 0x07;
   const int background = (attribute >> 4) & 0x07;
-  style.blink = (attribute & kBlinkBit) != 0;
+  style.blink = can_blink && (attribute & kBlinkBit) != 0;
   if (foreground == 0 && background == 0) {
     style.invisible = true;
     return style;
@@ -39,32 +39,25 @@ int terminal_colour_of_pc_colour(int pc_colour) {
 }
 
 CellStyle style_of_attribute(std::uint8_t attribute, const TerminalTraits& traits) {
+  if (traits.monochrome || traits.colours < 8) return monochrome_style(attribute, traits.can_blink);
   CellStyle style;
-  if (traits.monochrome || traits.colours < 8) {
-    style = monochrome_style(attribute);
-  } else {
-    const int foreground = attribute & 0x0F;
-    int background = (attribute >> 4) & 0x07;
-    // Bit 7 blinks where the terminal can; elsewhere it brightens the background, as on a PC
-    // with blinking switched off.
-    if ((attribute & kBlinkBit) != 0) {
-      if (traits.can_blink) {
-        style.blink = true;
-      } else {
-        background |= kBrightBit;
-      }
-    }
-    if (traits.colours >= 16) {
-      style.foreground = terminal_colour_of_pc_colour(foreground);
-      style.background = terminal_colour_of_pc_colour(background);
+  const int foreground = attribute & 0x0F;
+  int background = (attribute >> 4) & 0x07;
+  if ((attribute & kBlinkBit) != 0) {
+    if (traits.can_blink) {
+      style.blink = true;
     } else {
-      style.foreground = terminal_colour_of_pc_colour(foreground & 0x07);
-      style.background = terminal_colour_of_pc_colour(background & 0x07);
-      style.bold = (foreground & kBrightBit) != 0;
+      background |= kBrightBit;
     }
-    return style;
   }
-  if (!traits.can_blink) style.blink = false;
+  if (traits.colours >= 16) {
+    style.foreground = terminal_colour_of_pc_colour(foreground);
+    style.background = terminal_colour_of_pc_colour(background);
+  } else {
+    style.foreground = terminal_colour_of_pc_colour(foreground & 0x07);
+    style.background = terminal_colour_of_pc_colour(background & 0x07);
+    style.bold = (foreground & kBrightBit) != 0;
+  }
   return style;
 }
 

@@ -3,6 +3,8 @@
 #include <sys/mman.h>
 
 #include <cstdio>
+#include <optional>
+#include <utility>
 
 #include "platform/direct_port.h"
 #include "platform/ppdev_port.h"
@@ -67,15 +69,14 @@ PortOpening open_port(const PortRequest& request) {
 }
 
 PortOpening open_real_port(std::uint16_t base_address) {
-  const auto index = find_ppdev_port(base_address);
+  const std::optional<int> index = find_ppdev_port(base_address);
   if (index) {
     PpdevOpening ppdev = open_ppdev_port(*index, base_address);
     if (!ppdev.device_missing) return std::move(ppdev.opening);
-    // The kernel has the port but not the ppdev driver for it.
-    if (auto direct = open_direct_port(base_address)) return {std::move(direct), {}};
-    return {nullptr, "ERROR: No " + ppdev_device_name(*index) + " (load module ppdev)"};
   }
+  // The kernel has the port but not the ppdev driver for it, or knows no port there.
   if (auto direct = open_direct_port(base_address)) return {std::move(direct), {}};
+  if (index) return {nullptr, "ERROR: No " + ppdev_device_name(*index) + " (load module ppdev)"};
   return {nullptr, "ERROR: No parallel port at " + port_address_text(base_address)};
 }
 

@@ -81,6 +81,12 @@ DecodedInput of_kind(DecodedInput::Kind kind, std::size_t length) {
   return result;
 }
 
+// The start of a sequence: incomplete while more bytes may come, else dropped.
+DecodedInput unfinished(std::size_t length, bool more_may_come) {
+  return of_kind(more_may_come ? DecodedInput::Kind::incomplete : DecodedInput::Kind::ignored,
+                 length);
+}
+
 DecodedInput mouse_of(MouseReport report, std::size_t length) {
   DecodedInput result;
   result.kind = DecodedInput::Kind::mouse;
@@ -182,10 +188,7 @@ MouseReport mouse_report_of(int code, bool released, int col, int row) {
 // ESC [ M b x y: each value plus 32, positions from 1.
 DecodedInput x10_mouse(std::span<const std::uint8_t> bytes, bool more_may_come) {
   constexpr std::size_t kLength = 6;
-  if (bytes.size() < kLength) {
-    return of_kind(more_may_come ? DecodedInput::Kind::incomplete : DecodedInput::Kind::ignored,
-                   bytes.size());
-  }
+  if (bytes.size() < kLength) return unfinished(bytes.size(), more_may_come);
   const int code = bytes[3] - 32;
   const int col = bytes[4] - 33;
   const int row = bytes[5] - 33;
@@ -194,19 +197,17 @@ DecodedInput x10_mouse(std::span<const std::uint8_t> bytes, bool more_may_come) 
 
 // ESC [ parameters final.
 DecodedInput control_sequence(std::span<const std::uint8_t> bytes, bool more_may_come) {
-  const DecodedInput unfinished = of_kind(
-      more_may_come ? DecodedInput::Kind::incomplete : DecodedInput::Kind::ignored, bytes.size());
-  if (bytes.size() < 3) return unfinished;
+  if (bytes.size() < 3) return unfinished(bytes.size(), more_may_come);
   if (bytes[2] == 'M') return x10_mouse(bytes, more_may_come);
   if (bytes[2] == '[') {
-    if (bytes.size() < 4) return unfinished;
+    if (bytes.size() < 4) return unfinished(bytes.size(), more_may_come);
     const std::size_t index = kLinuxFunctionLetters.find(static_cast<char>(bytes[3]));
     if (index == std::string_view::npos) return of_kind(DecodedInput::Kind::ignored, 4);
     return key_of(keys::function_key(static_cast<int>(index) + 1), 4);
   }
   std::size_t end = 2;
   while (end < bytes.size() && bytes[end] >= 0x20 && bytes[end] <= 0x3F) ++end;
-  if (end == bytes.size()) return unfinished;
+  if (end == bytes.size()) return unfinished(bytes.size(), more_may_come);
   const std::uint8_t final_byte = bytes[end];
   const std::size_t length = end + 1;
   if (final_byte < 0x40 || final_byte > 0x7E) {
@@ -234,10 +235,7 @@ DecodedInput control_sequence(std::span<const std::uint8_t> bytes, bool more_may
 DecodedInput single_shift(std::span<const std::uint8_t> bytes, bool more_may_come) {
   std::size_t end = 2;
   while (end < bytes.size() && bytes[end] >= '0' && bytes[end] <= '9') ++end;
-  if (end == bytes.size()) {
-    return of_kind(more_may_come ? DecodedInput::Kind::incomplete : DecodedInput::Kind::ignored,
-                   bytes.size());
-  }
+  if (end == bytes.size()) return unfinished(bytes.size(), more_may_come);
   const std::size_t length = end + 1;
   if (bytes[end] == 'M') return key_of(keys::kEnter, length);  // the keypad's Enter
   if (auto key = letter_key(bytes[end]); key && *key != keys::kShiftTab) {
@@ -282,10 +280,7 @@ DecodedInput utf8_character(std::span<const std::uint8_t> bytes, bool more_may_c
     return of_kind(DecodedInput::Kind::ignored, 1);
   }
   for (std::size_t i = 1; i < length; ++i) {
-    if (i == bytes.size()) {
-      return of_kind(more_may_come ? DecodedInput::Kind::incomplete : DecodedInput::Kind::ignored,
-                     i);
-    }
+    if (i == bytes.size()) return unfinished(i, more_may_come);
     if ((bytes[i] & 0xC0) != 0x80) return of_kind(DecodedInput::Kind::ignored, i);
     code_point = (code_point << 6) | (bytes[i] & 0x3Fu);
   }

@@ -4,15 +4,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <string>
 #include <vector>
 
 #include "platform/port_io.h"
 #include "radiolink/link_port.h"
 #include "radiolink/port_session.h"
 #include "radiolink/temp_files.h"
+#include "radiolink/transfer_steps.h"
 #include "radiolink/transfer_window.h"
-#include "screen/toolkit.h"
 
 namespace radiolink {
 namespace {
@@ -131,14 +130,7 @@ Clocking send_frames(const FrameLayout& layout, const std::vector<std::uint8_t>&
   return Clocking::done;
 }
 
-void show_error(const std::string& text) {
-  screen::message_box(text.c_str(), screen::kErrorAttr, true);
-}
-
-constexpr char kNoWindow[] = "ERROR: Cannot open program window";
-constexpr char kNoTempFile[] = "ERROR: Cannot open temp file";
 constexpr char kRadioSilent[] = "ERROR: Radio not responding";
-constexpr char kComplete[] = " Routine complete";
 
 // The lines all low except the frame gate, which is high between frames.
 void lines_to_rest() {
@@ -155,21 +147,14 @@ int clocked_read(int port_choice, FrameVariant variant) {
 
 int clocked_read(int port_choice, FrameVariant variant, const TransferOptions& options) {
   const FrameLayout& layout = layout_of(variant);
-  if (!transfer_window_open()) {
-    show_error(kNoWindow);
+  if (!open_transfer_window({"Power up the radio with the", "monitor button pressed in.  When",
+                             "the busy light goes out, release", "the button.  When you are ready",
+                             "to read the radio, press a key", "then immediately press and",
+                             "release the monitor button."})) {
     return 0;
   }
-  draw_instructions({"Power up the radio with the", "monitor button pressed in.  When",
-                     "the busy light goes out, release", "the button.  When you are ready",
-                     "to read the radio, press a key", "then immediately press and",
-                     "release the monitor button."});
-  draw_progress_bar();
   PortSession session(port_choice, layout.model);
-  if (!session.opened()) {
-    transfer_window_close();
-    show_error(session.failure());
-    return 0;
-  }
+  if (!port_ready(session)) return 0;
   if (!start_key_wait()) {
     transfer_window_close();
     return 0;
@@ -183,12 +168,7 @@ int clocked_read(int port_choice, FrameVariant variant, const TransferOptions& o
     platform::TimedStretch stretch(session.io());
     clocking = receive_frames(layout, bodies, options.show_progress);
   }
-  transfer_window_close();
-  session.close();
-  if (!session.fault().empty()) {
-    show_error(session.fault());
-    return 0;
-  }
+  if (!close_transfer(session)) return 0;
   if (clocking != Clocking::done) {
     show_error(kRadioSilent);
     return 0;
@@ -205,7 +185,7 @@ int clocked_read(int port_choice, FrameVariant variant, const TransferOptions& o
     return 0;
   }
   warning_line_clear();
-  screen::message_box(kComplete, screen::kNoticeAttr, true);
+  show_complete();
   return 1;
 }
 
@@ -221,21 +201,14 @@ int clocked_write(int port_choice, FrameVariant variant, const TransferOptions& 
     show_error(kNoTempFile);
     return 0;
   }
-  if (!transfer_window_open()) {
-    show_error(kNoWindow);
+  if (!open_transfer_window({"Power up the radio with the", "monitor button pressed in.  When",
+                             "the busy light turns green for", "the second time, release the",
+                             "button.  When you are ready to", layout.program_line,
+                             "immediately press and release", "the monitor button."})) {
     return 0;
   }
-  draw_instructions({"Power up the radio with the", "monitor button pressed in.  When",
-                     "the busy light turns green for", "the second time, release the",
-                     "button.  When you are ready to", layout.program_line,
-                     "immediately press and release", "the monitor button."});
-  draw_progress_bar();
   PortSession session(port_choice, layout.model);
-  if (!session.opened()) {
-    transfer_window_close();
-    show_error(session.failure());
-    return 0;
-  }
+  if (!port_ready(session)) return 0;
   if (!start_key_wait()) {
     transfer_window_close();
     return 1;
@@ -251,19 +224,14 @@ int clocked_write(int port_choice, FrameVariant variant, const TransferOptions& 
     if (clocking == Clocking::wrong_frame) line_set(kHeldLow, 1);
   }
   if (clocking == Clocking::done) line_set(kFrameGate, 1);
-  transfer_window_close();
-  session.close();
-  if (!session.fault().empty()) {
-    show_error(session.fault());
-    return 0;
-  }
+  if (!close_transfer(session)) return 0;
   if (clocking == Clocking::wrong_frame) return 0;  // no message; the warning line stays
   if (clocking == Clocking::radio_silent) {
     show_error(kRadioSilent);
     return 0;
   }
   warning_line_clear();
-  screen::message_box(kComplete, screen::kNoticeAttr, true);
+  show_complete();
   return 1;
 }
 

@@ -1,14 +1,13 @@
 #include "radiolink/eeprom_transfer.h"
 
 #include <optional>
-#include <string>
 #include <vector>
 
 #include "radiolink/link_port.h"
 #include "radiolink/port_session.h"
 #include "radiolink/temp_files.h"
+#include "radiolink/transfer_steps.h"
 #include "radiolink/transfer_window.h"
-#include "screen/toolkit.h"
 
 namespace radiolink {
 namespace {
@@ -31,10 +30,7 @@ constexpr Command kExtended{0, 0};
 constexpr std::uint8_t kEnableAddress = 0xC0;   // EWEN
 constexpr std::uint8_t kDisableAddress = 0x00;  // EWDS
 
-constexpr char kNoWindow[] = "ERROR: Cannot open program window";
-constexpr char kNoTempFile[] = "ERROR: Cannot open temp file";
 constexpr char kFailedVerify[] = " Radio Failed Verify";
-constexpr char kComplete[] = " Routine complete";
 
 void clock_pulse() {
   bit_delay();
@@ -78,10 +74,6 @@ void lines_low() {
   line_set(kSerialClock, 0);
   line_set(kDataIn, 0);
   line_set(kPassMarker, 0);
-}
-
-void show_error(const std::string& text) {
-  screen::message_box(text.c_str(), screen::kErrorAttr, true);
 }
 
 void read_pass(std::vector<std::uint8_t>& image, bool show_progress) {
@@ -151,38 +143,26 @@ int eeprom_read(int port_choice) {
 }
 
 int eeprom_read(int port_choice, const TransferOptions& options) {
-  if (!transfer_window_open()) {
-    show_error(kNoWindow);
+  if (!open_transfer_window({"Power up the radio with the", "'P' button pressed in.  When",
+                             "the word PROG comes up in the", "display, release the button.",
+                             "When you are ready to read,", "press a key."})) {
     return 0;
   }
-  draw_instructions({"Power up the radio with the", "'P' button pressed in.  When",
-                     "the word PROG comes up in the", "display, release the button.",
-                     "When you are ready to read,", "press a key."});
-  draw_progress_bar();
   if (!start_key_wait()) {
     transfer_window_close();
     return 0;
   }
   PortSession session(port_choice, 'M');
-  if (!session.opened()) {
-    transfer_window_close();
-    show_error(session.failure());
-    return 0;
-  }
+  if (!port_ready(session)) return 0;
   lines_low();
   std::vector<std::uint8_t> image(kEepromImageSize);
   read_pass(image, options.show_progress);
-  transfer_window_close();
-  session.close();
-  if (!session.fault().empty()) {
-    show_error(session.fault());
-    return 0;
-  }
+  if (!close_transfer(session)) return 0;
   if (!store_read_image(options.read_image, image)) {
     show_error(kNoTempFile);
     return 0;
   }
-  screen::message_box(kComplete, screen::kNoticeAttr, true);
+  show_complete();
   return 1;
 }
 
@@ -197,24 +177,17 @@ int eeprom_write(int port_choice, const TransferOptions& options) {
     show_error(kNoTempFile);
     return 0;
   }
-  if (!transfer_window_open()) {
-    show_error(kNoWindow);
+  if (!open_transfer_window({"Power up the radio with the", "'P' button pressed in.  When",
+                             "the word PROG comes up in the", "display, release the button.",
+                             "When you are ready to program,", "press a key."})) {
     return 0;
   }
-  draw_instructions({"Power up the radio with the", "'P' button pressed in.  When",
-                     "the word PROG comes up in the", "display, release the button.",
-                     "When you are ready to program,", "press a key."});
-  draw_progress_bar();
   if (!start_key_wait()) {
     transfer_window_close();
     return 1;
   }
   PortSession session(port_choice, 'M');
-  if (!session.opened()) {
-    transfer_window_close();
-    show_error(session.failure());
-    return 0;
-  }
+  if (!port_ready(session)) return 0;
 
   // Write pass: each word enabled, written and disabled by itself, so that the chip is
   // write-protected between words.
@@ -238,17 +211,12 @@ int eeprom_write(int port_choice, const TransferOptions& options) {
   std::vector<std::uint8_t> read_back(kEepromImageSize);
   read_pass(read_back, options.show_progress);
   line_set(kPassMarker, 1);
-  transfer_window_close();
-  session.close();
-  if (!session.fault().empty()) {
-    show_error(session.fault());
-    return 0;
-  }
+  if (!close_transfer(session)) return 0;
   if (read_back != *image) {
     show_error(kFailedVerify);
     return 0;
   }
-  screen::message_box(kComplete, screen::kNoticeAttr, true);
+  show_complete();
   return 1;
 }
 

@@ -20,18 +20,20 @@ constexpr std::uint8_t kStatusPaperEnd = 0x20;  // PAPER END
 // not answering.
 constexpr std::uint64_t kClockBoundNs = 3'000'000'000;
 
-// Port registers by PortChoice. The addresses are fixed; the BIOS printer-port table is not
-// consulted. Choices 1 and 4 address the same registers.
+// Port registers by PortChoice and the setup's port name that chooses them ("ALTRNATE" is
+// spelled so). The addresses are fixed; the BIOS printer-port table is not consulted. Choices 1
+// and 4 address the same registers.
 struct PortAddresses {
   int choice;
+  const char* name;
   std::uint16_t data_port;
   std::uint16_t status_port;
 };
 inline constexpr PortAddresses kPortAddresses[] = {
-    {1, 0x378, 0x379},  // "STANDARD LPT1"
-    {2, 0x278, 0x279},  // "STANDARD LPT2"
-    {3, 0x3BC, 0x3BD},  // "ALTRNATE LPT1"
-    {4, 0x378, 0x379},  // "ALTRNATE LPT2"
+    {1, "STANDARD LPT1", 0x378, 0x379},
+    {2, "STANDARD LPT2", 0x278, 0x279},
+    {3, "ALTRNATE LPT1", 0x3BC, 0x3BD},
+    {4, "ALTRNATE LPT2", 0x378, 0x379},
 };
 // The row of a choice; any value outside 1 to 4 counts as 1.
 const PortAddresses& port_addresses(int choice);

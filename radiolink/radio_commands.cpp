@@ -2,9 +2,9 @@
 
 #include <sys/stat.h>
 
-#include <array>
 #include <cstddef>
 #include <cstring>
+#include <iterator>
 #include <optional>
 
 #include "kit/program_handles.h"
@@ -13,6 +13,8 @@
 #include "personality/text_field.h"
 #include "radiolink/clocked_transfer.h"
 #include "radiolink/eeprom_transfer.h"
+#include "radiolink/link_port.h"
+#include "radiolink/transfer_steps.h"
 #include "screen/file_chooser.h"
 #include "screen/toolkit.h"
 
@@ -23,33 +25,21 @@ using personality::ImageModel;
 
 // What write_pers gives the channel editor back, after a transfer or none.
 constexpr int kFormRedraw = 32013;
-constexpr std::uint8_t kMessageAttr = 0x4F;
 constexpr std::uint8_t kHelpLineAttr = 0x1E;
 
-// One row per model: which transfer moves its image and which codec reads and writes it.
-struct ModelDispatch {
-  char letter;
-  char variant;  // 'W' for the 'S' variant; 0 matches any other second letter
+// One row per model: which transfer moves its image.
+struct ModelTransfer {
   ImageModel image_model;
   bool clocked;
   FrameVariant frames;  // for the clocked transfers
 };
 
-constexpr std::array<ModelDispatch, 4> kModelDispatch{{
-    {'M', 0, ImageModel::M, false, FrameVariant::short_frames},
-    {'P', 0, ImageModel::P, true, FrameVariant::short_frames},
-    {'S', 'W', ImageModel::SW, true, FrameVariant::long_frames},
-    {'S', 0, ImageModel::S, true, FrameVariant::long_frames},
-}};
-
-std::optional<ModelDispatch> dispatch_of(const LinkChoice& choice) {
-  for (const ModelDispatch& row : kModelDispatch) {
-    if (row.letter != choice.model[0]) continue;
-    if (row.variant != 0 && row.variant != choice.model[1]) continue;
-    return row;
-  }
-  return std::nullopt;
-}
+constexpr ModelTransfer kModelTransfers[] = {
+    {ImageModel::M, false, FrameVariant::short_frames},
+    {ImageModel::P, true, FrameVariant::short_frames},
+    {ImageModel::S, true, FrameVariant::long_frames},
+    {ImageModel::SW, true, FrameVariant::long_frames},
+};
 
 bool file_exists(const char* path) {
   struct stat info {};
@@ -69,13 +59,22 @@ int run_form(const char* name, void* data, const kit::DataType& type,
   return code;
 }
 
-// Runs "mob_port" on the link choice; false when the user abandoned it.
-bool ask_model(const RadioSetup& setup) {
+// Runs "mob_port" on the link choice. The model chosen, or nothing when the user abandoned the
+// form or its letter names no model.
+std::optional<ModelTransfer> ask_model(const RadioSetup& setup) {
   LinkChoice& choice = link_choice();
   if (choice.model[0] == '\0') personality::set_field(choice.model, "P");
   personality::set_field(choice.port_name, setup.port_name);
-  return run_form("mob_port", &choice, link_choice_type(), kit::program_handles().text_file) !=
-         kit::kAbandoned;
+  if (run_form("mob_port", &choice, link_choice_type(), kit::program_handles().text_file) ==
+      kit::kAbandoned) {
+    return std::nullopt;
+  }
+  const std::optional<ImageModel> model =
+      personality::image_model_of(choice.model[0], choice.model[1]);
+  for (const ModelTransfer& row : kModelTransfers) {
+    if (model == row.image_model) return row;
+  }
+  return std::nullopt;
 }
 
 void mouse_off() {
@@ -88,16 +87,14 @@ void mouse_on() {
   kit::mouse_show();
 }
 
-int read_transfer(const ModelDispatch& model, int port_choice) {
+int read_transfer(const ModelTransfer& model, const RadioSetup& setup) {
+  const int port_choice = port_choice_of(setup.port_name);
   return model.clocked ? clocked_read(port_choice, model.frames) : eeprom_read(port_choice);
 }
 
-int write_transfer(const ModelDispatch& model, int port_choice) {
+int write_transfer(const ModelTransfer& model, const RadioSetup& setup) {
+  const int port_choice = port_choice_of(setup.port_name);
   return model.clocked ? clocked_write(port_choice, model.frames) : eeprom_write(port_choice);
-}
-
-void show_error(const char* text) {
-  screen::message_box(text, kMessageAttr, true);
 }
 
 const kit::Member kLinkChoiceMembers[] = {
@@ -117,14 +114,10 @@ const kit::Member kOverwriteAnswerMembers[] = {
 }  // namespace
 
 int port_choice_of(const char* port_name) {
-  // "ALTRNATE" is spelled so.
-  static constexpr const char* kPortNames[] = {"STANDARD LPT1", "STANDARD LPT2", "ALTRNATE LPT1",
-                                               "ALTRNATE LPT2"};
-  int choice = 1;
-  for (int i = 0; i < 4; ++i) {
-    if (std::strcmp(port_name, kPortNames[i]) == 0) choice = i + 1;
+  for (const PortAddresses& row : kPortAddresses) {
+    if (std::strcmp(port_name, row.name) == 0) return row.choice;
   }
-  return choice;
+  return 1;
 }
 
 LinkChoice& link_choice() {
@@ -175,13 +168,11 @@ int read_file(const RadioSetup& setup) {
     }
   }
 
-  if (!ask_model(setup)) return -1;
-  const int port_choice = port_choice_of(setup.port_name);
-  std::optional<ModelDispatch> model = dispatch_of(link_choice());
+  const std::optional<ModelTransfer> model = ask_model(setup);
   if (!model) return -1;
 
   mouse_off();
-  if (read_transfer(*model, port_choice) == 1) {
+  if (read_transfer(*model, setup) == 1) {
     if (personality::decode_read_image(model->image_model, entry.name, *setup.tones, p) == 0) {
       show_error("ERROR: Cannot write file");
     }
@@ -209,9 +200,7 @@ void program_file(const char* name, const RadioSetup& setup) {
   // personality, never from whatever personality memory held before.
   personality::personality_load(p, name, personality::LoadPreparation::editor, "");
 
-  if (!ask_model(setup)) return;
-  const int port_choice = port_choice_of(setup.port_name);
-  std::optional<ModelDispatch> model = dispatch_of(link_choice());
+  const std::optional<ModelTransfer> model = ask_model(setup);
   if (!model) return;
 
   if (personality::write_encoded_image(model->image_model, p, *setup.tones) == 0) {
@@ -223,14 +212,12 @@ void program_file(const char* name, const RadioSetup& setup) {
     return;
   }
   kit::mouse_hide();
-  write_transfer(*model, port_choice);
+  write_transfer(*model, setup);
   kit::mouse_show();
 }
 
 int write_pers(const RadioSetup& setup) {
-  if (!ask_model(setup)) return kFormRedraw;
-  const int port_choice = port_choice_of(setup.port_name);
-  std::optional<ModelDispatch> model = dispatch_of(link_choice());
+  const std::optional<ModelTransfer> model = ask_model(setup);
   if (!model) return kFormRedraw;
 
   if (personality::write_encoded_image(model->image_model, personality::the_personality(),
@@ -241,7 +228,7 @@ int write_pers(const RadioSetup& setup) {
     return kFormRedraw;
   }
   mouse_off();
-  write_transfer(*model, port_choice);
+  write_transfer(*model, setup);
   mouse_on();
   if (model->clocked) screen::put_text(kEditorHelpLine, kHelpLineAttr, 24, 0);
   return kFormRedraw;

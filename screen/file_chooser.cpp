@@ -21,14 +21,12 @@ namespace {
 
 // The window: a single box from (6, 33) to (21, 46) with its shadow one row and one column
 // further, a title row, a rule, then twelve list rows beside a divider.
-constexpr int kSaveTop = 6;
-constexpr int kSaveLeft = 33;
-constexpr int kSaveBottom = 22;
-constexpr int kSaveRight = 47;
 constexpr int kBoxTop = 6;
 constexpr int kBoxLeft = 33;
 constexpr int kBoxBottom = 21;
 constexpr int kBoxRight = 46;
+constexpr int kShadowRow = kBoxBottom + 1;
+constexpr int kShadowCol = kBoxRight + 1;
 constexpr int kTitleRow = 7;
 constexpr int kTitleCol = 34;
 constexpr int kRuleRow = 8;
@@ -71,8 +69,7 @@ struct ChooserNode {
   std::string entry_name;
 };
 
-// Nodes in ascending byte order of their names. The list's end() is the head: the first node's
-// previous link leads to it, and so does the last node's next link.
+// Nodes in ascending byte order of their names; the list's end() stands for the head node.
 using ChooserList = std::list<ChooserNode>;
 using NodeRef = ChooserList::iterator;
 
@@ -208,7 +205,7 @@ class ChooserWindow {
 
 void draw_window(const Colours& colours) {
   draw_box(kBoxTop, kBoxLeft, kBoxBottom, kBoxRight, ' ', colours.list, 0, colours.list);
-  draw_shadow(kShadowColour, kBoxTop + 1, kBoxLeft + 1, kBoxBottom + 1, kBoxRight + 1);
+  draw_shadow(kShadowColour, kBoxTop + 1, kBoxLeft + 1, kShadowRow, kShadowCol);
   put_text("CHOOSE:", colours.list, kTitleRow, kTitleCol);
 
   int col = kBoxLeft;
@@ -229,7 +226,6 @@ void draw_list(const ChooserWindow& window, const Colours& colours) {
   clear_rect(kFirstListRow, kRowStartCol, kLastListRow, kRowEndCol, colours.list);
   int row = kFirstListRow;
   for (NodeRef node = window.top();; ++node, ++row) {
-    put_text("          ", colours.list, row, kRowStartCol);
     put_text(node->name.data(), colours.list, row, kNameCol);
     if (node == window.selected()) attr_run(row, kRowStartCol, kRowEndCol, colours.selection);
     if (node == window.bottom()) break;
@@ -319,8 +315,7 @@ Outcome run_window(ChooserWindow& window, const Colours& colours) {
 
 int choose_file(const char* pattern, char* path, std::size_t path_size) {
   detect_video_mode();
-  const bool mono = platform::console().video_mode() == platform::kMonochromeTextMode;
-  const Colours& colours = mono ? kMonoColours : kColourColours;
+  const Colours& colours = mono_display != 0 ? kMonoColours : kColourColours;
 
   ChooserList list;
   try {
@@ -335,19 +330,19 @@ int choose_file(const char* pattern, char* path, std::size_t path_size) {
   }
 
   constexpr std::size_t kSavedCells =
-      static_cast<std::size_t>(kSaveBottom - kSaveTop + 1) * (kSaveRight - kSaveLeft + 1);
+      static_cast<std::size_t>(kShadowRow - kBoxTop + 1) * (kShadowCol - kBoxLeft + 1);
   std::unique_ptr<std::uint16_t[]> saved = allocate_save_area(kSavedCells);
   if (!saved) {
     message_box("ERROR: Cannot open program window", kErrorAttr, true);
     return kChooseCancelled;
   }
-  save_rect(saved.get(), kSaveTop, kSaveLeft, kSaveBottom, kSaveRight);
+  save_rect(saved.get(), kBoxTop, kBoxLeft, kShadowRow, kShadowCol);
 
   draw_window(colours);
   ChooserWindow window(list);
   const Outcome outcome = run_window(window, colours);
 
-  restore_rect(saved.get(), kSaveTop, kSaveLeft, kSaveBottom, kSaveRight);
+  restore_rect(saved.get(), kBoxTop, kBoxLeft, kShadowRow, kShadowCol);
   saved.reset();
   platform::console().set_mouse_enabled(false);
   platform::console().set_mouse_enabled(true);

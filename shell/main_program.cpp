@@ -6,7 +6,6 @@
 
 #include "kit/program_handles.h"
 #include "platform/terminal_console.h"
-#include "radiolink/radio_commands.h"
 #include "screen/toolkit.h"
 #include "shell/data_types.h"
 #include "shell/function_list.h"
@@ -17,10 +16,6 @@
 
 namespace shell {
 namespace {
-
-// 1 when the screen is monochrome (video mode 7); the file chooser picks its colours by the
-// same test.
-std::uint8_t shell_mono = 0;
 
 // What the run leaves to say after the terminal is given back.
 struct Outcome {
@@ -37,7 +32,6 @@ Outcome run_menu() {
   kit::vv_init();
   kit::vs_clr();
   screen::detect_video_mode();
-  shell_mono = screen::mono_display;
 
   const std::string help_path = resource_path("varnholt.hlp");
   int help_lines = 0;

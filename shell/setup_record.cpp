@@ -2,14 +2,13 @@
 
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <span>
 
+#include "personality/personality.h"
 #include "personality/safe_file.h"
 #include "personality/text_field.h"
 
 namespace shell {
-namespace {}  // namespace
 
 SetupRecord& the_setup() {
   static SetupRecord setup{};
@@ -19,7 +18,7 @@ SetupRecord& the_setup() {
 void setup_defaults(SetupRecord& setup) {
   setup = SetupRecord{};
   personality::set_field(setup.model_name, "MODERN");
-  personality::set_field(setup.band_split, "136 - 174 Mhz");
+  personality::set_field(setup.band_split, personality::kBandSplitVhf);
   personality::set_field(setup.port_name, "STANDARD LPT1");
   personality::set_field(setup.printer_device, "LPT2");
 }

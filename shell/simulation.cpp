@@ -14,9 +14,8 @@ namespace {
 
 // A new simulated radio holds the first sample personality, encoded for its model.
 std::vector<std::uint8_t> sample_image(char model) {
-  personality::ImageModel image_model = personality::ImageModel::P;
-  if (model == 'M') image_model = personality::ImageModel::M;
-  if (model == 'S') image_model = personality::ImageModel::S;
+  const personality::ImageModel image_model =
+      personality::image_model_of(model, 0).value_or(personality::ImageModel::P);
   const personality::ToneTable tones(resource_path("VARNHOLT.COD"));
   return personality::encode_image(image_model, sample_personalities().front().personality, tones);
 }

@@ -103,8 +103,6 @@ void ClockedRadio::next_clock() {
 }
 
 void ClockedRadio::end_frame() {
-  const bool whole_body = body_bits_taken_ == kBodyBits;
-  int frames_in_run = format_of(frames_).frames_sent;
   if (mode_ == Mode::undecided) {
     mode_ = body_bits_taken_ > 0 ? Mode::taking : Mode::sending;
     if (mode_ == Mode::taking && frames_ == FrameLength::long_frames) {
@@ -115,15 +113,13 @@ void ClockedRadio::end_frame() {
       return;
     }
   }
-  if (mode_ == Mode::taking) {
-    frames_in_run = words();
-    if (whole_body) {
-      const std::size_t word = static_cast<std::size_t>(frame_);
-      memory_[2 * word] = static_cast<std::uint8_t>(body_ >> 8);
-      memory_[2 * word + 1] = static_cast<std::uint8_t>(body_ & 0xFF);
-      ++words_taken_;
-    }
+  if (mode_ == Mode::taking && body_bits_taken_ == kBodyBits) {
+    const std::size_t word = static_cast<std::size_t>(frame_);
+    memory_[2 * word] = static_cast<std::uint8_t>(body_ >> 8);
+    memory_[2 * word + 1] = static_cast<std::uint8_t>(body_ & 0xFF);
+    ++words_taken_;
   }
+  const int frames_in_run = mode_ == Mode::taking ? words() : format_of(frames_).frames_sent;
   if (frame_ + 1 >= frames_in_run) {
     stage_ = Stage::idle;
     return;

@@ -16,7 +16,6 @@ class LockStepClock final : public platform::MonotonicClock {
   std::uint64_t now_ns() override { return now_ += step_ns_; }
   // The time without moving it on.
   std::uint64_t peek() const { return now_; }
-  void advance(std::uint64_t ns) { now_ += ns; }
 
  private:
   std::uint64_t step_ns_;

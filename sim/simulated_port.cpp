@@ -200,8 +200,8 @@ EepromRadioPort::~EepromRadioPort() {
 std::uint8_t EepromRadioPort::port_in(std::uint16_t address) {
   if (address == base_) return lines_;
   if (address != base_ + 1) return address == base_ + 2 ? 0 : kFloatingBus;
-  const std::uint64_t now = pacing_ == Pacing::lock_step ? lock_step_clock_.now_ns() : time_now();
-  return chip_.data_out(now) ? kEepromDataOut : 0;
+  // A status read is a poll: in lock-step it moves the time on.
+  return chip_.data_out(clock().now_ns()) ? kEepromDataOut : 0;
 }
 
 void EepromRadioPort::port_out(std::uint16_t address, std::uint8_t value) {

@@ -37,7 +37,6 @@ class SimulatedPort : public platform::PortIo {
   platform::MonotonicClock& clock() override;
 
   int stretch_entries() const { return stretch_entries_; }
-  int stretch_exits() const { return stretch_exits_; }
   bool in_stretch() const { return stretch_entries_ > stretch_exits_; }
   std::uint16_t base() const { return base_; }
   // Writes to the data register so far.

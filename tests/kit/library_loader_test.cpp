@@ -82,6 +82,7 @@ TEST(LibraryLoader, OtherFaultsOfTheFile) {
       {"unknown data type", "[forms.f]\ndata = \"setup\"\n",
        "form \"f\": unknown data type \"setup\"", 1},
       {"unknown section", "[dialogs.d]\nx = 1\n", "dialogs: is no section", 1},
+      {"misspelt section holding nothing", "[menuz]\n", "menuz: is no section", 1},
       {"menu opening a form the library lacks",
        "[menus.m]\nentries = [{ text = \"Setup\", form = \"setup_screen\" }]\n",
        "unknown form \"setup_screen\"", 2},

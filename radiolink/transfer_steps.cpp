@@ -1,0 +1,41 @@
+#include "radiolink/transfer_steps.h"
+
+#include "radiolink/transfer_window.h"
+#include "screen/toolkit.h"
+
+namespace radiolink {
+
+void show_error(const std::string& text) {
+  screen::message_box(text.c_str(), screen::kErrorAttr, true);
+}
+
+void show_complete() {
+  screen::message_box(" Routine complete", screen::kNoticeAttr, true);
+}
+
+bool open_transfer_window(std::initializer_list<const char*> instructions) {
+  if (!transfer_window_open()) {
+    show_error("ERROR: Cannot open program window");
+    return false;
+  }
+  draw_instructions(instructions);
+  draw_progress_bar();
+  return true;
+}
+
+bool port_ready(const PortSession& session) {
+  if (session.opened()) return true;
+  transfer_window_close();
+  show_error(session.failure());
+  return false;
+}
+
+bool close_transfer(PortSession& session) {
+  transfer_window_close();
+  session.close();
+  if (session.fault().empty()) return true;
+  show_error(session.fault());
+  return false;
+}
+
+}  // namespace radiolink
