@@ -7,7 +7,6 @@
 #include "kit/kit.h"
 #include "kit/program_handles.h"
 #include "personality/personality.h"
-#include "screen/toolkit.h"
 
 namespace editing {
 namespace {
@@ -15,15 +14,7 @@ namespace {
 // Fetches the form with its block and no text file, runs it and frees it. The end code does not
 // matter: whatever the form stored in the block stays there.
 int run_option_form(const char* form_name, void* block, const kit::DataType& type) {
-  const kit::ProgramHandles& handles = kit::program_handles();
-  kit::Form* form = kit::dl_fmget(form_name, kit::DataArea{block, &type}, handles.function_list,
-                                  nullptr, handles.form_library);
-  if (form == nullptr) {
-    screen::message_box("ERROR: Cannot open program window", screen::kErrorAttr, true);
-    return 1;
-  }
-  kit::fm_proc(0, form);
-  kit::fm_free(form);
+  kit::run_program_form(form_name, kit::DataArea{block, &type}, nullptr);
   return 1;
 }
 

@@ -46,17 +46,10 @@ bool file_exists(const char* path) {
   return ::stat(path, &info) == 0;
 }
 
-// Fetches, runs and frees one form of the program's library; the end code, or kAbandoned when
-// the form cannot be had.
+// One form of the program's library on one of the commands' data areas.
 int run_form(const char* name, void* data, const kit::DataType& type,
              kit::MemoryFile* memory_file) {
-  kit::ProgramHandles& handles = kit::program_handles();
-  kit::Form* form = kit::dl_fmget(name, kit::DataArea{data, &type}, handles.function_list,
-                                  memory_file, handles.form_library);
-  if (form == nullptr) return kit::kAbandoned;
-  int code = kit::fm_proc(0, form);
-  kit::fm_free(form);
-  return code;
+  return kit::run_program_form(name, kit::DataArea{data, &type}, memory_file);
 }
 
 // Runs "mob_port" on the link choice. The model chosen, or nothing when the user abandoned the

@@ -47,12 +47,8 @@ int delete_filename() {
 
 int new_filename() {
   NewFileName entry{};
-  kit::ProgramHandles& handles = kit::program_handles();
-  kit::Form* form = kit::dl_fmget("filename", kit::DataArea{&entry, &new_file_name_type()},
-                                  handles.function_list, handles.text_file, handles.form_library);
-  if (form == nullptr) return 0;
-  const int code = kit::fm_proc(0, form);
-  kit::fm_free(form);
+  const int code = kit::run_program_form("filename", kit::DataArea{&entry, &new_file_name_type()},
+                                         kit::program_handles().text_file);
   if (code == kit::kAbandoned || entry.name[0] == '\0') return 0;
   entry.name[8] = '\0';
   std::strcat(entry.name, ".vhx");
