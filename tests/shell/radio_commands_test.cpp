@@ -211,12 +211,12 @@ TEST(ProgramFile, AnOldFileTakesTheDefaultOptionsNotWhatMemoryHeld) {
   p.main.beep_on = 0;
   std::memcpy(p.scan.scan_wait, "9", 2);
 
-  sim::ClockedRadioPort radio(sim::ClockedRadio(sim::FrameLength::long_frames,
-                                                std::vector<std::uint8_t>(160, 0)));
+  sim::ClockedRadioPort radio(
+      sim::ClockedRadio(sim::FrameLength::long_frames, std::vector<std::uint8_t>(160, 0)));
   platform::set_port_provider(sim::lending_provider(radio));
   console.push_keys({platform::Key{31, 's'}, keys::kEnter,  // the model
-                     keys::kEnter,                            // the start key
-                     keys::kEnter});                          // " Routine complete"
+                     keys::kEnter,                          // the start key
+                     keys::kEnter});                        // " Routine complete"
   const personality::ToneTable tones(shell::resource_path("VARNHOLT.COD"));
   radiolink::program_file("OLD.vhx", radiolink::RadioSetup{"STANDARD LPT1", &tones});
   platform::set_port_provider({});
@@ -268,6 +268,45 @@ TEST(ProgramFile, EncoderFailureHidesThePointerForModelMOnly) {
     EXPECT_EQ(console.pointer_shown_at_waits.back(), letter != 'm') << letter;
     EXPECT_TRUE(kit::mouse_shown());
   }
+}
+
+TEST(WritePersWithoutItsForm, SaysTheWindowCannotBeOpenedAndProgramsNothing) {
+  TempDir dir;
+  HeadlessConsole console;
+  ProgramKit program_kit;
+  // A library that lacks "mob_port".
+  kit::ProgramHandles& handles = kit::program_handles();
+  kit::dl_close(handles.form_library);
+  handles.form_library = kit::dl_open_text(
+      "[windows.other]\ntexts = [ { at = [0, 0], text = \"x\" } ]\n", "small.vvd");
+  ASSERT_NE(handles.form_library, nullptr) << kit::last_error();
+  SimulatedRadios radios(pattern_image(160));
+  bool box_seen = false;
+  struct Watch final : platform::Console {
+    HeadlessConsole& inner;
+    bool& seen;
+    Watch(HeadlessConsole& c, bool& s) : inner(c), seen(s) {}
+    void present() override {}
+    platform::InputEvent wait_event() override {
+      std::string screen;
+      for (int row = 0; row < 25; ++row) screen += HeadlessConsole::row_text(row);
+      seen = screen.find("ERROR: Cannot open program window") != std::string::npos;
+      return inner.wait_event();
+    }
+    bool key_ready() override { return inner.key_ready(); }
+    platform::MouseState mouse_state() override { return {}; }
+    bool mouse_present() override { return false; }
+    void set_mouse_enabled(bool) override {}
+    int video_mode() override { return platform::kColourTextMode; }
+  } watch(console, box_seen);
+  platform::install_console(&watch);
+  console.push_key(keys::kEnter);
+  const personality::ToneTable tones(shell::resource_path("VARNHOLT.COD"));
+  EXPECT_EQ(radiolink::write_pers(radiolink::RadioSetup{"STANDARD LPT1", &tones}), 32013);
+  platform::install_console(&console);
+  EXPECT_TRUE(box_seen);
+  EXPECT_EQ(radios.models(), "");
+  EXPECT_EQ(console.pending(), 0u);
 }
 
 }  // namespace
