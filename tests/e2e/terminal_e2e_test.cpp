@@ -299,7 +299,7 @@ TEST_F(TerminalE2e, TooSmallAWindowIsSaidAndTheScreenComesBack) {
   session_.resize(60, 20);
   EXPECT_TRUE(session_.wait_for_text("The screen must be at least 80 x 25; it is now 60 x 20."))
       << session_.screen_text();
-  EXPECT_TRUE(session_.wait_for_text("Make the window larger."));
+  EXPECT_TRUE(session_.wait_for_text("Make the window 80 x 25"));
   session_.resize(80, 25);
   EXPECT_TRUE(session_.wait_for_text("key #0")) << session_.screen_text();
   session_.send_key("a");
