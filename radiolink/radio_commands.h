@@ -30,8 +30,9 @@ LinkChoice& link_choice();
 // 1 after the user chose yes in "yes_or_no", 0 after no.
 std::uint8_t& yes_no_answer();
 
-// The port choice 1 to 4 of the setup's port name, compared exactly: "STANDARD LPT1",
-// "STANDARD LPT2", "ALTRNATE LPT1", "ALTRNATE LPT2"; any other name is 1.
+// The port choice of the setup's port name, compared exactly: 1 to 4 for "STANDARD LPT1",
+// "STANDARD LPT2", "ALTRNATE LPT1", "ALTRNATE LPT2", 5 to 8 for "PARPORT0" to "PARPORT3"; any
+// other name is 1.
 int port_choice_of(const char* port_name);
 
 // Member descriptions of the three data areas, for the form library.
