@@ -140,6 +140,13 @@ const kit::DataType& overwrite_answer_type() {
   return type;
 }
 
+std::optional<ImageModel> choose_model(const char* port_name) {
+  const personality::ToneTable* no_tones = nullptr;
+  const std::optional<ModelTransfer> model = ask_model(RadioSetup{port_name, no_tones});
+  if (!model) return std::nullopt;
+  return model->image_model;
+}
+
 int read_file(const RadioSetup& setup) {
   personality::Personality& p = personality::the_personality();
   p = personality::Personality{};

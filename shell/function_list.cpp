@@ -10,6 +10,7 @@
 #include "shell/resources.h"
 #include "shell/setup_record.h"
 #include "shell/shell_callbacks.h"
+#include "shell/test_connection.h"
 
 namespace shell {
 namespace {
@@ -66,6 +67,7 @@ constexpr std::array<kit::FunctionEntry, kCallbackCount + 1> function_list{{
     {"scan_delay_val", editing::scan_delay_val},
     {"scan_option_scr", editing::scan_option_scr},
     {"scan_wait_val", editing::scan_wait_val},
+    {"test_connection", test_connection},
     {"tone_val", editing::tone_val},
     {"tx_validate", editing::tx_validate},
     {"validate_file", field_check<validate_file>},

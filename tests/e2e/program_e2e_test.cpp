@@ -167,6 +167,14 @@ class ProgramE2e : public testing::Test {
     session_.send_literal(mouse_report(0, row, col, false));
   }
   void move_mouse(int row, int col) { session_.send_literal(mouse_report(35, row, col, true)); }
+  // The screen row of the main menu's entry that reads `entry`, -1 when none does.
+  int menu_row(const std::string& entry) {
+    const std::vector<std::string> lines = session_.screen_lines();
+    for (std::size_t row = 0; row < lines.size(); ++row) {
+      if (lines[row].find(" " + entry + " ") != std::string::npos) return static_cast<int>(row);
+    }
+    return -1;
+  }
 
   TmuxSession session_;
   fs::path dir_;
@@ -591,7 +599,7 @@ TEST_F(ProgramE2e, TheMouseChoosesInTheMenuTheFormsAndTheFileList) {
   ASSERT_EQ(session_.display("#{mouse_any_flag} #{mouse_sgr_flag}"), "1 1")
       << "the program asks the terminal for mouse reports";
 
-  click(kMenuRow + 6, kMenuCol);  // Setup
+  click(menu_row("Setup"), kMenuCol);
   ASSERT_TRUE(shows("Setup ═"));
   click(kSetupExitRow, kSetupExitCol);
   ASSERT_TRUE(menu_comes_back());
@@ -623,7 +631,7 @@ TEST_F(ProgramE2e, TheMouseChoosesInTheMenuTheFormsAndTheFileList) {
   EXPECT_EQ(text_at(file_bytes(dir_ / "MARINE.vhx"), kChannel1RxFreq), "156.65");
   EXPECT_EQ(text_at(file_bytes(dir_ / "MARINE.vhx"), kChannel1TxFreq), "156.8000");
 
-  click(kMenuRow + 8, kMenuCol);  // Exit
+  click(menu_row("Exit"), kMenuCol);
   EXPECT_TRUE(ends_with_status_0());
 }
 
