@@ -142,10 +142,10 @@ std::string radio_step_name(char model) {
 }
 
 std::vector<std::string> instructions_for(char model) {
-  if (model == 'M') return {"Connect the radio and switch it on, then press a key."};
+  if (model == 'M') return {"Connect the radio and switch it on."};
   return {"Power up the radio with the monitor button pressed in.",
           "When the busy light goes out, release the button.",
-          "Press a key, then at once press and release the monitor button."};
+          "Go on, then at once press and release the monitor button."};
 }
 
 // The lines all low except the frame gate, as before a read: the radio sends, takes nothing.

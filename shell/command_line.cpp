@@ -2,12 +2,17 @@
 
 #include <algorithm>
 
+#include "shell/test_port_command.h"
+
 namespace shell {
 namespace {
 
 // One row per command, in the order of the help text.
 const std::vector<Command>& command_table() {
-  static const std::vector<Command> table{};
+  static const std::vector<Command> table{
+      {"test-port", "varnholt test-port [--model M|P|S] [--simulate]", "the connection test",
+       kTestPortHelp, test_port_command},
+  };
   return table;
 }
 

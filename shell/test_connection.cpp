@@ -112,7 +112,7 @@ int test_connection(kit::CallContext&) {
   hooks.step_done = [&window](const ConnectionStep& step) { window.show(step); };
   hooks.ready_radio = [&window](const std::vector<std::string>& instructions) {
     std::vector<std::string> lines = instructions;
-    lines.push_back("ESC stops.");
+    lines.push_back("Press a key to go on, ESC stops.");
     window.message(lines);
     const bool go_on = key_goes_on();
     window.message({"Listening to the radio..."});
