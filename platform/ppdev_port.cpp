@@ -102,8 +102,7 @@ std::string ppdev_device_name(int index, const std::filesystem::path& dev_dir) {
 }
 
 std::optional<std::uint16_t> ppdev_port_base(int index, const std::filesystem::path& sysctl_dir) {
-  const auto base =
-      first_number_in(sysctl_dir / ("parport" + std::to_string(index)) / "base-addr");
+  const auto base = first_number_in(sysctl_dir / ("parport" + std::to_string(index)) / "base-addr");
   if (!base || *base < 0 || *base > 0xFFFF) return std::nullopt;
   return static_cast<std::uint16_t>(*base);
 }
@@ -167,7 +166,8 @@ PortOpening open_kernel_port(int index, std::uint16_t base_address,
   if (!ppdev.device_missing) return std::move(ppdev.opening);
   const std::string device = ppdev_device_name(index, dev_dir);
   // The kernel knows the port but the ppdev driver, which makes the device, is not loaded.
-  if (ppdev_port_base(index, sysctl_dir)) return {nullptr, "ERROR: No " + device + " (load module ppdev)"};
+  if (ppdev_port_base(index, sysctl_dir))
+    return {nullptr, "ERROR: No " + device + " (load module ppdev)"};
   return {nullptr, "ERROR: No parallel port " + device};
 }
 

@@ -75,8 +75,8 @@ std::optional<int> device_step(const PortAddresses& row, const PortSystem& syste
   } else {
     index = platform::find_ppdev_port(row.data_port, system.sysctl_dir);
     if (!index) {
-      steps.fail(what, "no parallel port at " + platform::port_address_text(row.data_port) +
-                           ": " + kNoPortSeen);
+      steps.fail(what, "no parallel port at " + platform::port_address_text(row.data_port) + ": " +
+                           kNoPortSeen);
       return std::nullopt;
     }
   }

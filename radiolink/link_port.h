@@ -32,6 +32,7 @@ struct PortAddresses {
   std::uint16_t status_port;
   int kernel_port = -1;  // N of PARPORTn
 };
+// clang-format off
 inline constexpr PortAddresses kPortAddresses[] = {
     {1, "STANDARD LPT1", 0x378, 0x379},
     {2, "STANDARD LPT2", 0x278, 0x279},
@@ -42,6 +43,7 @@ inline constexpr PortAddresses kPortAddresses[] = {
     {7, "PARPORT2", 0, 0, 2},
     {8, "PARPORT3", 0, 0, 3},
 };
+// clang-format on
 // The row of a choice; any value outside 1 to 8 counts as 1.
 const PortAddresses& port_addresses(int choice);
 

@@ -12,10 +12,10 @@ PortSession::PortSession(int choice, char model) {
   port_ = std::move(opening.port);
   failure_ = std::move(opening.failure);
   if (port_ == nullptr && failure_.empty()) {
-    failure_ = link_port().kernel_port >= 0
-                   ? "ERROR: No parallel port " + platform::ppdev_device_name(link_port().kernel_port)
-                   : "ERROR: No parallel port at " +
-                         platform::port_address_text(link_port().data_port);
+    failure_ =
+        link_port().kernel_port >= 0
+            ? "ERROR: No parallel port " + platform::ppdev_device_name(link_port().kernel_port)
+            : "ERROR: No parallel port at " + platform::port_address_text(link_port().data_port);
   }
   link_port().io = port_.get();
 }

@@ -8,6 +8,7 @@
 #include "radiolink/radio_commands.h"
 #include "shell/file_commands.h"
 #include "shell/resources.h"
+#include "shell/settings.h"
 #include "shell/setup_record.h"
 #include "shell/shell_callbacks.h"
 #include "shell/test_connection.h"
@@ -36,7 +37,7 @@ int menu_command(CallContext&) {
 }
 
 int print_command(CallContext&) {
-  return editing::print_filename(the_setup().printer_device);
+  return editing::print_filename(the_setup().printer_device, the_settings().queue);
 }
 
 }  // namespace

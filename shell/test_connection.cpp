@@ -29,20 +29,20 @@ constexpr int kNoteColumn = 9;
 constexpr int kMessageRow = 17;
 constexpr int kNoteWidth = kRight - kNoteColumn - 1;
 
-constexpr std::uint8_t kWindowAttr = 0x1F;    // bright white on blue
-constexpr std::uint8_t kPassedAttr = 0x1A;    // bright green on blue
-constexpr std::uint8_t kFailedAttr = 0x1C;    // bright red on blue
-constexpr std::uint8_t kNoteAttr = 0x17;      // grey on blue
-constexpr std::uint8_t kFixAttr = 0x1E;       // yellow on blue
-constexpr std::uint8_t kCheckMark = 0xFB;     // the square root sign, the PC's tick
+constexpr std::uint8_t kWindowAttr = 0x1F;  // bright white on blue
+constexpr std::uint8_t kPassedAttr = 0x1A;  // bright green on blue
+constexpr std::uint8_t kFailedAttr = 0x1C;  // bright red on blue
+constexpr std::uint8_t kNoteAttr = 0x17;    // grey on blue
+constexpr std::uint8_t kFixAttr = 0x1E;     // yellow on blue
+constexpr std::uint8_t kCheckMark = 0xFB;   // the square root sign, the PC's tick
 constexpr int kDoubleFrame = 3;
 
 // The window over whatever the screen shows; the screen comes back when it goes.
 class StepWindow {
  public:
   bool open(const std::string& title) {
-    saved_ = screen::allocate_save_area(static_cast<std::size_t>((kBottom - kTop + 1) *
-                                                                 (kRight - kLeft + 1)));
+    saved_ = screen::allocate_save_area(
+        static_cast<std::size_t>((kBottom - kTop + 1) * (kRight - kLeft + 1)));
     if (!saved_) return false;
     screen::save_rect(saved_.get(), kTop, kLeft, kBottom, kRight);
     screen::draw_box(kTop, kLeft, kBottom, kRight, ' ', kWindowAttr, kDoubleFrame, kWindowAttr);
@@ -62,8 +62,11 @@ class StepWindow {
     const bool passed = step.mark == StepMark::passed;
     const bool failed = step.mark == StepMark::failed;
     const std::uint8_t mark = passed ? kCheckMark : failed ? 'X' : '-';
-    screen::put_cell(mark, passed ? kPassedAttr : failed ? kFailedAttr : kNoteAttr, row,
-                     kMarkColumn);
+    screen::put_cell(mark,
+                     passed   ? kPassedAttr
+                     : failed ? kFailedAttr
+                              : kNoteAttr,
+                     row, kMarkColumn);
     screen::put_text(step.what.c_str(), kWindowAttr, row, kMarkColumn + 2);
     const std::string note = step.mark == StepMark::not_tried
                                  ? (step.note.empty() ? "not tried" : "not tried: " + step.note)

@@ -68,10 +68,10 @@ class MovedInstall : public testing::Test {
 fs::path* MovedInstall::root_ = nullptr;
 
 TEST_F(MovedInstall, HoldsTheProgramsResourcesManualPagesAndReadme) {
-  for (const char* file :
-       {"bin/varnholt", "bin/portfind", "share/varnholt/varnholt.vvd", "share/varnholt/varnholt.hlp",
-        "share/varnholt/varnholt.txt", "share/varnholt/VARNHOLT.COD", "share/man/man1/varnholt.1.gz",
-        "share/man/man1/portfind.1.gz", "share/doc/varnholt/README.md"}) {
+  for (const char* file : {"bin/varnholt", "bin/portfind", "share/varnholt/varnholt.vvd",
+                           "share/varnholt/varnholt.hlp", "share/varnholt/varnholt.txt",
+                           "share/varnholt/VARNHOLT.COD", "share/man/man1/varnholt.1.gz",
+                           "share/man/man1/portfind.1.gz", "share/doc/varnholt/README.md"}) {
     EXPECT_TRUE(fs::is_regular_file(prefix() / file)) << file;
   }
   int status = -1;

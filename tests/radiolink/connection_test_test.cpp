@@ -77,9 +77,9 @@ TEST_F(ConnectionTestTest, EveryStepPassesWithTheRadioClockingOnAPcieCard) {
   load_ppdev();
   add_kernel_port(1, 0xD010);
   // The radio hangs on /dev/parport1; its registers are where the kernel puts them.
-  sim::ClockedRadioPort port(sim::ClockedRadio(sim::FrameLength::short_frames,
-                                               radiolink_test::pattern_image(128)),
-                             platform::ppdev_port_base(1).value_or(0));
+  sim::ClockedRadioPort port(
+      sim::ClockedRadio(sim::FrameLength::short_frames, radiolink_test::pattern_image(128)),
+      platform::ppdev_port_base(1).value_or(0));
   use(port);
   std::vector<std::string> told;
   hooks.ready_radio = [&](const std::vector<std::string>& instructions) {
@@ -168,8 +168,8 @@ TEST_F(ConnectionTestTest, SimulatedRadiosAreTriedWithoutLookingAtThePort) {
   std::snprintf(word0, sizeof word0, "%02X%02X", memory[0], memory[1]);
   EXPECT_EQ(steps[1].note, std::string("word 0 read twice: ") + word0);
 
-  sim::ClockedRadioPort clocked(sim::ClockedRadio(sim::FrameLength::long_frames,
-                                                  radiolink_test::pattern_image(160)));
+  sim::ClockedRadioPort clocked(
+      sim::ClockedRadio(sim::FrameLength::long_frames, radiolink_test::pattern_image(160)));
   use(clocked);
   steps = radiolink::test_connection(1, 'S', true, hooks, system);
   EXPECT_TRUE(radiolink::all_passed(steps)) << listing(steps);

@@ -36,8 +36,8 @@ int test_port(std::vector<std::string> words, std::string& out, std::string& err
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());
   std::ostringstream out_stream, err_stream;
-  const auto status = shell::run_command_line(static_cast<int>(argv.size()), argv.data(),
-                                              out_stream, err_stream);
+  const auto status =
+      shell::run_command_line(static_cast<int>(argv.size()), argv.data(), out_stream, err_stream);
   out = out_stream.str();
   err = err_stream.str();
   return status.value_or(-1);
@@ -75,11 +75,11 @@ TEST_F(TestConnection, CommandRefusesWhatItDoesNotKnow) {
 TEST_F(TestConnection, MenuEntryMarksEachStepAndWaitsForAKey) {
   shell::use_simulated_radios();
   editing_test::ScreenWatch watch;
-  watch.keys().push_key(keys::kEnter);  // the version window
-  watch.keys().type("tp");              // Test connection, radio 'P'
-  watch.keys().push_keys({keys::kEnter,   // "mob_port" done
-                          keys::kEnter,   // the radio is ready
-                          keys::kEnter,   // the result
+  watch.keys().push_key(keys::kEnter);   // the version window
+  watch.keys().type("tp");               // Test connection, radio 'P'
+  watch.keys().push_keys({keys::kEnter,  // "mob_port" done
+                          keys::kEnter,  // the radio is ready
+                          keys::kEnter,  // the result
                           platform::Key{45, 'x'}});
   EXPECT_EQ(shell::run_program(watch), 0);
   EXPECT_TRUE(watch.saw("Power up the radio with the monitor button pressed in."));
