@@ -8,8 +8,12 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <string>
 #include <thread>
+
+#include "platform/terminal_console.h"
 
 namespace platform {
 namespace {
@@ -26,36 +30,48 @@ class SmallTerminal : public testing::Test {
     ::close(master_);
     ::close(slave_);
   }
-  // Plays the terminal for a while: collects what the program sends and, when `obliging`,
+  // Plays the terminal until stop(): collects what the program sends and, when `obliging`,
   // takes the size that a window operation asks for, as an xterm does.
   std::thread terminal(bool obliging) {
     return std::thread([this, obliging] {
+      bool resized = false;
       pollfd watched{master_, POLLIN, 0};
-      while (::poll(&watched, 1, 300) > 0) {
+      while (!stopping_.load()) {
+        if (::poll(&watched, 1, 20) <= 0) continue;
         char buffer[256];
         const ssize_t count = ::read(master_, buffer, sizeof buffer);
         if (count <= 0) break;
         received_.append(buffer, static_cast<std::size_t>(count));
+        const std::size_t request = received_.find("\x1b[8;");
         int rows = 0;
         int cols = 0;
-        if (obliging && std::sscanf(received_.c_str(), "\x1b[8;%d;%dt", &rows, &cols) == 2) {
+        if (obliging && !resized && request != std::string::npos &&
+            std::sscanf(received_.c_str() + request, "\x1b[8;%d;%dt", &rows, &cols) == 2) {
           winsize size{};
           size.ws_row = static_cast<unsigned short>(rows);
           size.ws_col = static_cast<unsigned short>(cols);
           ::ioctl(master_, TIOCSWINSZ, &size);
+          resized = true;
         }
       }
     });
   }
+  // Ends the terminal's thread once what the program sent by now has been read.
+  void stop(std::thread& other_end) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    stopping_.store(true);
+    other_end.join();
+  }
   int master_ = -1;
   int slave_ = -1;
   std::string received_;
+  std::atomic<bool> stopping_{false};
 };
 
 TEST_F(SmallTerminal, ATerminalThatObligesIsMadeTheScreensSize) {
   std::thread other_end = terminal(/*obliging=*/true);
   EXPECT_TRUE(request_terminal_size(slave_, 25, 80, 2000));
-  other_end.join();
+  stop(other_end);
   EXPECT_EQ(received_, "\x1b[8;25;80t");
   int rows = 0;
   int cols = 0;
@@ -67,7 +83,7 @@ TEST_F(SmallTerminal, ATerminalThatObligesIsMadeTheScreensSize) {
 TEST_F(SmallTerminal, ATerminalThatIgnoresTheRequestStaysAsItWas) {
   std::thread other_end = terminal(/*obliging=*/false);
   EXPECT_FALSE(request_terminal_size(slave_, 25, 80, 100));
-  other_end.join();
+  stop(other_end);
   EXPECT_EQ(received_, "\x1b[8;25;80t");
 }
 
@@ -78,8 +94,42 @@ TEST_F(SmallTerminal, ALargeEnoughTerminalIsAskedNothing) {
   ::ioctl(master_, TIOCSWINSZ, &size);
   std::thread other_end = terminal(/*obliging=*/false);
   EXPECT_TRUE(request_terminal_size(slave_, 25, 80, 100));
-  other_end.join();
+  stop(other_end);
   EXPECT_EQ(received_, "");
+}
+
+TEST_F(SmallTerminal, TheConsoleAsksAtStartAndShowsTheScreenWhenTheTerminalObliges) {
+  std::thread other_end = terminal(/*obliging=*/true);
+  TerminalConsoleOptions options;
+  options.input_fd = slave_;
+  options.output_fd = slave_;
+  options.terminal_type = "xterm-256color";
+  options.handle_signals = false;
+  std::string reason;
+  auto console = make_terminal_console(options, &reason);
+  ASSERT_NE(console, nullptr) << reason;
+  console->present();
+  stop(other_end);
+  EXPECT_NE(received_.find("\x1b[8;25;80t"), std::string::npos);
+  EXPECT_EQ(received_.find("The screen must be at least 80 x 25"), std::string::npos)
+      << testing::PrintToString(received_);
+}
+
+TEST_F(SmallTerminal, TheConsoleSaysHowToMakeItLargerWhenTheTerminalStaysSmall) {
+  std::thread other_end = terminal(/*obliging=*/false);
+  TerminalConsoleOptions options;
+  options.input_fd = slave_;
+  options.output_fd = slave_;
+  options.terminal_type = "xterm-256color";
+  options.handle_signals = false;
+  std::string reason;
+  auto console = make_terminal_console(options, &reason);
+  ASSERT_NE(console, nullptr) << reason;
+  console->present();
+  stop(other_end);
+  EXPECT_NE(received_.find("The screen must be at least 80 x 25; it is now 80 x 24."),
+            std::string::npos)
+      << testing::PrintToString(received_);
 }
 
 }  // namespace
