@@ -8,19 +8,6 @@
 namespace editing {
 namespace {
 
-void append_utf8(std::string& out, char32_t code_point) {
-  if (code_point < 0x80) {
-    out += static_cast<char>(code_point);
-  } else if (code_point < 0x800) {
-    out += static_cast<char>(0xC0 | (code_point >> 6));
-    out += static_cast<char>(0x80 | (code_point & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (code_point >> 12));
-    out += static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code_point & 0x3F));
-  }
-}
-
 // One printed line: the cells the head has passed, and where it stands.
 class HeadLine {
  public:
@@ -37,7 +24,7 @@ class HeadLine {
   // The line as text, without trailing blanks; the head goes to a new line.
   void flush_to(std::string& out) {
     while (!cells_.empty() && cells_.back() == ' ') cells_.pop_back();
-    for (const std::uint8_t cell : cells_) append_utf8(out, platform::cp437_to_unicode(cell));
+    for (const std::uint8_t cell : cells_) out += platform::cp437_to_utf8(cell);
     cells_.clear();
     column_ = 0;
   }

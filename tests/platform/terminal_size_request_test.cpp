@@ -27,6 +27,7 @@ class SmallTerminal : public testing::Test {
     ASSERT_EQ(::openpty(&master_, &slave_, nullptr, nullptr, &size), 0);
   }
   void TearDown() override {
+    console_.reset();  // the terminal is given back before the pseudo-terminal goes
     ::close(master_);
     ::close(slave_);
   }
@@ -62,8 +63,22 @@ class SmallTerminal : public testing::Test {
     stopping_.store(true);
     other_end.join();
   }
+  // A console on the pseudo-terminal, started and drawn once.
+  void start_console() {
+    TerminalConsoleOptions options;
+    options.input_fd = slave_;
+    options.output_fd = slave_;
+    options.terminal_type = "xterm-256color";
+    options.handle_signals = false;
+    std::string reason;
+    console_ = make_terminal_console(options, &reason);
+    ASSERT_NE(console_, nullptr) << reason;
+    console_->present();
+  }
+
   int master_ = -1;
   int slave_ = -1;
+  std::unique_ptr<Console> console_;
   std::string received_;
   std::atomic<bool> stopping_{false};
 };
@@ -100,15 +115,7 @@ TEST_F(SmallTerminal, ALargeEnoughTerminalIsAskedNothing) {
 
 TEST_F(SmallTerminal, TheConsoleAsksAtStartAndShowsTheScreenWhenTheTerminalObliges) {
   std::thread other_end = terminal(/*obliging=*/true);
-  TerminalConsoleOptions options;
-  options.input_fd = slave_;
-  options.output_fd = slave_;
-  options.terminal_type = "xterm-256color";
-  options.handle_signals = false;
-  std::string reason;
-  auto console = make_terminal_console(options, &reason);
-  ASSERT_NE(console, nullptr) << reason;
-  console->present();
+  start_console();
   stop(other_end);
   EXPECT_NE(received_.find("\x1b[8;25;80t"), std::string::npos);
   EXPECT_EQ(received_.find("The screen must be at least 80 x 25"), std::string::npos)
@@ -117,15 +124,7 @@ TEST_F(SmallTerminal, TheConsoleAsksAtStartAndShowsTheScreenWhenTheTerminalOblig
 
 TEST_F(SmallTerminal, TheConsoleSaysHowToMakeItLargerWhenTheTerminalStaysSmall) {
   std::thread other_end = terminal(/*obliging=*/false);
-  TerminalConsoleOptions options;
-  options.input_fd = slave_;
-  options.output_fd = slave_;
-  options.terminal_type = "xterm-256color";
-  options.handle_signals = false;
-  std::string reason;
-  auto console = make_terminal_console(options, &reason);
-  ASSERT_NE(console, nullptr) << reason;
-  console->present();
+  start_console();
   stop(other_end);
   EXPECT_NE(received_.find("The screen must be at least 80 x 25; it is now 80 x 24."),
             std::string::npos)
