@@ -13,8 +13,9 @@ constexpr char kUsage[] =
     "\n"
     "Prints the I/O addresses of the serial ports COM 1 to COM 4 and the parallel ports\n"
     "LPT 1 and LPT 2 (0000: no such port), so that the right port can be chosen in\n"
-    "varnholt's setup: 0378 is STANDARD LPT1, 0278 STANDARD LPT2, 03BC ALTRNATE LPT1; a port\n"
-    "at any other address is PARPORTn after the kernel's /dev/parportn.\n"
+    "varnholt's setup: 0378 is STANDARD LPT1, 0278 STANDARD LPT2, 03BC ALTRNATE LPT1. A port\n"
+    "at any other address is one of PARPORT0 to PARPORT3, the kernel's /dev/parport0 to\n"
+    "/dev/parport3 (cat /proc/sys/dev/parport/parport*/base-addr gives their addresses).\n"
     "\n"
     "  --help      show this text\n"
     "  --version   show the version\n";
