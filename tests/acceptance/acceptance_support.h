@@ -1,7 +1,7 @@
 #pragma once
 
 // What the acceptance tables share: a scratch working directory, file bytes, generated inputs,
-// a console that keeps the screen of every wait for a key, the kit as the program sets it up,
+// the kit as the program sets it up,
 // lock-step radios behind the port, and a child process for the rows that change who the
 // process is or what it may write.
 
@@ -97,65 +97,6 @@ inline void copy_kit_resources(const fs::path& into = ".") {
     fs::copy_file(source, into / name, fs::copy_options::overwrite_existing);
   }
 }
-
-// The whole screen as text, 25 rows of 80.
-inline std::string screen_text() {
-  std::string text;
-  for (int row = 0; row < platform::kScreenRows; ++row) {
-    text += platform::HeadlessConsole::row_text(row);
-    text += '\n';
-  }
-  return text;
-}
-
-// The headless console with its key script, seen through a console that keeps the screen as it
-// stood at every wait for a key (a message box is gone again once its key came).
-class WatchedConsole final : public platform::Console {
- public:
-  WatchedConsole() { platform::install_console(this); }
-  ~WatchedConsole() override { platform::install_console(nullptr); }
-  WatchedConsole(const WatchedConsole&) = delete;
-  WatchedConsole& operator=(const WatchedConsole&) = delete;
-
-  platform::HeadlessConsole& keys() { return keys_; }
-  void press(std::initializer_list<platform::Key> list) { keys_.push_keys(list); }
-  void type(const char* text) { keys_.type(text); }
-
-  const std::vector<std::string>& screens() const { return screens_; }
-  bool showed(const std::string& text) const {
-    for (const std::string& screen : screens_)
-      if (screen.find(text) != std::string::npos) return true;
-    return false;
-  }
-  std::string last_screen() const { return screens_.empty() ? std::string() : screens_.back(); }
-
-  // Once the script is used up, answer up to `limit` more waits with Esc (which leaves every
-  // form, window and box) instead of failing, and count them: a row whose input may bring an
-  // extra message box still ends.
-  void answer_esc_when_done(int limit) { esc_limit_ = limit; }
-  int extra_escs() const { return extra_escs_; }
-
-  void present() override { keys_.present(); }
-  platform::InputEvent wait_event() override {
-    screens_.push_back(screen_text());
-    if (keys_.pending() == 0 && extra_escs_ < esc_limit_) {
-      ++extra_escs_;
-      return platform::InputEvent{platform::InputEvent::Kind::key, platform::keys::kEsc, {}};
-    }
-    return keys_.wait_event();
-  }
-  bool key_ready() override { return keys_.key_ready(); }
-  platform::MouseState mouse_state() override { return keys_.mouse_state(); }
-  bool mouse_present() override { return false; }
-  void set_mouse_enabled(bool) override {}
-  int video_mode() override { return platform::kColourTextMode; }
-
- private:
-  platform::HeadlessConsole keys_;  // installs itself first; this console replaces it
-  std::vector<std::string> screens_;
-  int esc_limit_ = 0;
-  int extra_escs_ = 0;
-};
 
 // The kit as the program sets it up (help file, text file, form library, the function list), for
 // calling the editor or a command without the main menu.

@@ -21,7 +21,7 @@
 namespace {
 
 using acceptance::ScratchDir;
-using acceptance::WatchedConsole;
+using platform::HeadlessConsole;
 using personality::ToneLookup;
 using personality::ToneTable;
 namespace keys = platform::keys;
@@ -192,10 +192,10 @@ TEST_F(ToneTableFile, ReadingARadioGoesOnWithEveryTable) {
     shell::the_setup() = shell::SetupRecord{};
     acceptance::LockStepRadios radios(memory);
 
-    WatchedConsole console;
-    console.press({keys::kEnter, platform::Key{19, 'r'}});
+    HeadlessConsole console;
+    console.push_keys({keys::kEnter, platform::Key{19, 'r'}});
     console.type("RADIO");
-    console.press({keys::kEnter, platform::Key{25, 'p'}, keys::kEnter,  // name, model
+    console.push_keys({keys::kEnter, platform::Key{25, 'p'}, keys::kEnter,  // name, model
                    keys::kEnter,                                        // the start key
                    keys::kEnter,                                        // " Routine complete"
                    platform::Key{45, 'x'}});

@@ -34,7 +34,7 @@ namespace {
 using acceptance::check;
 using acceptance::file_bytes;
 using acceptance::ScratchDir;
-using acceptance::WatchedConsole;
+using platform::HeadlessConsole;
 namespace keys = platform::keys;
 namespace fs = std::filesystem;
 
@@ -73,8 +73,8 @@ std::string edit_and_fail_to_save(bool setup_written) {
   const std::vector<std::string> old_names = names_here();
   shell::the_setup() = shell::SetupRecord{};
 
-  WatchedConsole console;
-  console.press({keys::kEnter, platform::Key{18, 'e'}, keys::kEnter,  // version, Edit, the file
+  HeadlessConsole console;
+  console.push_keys({keys::kEnter, platform::Key{18, 'e'}, keys::kEnter,  // version, Edit, the file
                  keys::kEnd, keys::kBackspace,                        // "OLDLABE"
                  keys::function_key(10),                              // Done
                  keys::kEnter,                                        // the message's key
@@ -90,7 +90,7 @@ std::string edit_and_fail_to_save(bool setup_written) {
   const std::string said = testing::internal::GetCapturedStderr();
 
   std::string failed;
-  failed += check(console.keys().pending() == 0, "keys left unread");
+  failed += check(console.pending() == 0, "keys left unread");
   failed += check(console.showed("ERROR: Cannot write file"),
                   "no \"ERROR: Cannot write file\":\n" + console.last_screen());
   failed += check(file_bytes(kFile) == old_file, "the old personality file changed");
@@ -167,10 +167,10 @@ acceptance::ChildOutcome with_file_size_limit(rlim_t bytes,
 // Runs the program on the script; the failed checks of `after`, given what the run showed and
 // said and its status.
 std::string run_script(
-    const std::function<void(WatchedConsole&)>& script,
-    const std::function<std::string(const WatchedConsole&, const std::string&, int)>& after) {
+    const std::function<void(HeadlessConsole&)>& script,
+    const std::function<std::string(const HeadlessConsole&, const std::string&, int)>& after) {
   shell::the_setup() = shell::SetupRecord{};
-  WatchedConsole console;
+  HeadlessConsole console;
   script(console);
   testing::internal::CaptureStderr();
   int status = -1;
@@ -181,7 +181,7 @@ std::string run_script(
     return std::string("the program threw: ") + e.what() + "\n" + console.last_screen();
   }
   const std::string said = testing::internal::GetCapturedStderr();
-  return check(console.keys().pending() == 0, "keys left unread:\n" + console.last_screen()) +
+  return check(console.pending() == 0, "keys left unread:\n" + console.last_screen()) +
          after(console, said, status);
 }
 
@@ -190,13 +190,13 @@ std::string run_script(
 TEST_F(Unwritable, NewPersonalityThatCannotBeSavedLeavesNoFile) {
   expect_child_clean(with_file_size_limit(500, [] {
     return run_script(
-        [](WatchedConsole& console) {
-          console.press({keys::kEnter, platform::Key{49, 'n'}});
+        [](HeadlessConsole& console) {
+          console.push_keys({keys::kEnter, platform::Key{49, 'n'}});
           console.type("NEWONE");
-          console.press(
+          console.push_keys(
               {keys::kEnter, keys::function_key(10), keys::kEnter, platform::Key{45, 'x'}});
         },
-        [](const WatchedConsole& console, const std::string&, int status) {
+        [](const HeadlessConsole& console, const std::string&, int status) {
           return check(console.showed("ERROR: Cannot write file"),
                        "no message:\n" + console.last_screen()) +
                  check(!fs::exists("NEWONE.vhx"), "NEWONE.vhx was made") +
@@ -216,17 +216,17 @@ TEST_F(Unwritable, ReadRadioIntoAFileThatCannotBeStoredSaysSo) {
   acceptance::LockStepRadios radios(std::vector<std::uint8_t>(160, 0x5A));
   expect_child_clean(with_file_size_limit(500, [&before] {
     return run_script(
-        [](WatchedConsole& console) {
-          console.press({keys::kEnter, platform::Key{19, 'r'}});
+        [](HeadlessConsole& console) {
+          console.push_keys({keys::kEnter, platform::Key{19, 'r'}});
           console.type("COUNTY");
-          console.press({keys::kEnter, platform::Key{21, 'y'}, platform::Key{25, 'p'},
+          console.push_keys({keys::kEnter, platform::Key{21, 'y'}, platform::Key{25, 'p'},
                          keys::kEnter,  // the model
                          keys::kEnter,  // the start key
                          keys::kEnter,  // " Routine complete"
                          keys::kEnter,  // the message
                          platform::Key{45, 'x'}});
         },
-        [&before](const WatchedConsole& console, const std::string&, int) {
+        [&before](const HeadlessConsole& console, const std::string&, int) {
           return check(console.showed("ERROR: Cannot write file"),
                        "no message:\n" + console.last_screen()) +
                  check(file_bytes(kFile) == before, "the old file changed");
@@ -240,10 +240,10 @@ TEST_F(Unwritable, SetupThatCannotBeWrittenIsSaidOnStandardError) {
   const std::string before = file_bytes("varnholt.cfg");
   expect_child_clean(with_file_size_limit(100, [&before] {
     return run_script(
-        [](WatchedConsole& console) {
-          console.press({keys::kEnter, platform::Key{45, 'x'}});
+        [](HeadlessConsole& console) {
+          console.push_keys({keys::kEnter, platform::Key{45, 'x'}});
         },
-        [&before](const WatchedConsole&, const std::string& said, int status) {
+        [&before](const HeadlessConsole&, const std::string& said, int status) {
           return check(status != 0, "status 0") +
                  check(said.find("varnholt.cfg") != std::string::npos, "said: " + said) +
                  check(file_bytes("varnholt.cfg") == before, "the old varnholt.cfg changed");

@@ -53,16 +53,14 @@ personality::Personality load(const char* path) {
 }
 
 std::string text_at(const Snapshot& s, int row, int col, int length) {
-  return s.rows[static_cast<std::size_t>(row)].substr(static_cast<std::size_t>(col),
-                                                      static_cast<std::size_t>(length));
+  return s.text_at(row, col, length);
 }
 
 // The cell of the form's current item in a snapshot.
 std::pair<int, int> current_item(const Snapshot& s) {
   for (int row = 0; row < 24; ++row)
     for (int col = 0; col < 80; ++col)
-      if (s.attributes[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)] ==
-          kCurrentAttr)
+      if (s.attribute(row, col) == kCurrentAttr)
         return {row, col};
   return {-1, -1};
 }
@@ -115,7 +113,7 @@ TEST_F(ChannelEditor, ANewNameShowsTheDefaultsAndExitLeavesNoFile) {
   const int help_length = static_cast<int>(std::strlen(editing::kEditorHelpLine));
   EXPECT_EQ(text_at(s, 24, 0, help_length), editing::kEditorHelpLine);
   for (int col = 0; col < help_length; ++col)
-    EXPECT_EQ(s.attributes[24][static_cast<std::size_t>(col)], 30) << col;
+    EXPECT_EQ(s.attribute(24, col), 30) << col;
   // The form opens on its first field.
   EXPECT_EQ(current_item(s), std::make_pair(kFirstChannelRow, kLabelCol));
 
@@ -229,7 +227,7 @@ TEST_F(ChannelEditor, ARefusedFrequencyKeepsTheCursorInItsField) {
   // After the box, the cursor stood in the frequency field, on channel 1.
   bool checked = false;
   for (std::size_t i = 0; i + 1 < watch_.waits().size(); ++i) {
-    if (!watch_.waits()[i].shows_error_box()) continue;
+    if (!editing_test::shows_error_box(watch_.waits()[i])) continue;
     EXPECT_EQ(current_item(watch_.waits()[i + 1]), std::make_pair(kFirstChannelRow, kTxFreqCol));
     checked = true;
   }

@@ -12,7 +12,7 @@
 
 #include "platform/port_io.h"
 #include "radiolink/transfer_options.h"
-#include "recording_console.h"
+#include "platform/headless_console.h"
 #include "screen/toolkit.h"
 #include "sim/simulated_port.h"
 
@@ -57,7 +57,7 @@ inline void fill_screen_with_pattern() {
   }
 }
 
-// A scratch directory for the temp files, the recording console, and the port provider that
+// A scratch directory for the temp files, the headless console, and the port provider that
 // lends the test's simulated port (and notes what the transfer asked for).
 class TransferTest : public ::testing::Test {
  protected:
@@ -84,7 +84,7 @@ class TransferTest : public ::testing::Test {
 
   std::filesystem::path dir;
   radiolink::TransferOptions options;
-  RecordingConsole console;
+  platform::HeadlessConsole console;
   std::vector<platform::PortRequest> requests;
 };
 
