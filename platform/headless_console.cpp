@@ -46,6 +46,13 @@ std::string ScreenShot::text() const {
   return text;
 }
 
+std::vector<std::uint16_t> ScreenShot::words() const {
+  std::vector<std::uint16_t> words;
+  for (const Cell& cell : cells)
+    words.push_back(static_cast<std::uint16_t>(cell.character | cell.attribute << 8));
+  return words;
+}
+
 bool ScreenShot::shows(std::string_view text) const {
   for (const std::string& row : rows) {
     if (row.find(text) != std::string::npos) return true;
@@ -75,7 +82,7 @@ void HeadlessConsole::present() {
 }
 
 void HeadlessConsole::set_mouse_enabled(bool enabled) {
-  mouse_switches_.push_back(enabled);
+  mouse_switches.push_back(enabled);
   mouse_enabled_ = enabled;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <initializer_list>
@@ -37,6 +38,8 @@ struct ScreenShot {
   }
   // Every row, each ended by a newline.
   std::string text() const;
+  // Every cell as a word, character low and attribute high, as the screen's saved blocks hold them.
+  std::vector<std::uint16_t> words() const;
   bool shows(std::string_view text) const;
 };
 
@@ -95,7 +98,7 @@ class HeadlessConsole final : public Console {
   std::function<void()> on_wait;
   int presents() const { return presents_; }
   // Every switch of the mouse the program asked for, in order.
-  const std::vector<bool>& mouse_switches() const { return mouse_switches_; }
+  std::vector<bool> mouse_switches;
 
   // Console.
   void present() override;
@@ -119,7 +122,6 @@ class HeadlessConsole final : public Console {
   int esc_limit_ = 0;
   int extra_escs_ = 0;
   int presents_ = 0;
-  std::vector<bool> mouse_switches_;
 };
 
 }  // namespace platform

@@ -60,28 +60,10 @@ TEST_F(ProgramTest, TheVersionWindowComesFirstThenTheMenu) {
   // Look at the screen at the first key wait.
   console_.push_key(keys::kEnter);
   console_.push_key(platform::Key{45, 'X'});
-  bool seen_version = false;
-  struct Watch final : platform::Console {
-    HeadlessConsole& inner;
-    bool& seen;
-    int waits = 0;
-    Watch(HeadlessConsole& c, bool& s) : inner(c), seen(s) {}
-    void present() override {}
-    platform::InputEvent wait_event() override {
-      std::string screen;
-      for (int row = 0; row < 25; ++row) screen += HeadlessConsole::row_text(row);
-      if (waits++ == 0)
-        seen = screen.find("VARNHOLT") != std::string::npos &&
-               screen.find("Brennick Inc.") != std::string::npos;
-      return inner.wait_event();
-    }
-    bool key_ready() override { return inner.key_ready(); }
-    platform::MouseState mouse_state() override { return inner.mouse_state(); }
-    bool mouse_present() override { return false; }
-    void set_mouse_enabled(bool) override {}
-    int video_mode() override { return platform::kColourTextMode; }
-  } watch(console_, seen_version);
-  EXPECT_EQ(shell::run_program(watch), 0);
+  EXPECT_EQ(shell::run_program(console_), 0);
+  ASSERT_FALSE(console_.screens_at_waits().empty());
+  const platform::ScreenShot& first = console_.screens_at_waits().front();
+  const bool seen_version = first.shows("VARNHOLT") && first.shows("Brennick Inc.");
   EXPECT_TRUE(seen_version);
 }
 

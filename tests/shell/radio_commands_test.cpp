@@ -227,31 +227,12 @@ TEST(ProgramFile, AnOldFileTakesTheDefaultOptionsNotWhatMemoryHeld) {
   EXPECT_EQ(console.pending(), 0u);
 }
 
-class PointerWatchingConsole final : public platform::Console {
- public:
-  PointerWatchingConsole() { platform::install_console(this); }
-  ~PointerWatchingConsole() override { platform::install_console(nullptr); }
-  std::deque<platform::Key> keys;
-  std::vector<bool> pointer_shown_at_waits;
-  void present() override {}
-  platform::InputEvent wait_event() override {
-    pointer_shown_at_waits.push_back(kit::mouse_shown());
-    if (keys.empty()) throw platform::ScriptExhausted();
-    const platform::Key key = keys.front();
-    keys.pop_front();
-    return {platform::InputEvent::Kind::key, key, {}};
-  }
-  bool key_ready() override { return !keys.empty(); }
-  platform::MouseState mouse_state() override { return {}; }
-  bool mouse_present() override { return false; }
-  void set_mouse_enabled(bool) override {}
-  int video_mode() override { return platform::kColourTextMode; }
-};
-
 TEST(ProgramFile, EncoderFailureHidesThePointerForModelMOnly) {
   for (char letter : {'m', 'p', 's'}) {
     TempDir dir;
-    PointerWatchingConsole console;
+    HeadlessConsole console;
+    std::vector<bool> pointer_shown_at_waits;
+    console.on_wait = [&] { pointer_shown_at_waits.push_back(kit::mouse_shown()); };
     ProgramKit program_kit;
     ASSERT_NE(kit::program_handles().form_library, nullptr) << kit::last_error();
     SimulatedRadios radios(pattern_image(160));
@@ -259,13 +240,13 @@ TEST(ProgramFile, EncoderFailureHidesThePointerForModelMOnly) {
     personality::personality_reset(p, "ONE.vhx", "136 - 174 Mhz");
     ASSERT_TRUE(personality::personality_save(p, "ONE.vhx"));
     std::filesystem::create_directory("TEMPWRT.MAX");  // the encoder cannot create its file
-    console.keys = {*platform::key_for_character(letter), keys::kEnter, keys::kEnter};
+    console.push_keys({*platform::key_for_character(letter), keys::kEnter, keys::kEnter});
     const personality::ToneTable tones(shell::resource_path("VARNHOLT.COD"));
     radiolink::program_file("ONE.vhx", radiolink::RadioSetup{"STANDARD LPT1", &tones});
-    EXPECT_TRUE(console.keys.empty()) << letter;
+    EXPECT_EQ(console.pending(), 0u) << letter;
     EXPECT_EQ(radios.models(), "") << "no transfer";
-    ASSERT_FALSE(console.pointer_shown_at_waits.empty());
-    EXPECT_EQ(console.pointer_shown_at_waits.back(), letter != 'm') << letter;
+    ASSERT_FALSE(pointer_shown_at_waits.empty());
+    EXPECT_EQ(pointer_shown_at_waits.back(), letter != 'm') << letter;
     EXPECT_TRUE(kit::mouse_shown());
   }
 }
@@ -281,29 +262,11 @@ TEST(WritePersWithoutItsForm, SaysTheWindowCannotBeOpenedAndProgramsNothing) {
       "[windows.other]\ntexts = [ { at = [0, 0], text = \"x\" } ]\n", "small.vvd");
   ASSERT_NE(handles.form_library, nullptr) << kit::last_error();
   SimulatedRadios radios(pattern_image(160));
-  bool box_seen = false;
-  struct Watch final : platform::Console {
-    HeadlessConsole& inner;
-    bool& seen;
-    Watch(HeadlessConsole& c, bool& s) : inner(c), seen(s) {}
-    void present() override {}
-    platform::InputEvent wait_event() override {
-      std::string screen;
-      for (int row = 0; row < 25; ++row) screen += HeadlessConsole::row_text(row);
-      seen = screen.find("ERROR: Cannot open program window") != std::string::npos;
-      return inner.wait_event();
-    }
-    bool key_ready() override { return inner.key_ready(); }
-    platform::MouseState mouse_state() override { return {}; }
-    bool mouse_present() override { return false; }
-    void set_mouse_enabled(bool) override {}
-    int video_mode() override { return platform::kColourTextMode; }
-  } watch(console, box_seen);
-  platform::install_console(&watch);
   console.push_key(keys::kEnter);
   const personality::ToneTable tones(shell::resource_path("VARNHOLT.COD"));
   EXPECT_EQ(radiolink::write_pers(radiolink::RadioSetup{"STANDARD LPT1", &tones}), 32013);
-  platform::install_console(&console);
+  const bool box_seen = !console.screens_at_waits().empty() &&
+                        console.screens_at_waits().back().shows("ERROR: Cannot open program window");
   EXPECT_TRUE(box_seen);
   EXPECT_EQ(radios.models(), "");
   EXPECT_EQ(console.pending(), 0u);
