@@ -82,7 +82,9 @@ class HeadlessConsole final : public Console {
   // How many waits showed the text; whether one did; the last wait's screen as text.
   int waits_showing(std::string_view text) const;
   bool showed(std::string_view text) const { return waits_showing(text) > 0; }
-  std::string last_screen() const { return screens_.empty() ? std::string() : screens_.back().text(); }
+  std::string last_screen() const {
+    return screens_.empty() ? std::string() : screens_.back().text();
+  }
   // The screen as it stands now.
   static ScreenShot screen_now();
 

@@ -20,10 +20,10 @@ namespace {
 
 using acceptance::file_bytes;
 using acceptance::ScratchDir;
-using platform::HeadlessConsole;
 using personality::ImageModel;
 using personality::LoadPreparation;
 using personality::Personality;
+using platform::HeadlessConsole;
 namespace keys = platform::keys;
 namespace fs = std::filesystem;
 
@@ -78,7 +78,7 @@ class PersonalityFiles : public ::testing::Test {
 
   ScratchDir dir_;
   HeadlessConsole console_;
-  acceptance::ProgramKit kit_;
+  test_support::ShippedProgramKit kit_;
   const personality::ToneTable tones_{shell::resource_path("VARNHOLT.COD"),
                                       personality::ToneLookup::cached};
 };
@@ -145,9 +145,9 @@ TEST_F(PersonalityFiles, TheOptionScreensShowRandomFilesAndEscLeavesThem) {
       console.answer_esc_when_done(20);
       for (int i = 0; i < 6; ++i) console.push_keys({keys::kShiftTab});
       console.push_keys({keys::kEnter, keys::kEsc,              // Scan Options
-                     keys::kTab, keys::kEnter, keys::kEsc,  // Power Save
-                     keys::kTab, keys::kEnter, keys::kEsc,  // VT Tones
-                     keys::kEsc});                          // the editor
+                         keys::kTab, keys::kEnter, keys::kEsc,  // Power Save
+                         keys::kTab, keys::kEnter, keys::kEsc,  // VT Tones
+                         keys::kEsc});                          // the editor
       editing::edit_personality(kFile, personality::kBandSplitVhf);
       EXPECT_EQ(console.extra_escs(), 0) << console.last_screen();
       EXPECT_TRUE(console.showed("Scan Options")) << console.last_screen();

@@ -254,7 +254,7 @@ TEST_F(RadioTempFiles, ReadRadioLeavesTheOldFileWhenTheImageCannotBeStored) {
   const std::string before = acceptance::file_bytes("RADIO.vhx");
   fs::create_directory("TEMPRD.MAX");
   shell::the_setup() = shell::SetupRecord{};
-  acceptance::LockStepRadios radios(pattern(160, 5));
+  test_support::LockStepRadios radios(pattern(160, 5));
 
   for (const char* model : {"m", "p", "s", "w"}) {
     SCOPED_TRACE(model);
@@ -264,9 +264,9 @@ TEST_F(RadioTempFiles, ReadRadioLeavesTheOldFileWhenTheImageCannotBeStored) {
     console.push_keys({keys::kEnter, platform::Key{21, 'y'}});  // the name; yes, overwrite it
     console.type(model);
     console.push_keys({keys::kEnter,  // the model
-                   keys::kEnter,  // the start key
-                   keys::kEnter,  // the message
-                   platform::Key{45, 'x'}});
+                       keys::kEnter,  // the start key
+                       keys::kEnter,  // the message
+                       platform::Key{45, 'x'}});
     ASSERT_EQ(shell::run_program(console), 0);
     EXPECT_EQ(console.pending(), 0u);
     EXPECT_TRUE(console.showed(kNoTempFile)) << console.last_screen();
@@ -282,12 +282,13 @@ TEST_F(RadioTempFiles, WriteRadioWithoutAnImageFileStartsNoTransfer) {
   ASSERT_TRUE(personality::personality_save(p, "RADIO.vhx"));
   fs::create_directory("TEMPWRT.MAX");
   shell::the_setup() = shell::SetupRecord{};
-  acceptance::LockStepRadios radios(pattern(160, 5));
+  test_support::LockStepRadios radios(pattern(160, 5));
 
   for (const char* model : {"m", "p", "s", "w"}) {
     SCOPED_TRACE(model);
     HeadlessConsole console;
-    console.push_keys({keys::kEnter, platform::Key{17, 'w'}, keys::kEnter});  // Write radio, the file
+    console.push_keys(
+        {keys::kEnter, platform::Key{17, 'w'}, keys::kEnter});  // Write radio, the file
     console.type(model);
     console.push_keys({keys::kEnter, keys::kEnter, platform::Key{45, 'x'}});  // the model, message
     ASSERT_EQ(shell::run_program(console), 0);

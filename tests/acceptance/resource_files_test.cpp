@@ -267,7 +267,8 @@ TEST_F(ResourceFiles, AHelpFileWithNoiseStillShowsHelp) {
   EXPECT_EQ(console.pending(), 0u);
   // The wait after F1 shows the topic of the first menu entry.
   ASSERT_GE(console.screens_at_waits().size(), 3u);
-  EXPECT_NE(console.screens_at_waits()[2].text().find("Choose a personality file"), std::string::npos)
+  EXPECT_NE(console.screens_at_waits()[2].text().find("Choose a personality file"),
+            std::string::npos)
       << console.screens_at_waits()[2].text();
   EXPECT_EQ(acceptance::file_bytes("varnholt.cfg").size(), 117u);
 }

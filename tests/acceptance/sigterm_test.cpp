@@ -58,7 +58,7 @@ class EditorUnderSigterm : public ::testing::Test {
 
   ScratchDir dir_;
   platform::HeadlessConsole quiet_;
-  acceptance::ProgramKit kit_;
+  test_support::ShippedProgramKit kit_;
   std::string version_1_;
   std::string version_a_;
 };

@@ -75,10 +75,10 @@ std::string edit_and_fail_to_save(bool setup_written) {
 
   HeadlessConsole console;
   console.push_keys({keys::kEnter, platform::Key{18, 'e'}, keys::kEnter,  // version, Edit, the file
-                 keys::kEnd, keys::kBackspace,                        // "OLDLABE"
-                 keys::function_key(10),                              // Done
-                 keys::kEnter,                                        // the message's key
-                 platform::Key{45, 'x'}});
+                     keys::kEnd, keys::kBackspace,                        // "OLDLABE"
+                     keys::function_key(10),                              // Done
+                     keys::kEnter,                                        // the message's key
+                     platform::Key{45, 'x'}});
   testing::internal::CaptureStderr();
   int status = -1;
   try {
@@ -213,18 +213,18 @@ TEST_F(Unwritable, NewPersonalityThatCannotBeSavedLeavesNoFile) {
 // file is whole.
 TEST_F(Unwritable, ReadRadioIntoAFileThatCannotBeStoredSaysSo) {
   const std::string before = file_bytes(kFile);
-  acceptance::LockStepRadios radios(std::vector<std::uint8_t>(160, 0x5A));
+  test_support::LockStepRadios radios(std::vector<std::uint8_t>(160, 0x5A));
   expect_child_clean(with_file_size_limit(500, [&before] {
     return run_script(
         [](HeadlessConsole& console) {
           console.push_keys({keys::kEnter, platform::Key{19, 'r'}});
           console.type("COUNTY");
           console.push_keys({keys::kEnter, platform::Key{21, 'y'}, platform::Key{25, 'p'},
-                         keys::kEnter,  // the model
-                         keys::kEnter,  // the start key
-                         keys::kEnter,  // " Routine complete"
-                         keys::kEnter,  // the message
-                         platform::Key{45, 'x'}});
+                             keys::kEnter,  // the model
+                             keys::kEnter,  // the start key
+                             keys::kEnter,  // " Routine complete"
+                             keys::kEnter,  // the message
+                             platform::Key{45, 'x'}});
         },
         [&before](const HeadlessConsole& console, const std::string&, int) {
           return check(console.showed("ERROR: Cannot write file"),

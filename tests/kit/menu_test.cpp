@@ -136,7 +136,8 @@ TEST_F(MenuTest, TheMenuIsDrawnAgainOverWhatACallbackLeft) {
   EXPECT_EQ(run(), kit::kEndMenu);
   EXPECT_EQ(calls().version_calls, 1);
   EXPECT_TRUE(console.screens_at_waits().back().shows("Edit record"));
-  EXPECT_EQ(platform::HeadlessConsole::screen_now().cells, before);  // and the screen under it comes back at the end
+  EXPECT_EQ(platform::HeadlessConsole::screen_now().cells,
+            before);  // and the screen under it comes back at the end
 }
 
 TEST_F(MenuTest, AnEntryOpensItsFormWithTheBoundDataArea) {

@@ -13,6 +13,7 @@
 
 #include "platform/headless_console.h"
 #include "screen/toolkit.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -74,20 +75,6 @@ void fill_with_pattern() {
 
 class FileChooser : public ::testing::Test {
  protected:
-  void SetUp() override {
-    home_ = fs::current_path();
-    dir_ = fs::temp_directory_path() /
-           ("chooser_test_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    fs::current_path(dir_);
-  }
-  void TearDown() override {
-    fs::current_path(home_);
-    fs::remove_all(dir_);
-  }
-
   static void make_files(std::initializer_list<std::string> names) {
     for (const std::string& name : names) std::ofstream(name) << "x";
   }
@@ -101,12 +88,9 @@ class FileChooser : public ::testing::Test {
   Screen seen(std::size_t wait) const { return headless.screens_at_waits().at(wait).words(); }
   Screen last_seen() const { return headless.screens_at_waits().back().words(); }
 
+  test_support::ScratchDir dir_;
   HeadlessConsole headless;
   char path[64] = "untouched";
-
- private:
-  fs::path home_;
-  fs::path dir_;
 };
 
 Key letter(char c) {

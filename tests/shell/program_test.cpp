@@ -13,11 +13,12 @@
 #include "shell/main_program.h"
 #include "shell/resources.h"
 #include "shell/setup_record.h"
-#include "tests/shell/temp_dir.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
 using platform::HeadlessConsole;
+using test_support::ScratchDir;
 namespace keys = platform::keys;
 
 std::vector<char> file_bytes(const char* path) {
@@ -41,7 +42,7 @@ class ProgramTest : public ::testing::Test {
     return shell::run_program(console_);
   }
 
-  TempDir dir_;
+  ScratchDir dir_;
   HeadlessConsole console_;
 };
 
