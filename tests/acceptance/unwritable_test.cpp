@@ -64,21 +64,14 @@ std::vector<std::string> names_here() {
   return names;
 }
 
-// What an edit that cannot be saved must leave: runs the program, opens the file, changes its
-// first label, presses Done, takes the message's key, exits. Returns the failed checks.
-// `setup_written` tells whether the setup can still be written here.
-std::string edit_and_fail_to_save(bool setup_written) {
-  const std::string old_file = file_bytes(kFile);
-  const std::string old_setup = file_bytes("varnholt.cfg");
-  const std::vector<std::string> old_names = names_here();
+// Runs the program on the script; the failed checks of `after`, given what the run showed and
+// said and its status.
+std::string run_script(
+    const std::function<void(HeadlessConsole&)>& script,
+    const std::function<std::string(const HeadlessConsole&, const std::string&, int)>& after) {
   shell::the_setup() = shell::SetupRecord{};
-
   HeadlessConsole console;
-  console.push_keys({keys::kEnter, platform::Key{18, 'e'}, keys::kEnter,  // version, Edit, the file
-                     keys::kEnd, keys::kBackspace,                        // "OLDLABE"
-                     keys::function_key(10),                              // Done
-                     keys::kEnter,                                        // the message's key
-                     platform::Key{45, 'x'}});
+  script(console);
   testing::internal::CaptureStderr();
   int status = -1;
   try {
@@ -88,24 +81,44 @@ std::string edit_and_fail_to_save(bool setup_written) {
     return std::string("the program threw: ") + e.what() + "\n" + console.last_screen();
   }
   const std::string said = testing::internal::GetCapturedStderr();
+  return check(console.pending() == 0, "keys left unread:\n" + console.last_screen()) +
+         after(console, said, status);
+}
 
-  std::string failed;
-  failed += check(console.pending() == 0, "keys left unread");
-  failed += check(console.showed("ERROR: Cannot write file"),
-                  "no \"ERROR: Cannot write file\":\n" + console.last_screen());
-  failed += check(file_bytes(kFile) == old_file, "the old personality file changed");
-  if (setup_written) {
-    failed += check(status == 0, "status " + std::to_string(status) + ", said: " + said);
-    failed += check(file_bytes("varnholt.cfg").size() == 117, "varnholt.cfg not 117 bytes");
-    failed += check(names_here() == old_names, "files came or went");
-  } else {
-    failed += check(status != 0, "status 0 although the setup was not written");
-    failed += check(said.find("varnholt.cfg") != std::string::npos,
-                    "no message naming varnholt.cfg on standard error: " + said);
-    failed += check(file_bytes("varnholt.cfg") == old_setup, "the old varnholt.cfg changed");
-    failed += check(names_here() == old_names, "files came or went (a temporary file left?)");
-  }
-  return failed;
+// What an edit that cannot be saved must leave: runs the program, opens the file, changes its
+// first label, presses Done, takes the message's key, exits. Returns the failed checks.
+// `setup_written` tells whether the setup can still be written here.
+std::string edit_and_fail_to_save(bool setup_written) {
+  const std::string old_file = file_bytes(kFile);
+  const std::string old_setup = file_bytes("varnholt.cfg");
+  const std::vector<std::string> old_names = names_here();
+  return run_script(
+      [](HeadlessConsole& console) {
+        console.push_keys({keys::kEnter, platform::Key{18, 'e'},
+                           keys::kEnter,                  // version, Edit, file
+                           keys::kEnd, keys::kBackspace,  // "OLDLABE"
+                           keys::function_key(10),        // Done
+                           keys::kEnter,                  // the message's key
+                           platform::Key{45, 'x'}});
+      },
+      [&](const HeadlessConsole& console, const std::string& said, int status) {
+        std::string failed;
+        failed += check(console.showed("ERROR: Cannot write file"),
+                        "no \"ERROR: Cannot write file\":\n" + console.last_screen());
+        failed += check(file_bytes(kFile) == old_file, "the old personality file changed");
+        if (setup_written) {
+          failed += check(status == 0, "status " + std::to_string(status) + ", said: " + said);
+          failed += check(file_bytes("varnholt.cfg").size() == 117, "varnholt.cfg not 117 bytes");
+          failed += check(names_here() == old_names, "files came or went");
+        } else {
+          failed += check(status != 0, "status 0 although the setup was not written");
+          failed += check(said.find("varnholt.cfg") != std::string::npos,
+                          "no message naming varnholt.cfg on standard error: " + said);
+          failed += check(file_bytes("varnholt.cfg") == old_setup, "the old varnholt.cfg changed");
+          failed += check(names_here() == old_names, "files came or went (a temporary file left?)");
+        }
+        return failed;
+      });
 }
 
 void expect_child_clean(const acceptance::ChildOutcome& outcome) {
@@ -162,27 +175,6 @@ acceptance::ChildOutcome with_file_size_limit(rlim_t bytes,
       return std::string(kSkip) + "cannot limit the file size: " + std::strerror(errno);
     return body();
   });
-}
-
-// Runs the program on the script; the failed checks of `after`, given what the run showed and
-// said and its status.
-std::string run_script(
-    const std::function<void(HeadlessConsole&)>& script,
-    const std::function<std::string(const HeadlessConsole&, const std::string&, int)>& after) {
-  shell::the_setup() = shell::SetupRecord{};
-  HeadlessConsole console;
-  script(console);
-  testing::internal::CaptureStderr();
-  int status = -1;
-  try {
-    status = shell::run_program(console);
-  } catch (const std::exception& e) {
-    (void)testing::internal::GetCapturedStderr();
-    return std::string("the program threw: ") + e.what() + "\n" + console.last_screen();
-  }
-  const std::string said = testing::internal::GetCapturedStderr();
-  return check(console.pending() == 0, "keys left unread:\n" + console.last_screen()) +
-         after(console, said, status);
 }
 
 // A new personality whose file cannot be written: the message on Done, and no file at all (not
