@@ -42,6 +42,13 @@ class ProgramTest : public ::testing::Test {
     return shell::run_program(console_);
   }
 
+  // The shipped help and text file in the working directory beside a library of the test's own.
+  static void use_library(const char* library) {
+    std::filesystem::copy_file(shell::resource_path("varnholt.hlp"), "varnholt.hlp");
+    std::filesystem::copy_file(shell::resource_path("varnholt.txt"), "varnholt.txt");
+    std::ofstream("varnholt.vvd") << library;
+  }
+
   ScratchDir dir_;
   HeadlessConsole console_;
 };
@@ -94,13 +101,8 @@ TEST_F(ProgramTest, SetupFromTheFileIsUsedAndWrittenBack) {
 }
 
 TEST_F(ProgramTest, LibraryWithoutMainEndsQuietlyWithTheSetupWritten) {
-  std::filesystem::copy_file(shell::resource_path("varnholt.hlp"), "varnholt.hlp");
-  std::filesystem::copy_file(shell::resource_path("varnholt.txt"), "varnholt.txt");
-  {
-    std::ofstream out("varnholt.vvd");
-    out << "[windows.version]\nat = [5, 5]\ntexts = [ { at = [0, 0], text = \"only a window\" } "
-           "]\n";
-  }
+  use_library(
+      "[windows.version]\nat = [5, 5]\ntexts = [ { at = [0, 0], text = \"only a window\" } ]\n");
   EXPECT_EQ(shell::run_program(console_), 0);  // no key is read
   EXPECT_EQ(file_bytes("varnholt.cfg").size(), 117u);
 }
@@ -114,13 +116,9 @@ TEST_F(ProgramTest, MissingHelpFileEndsWithAFailureAndWritesNothing) {
 }
 
 TEST_F(ProgramTest, BrokenLibraryIsReportedWithItsLine) {
-  std::filesystem::copy_file(shell::resource_path("varnholt.hlp"), "varnholt.hlp");
-  std::filesystem::copy_file(shell::resource_path("varnholt.txt"), "varnholt.txt");
-  {
-    std::ofstream out("varnholt.vvd");
-    out << "# a library naming a callback the program does not have\n"
-           "[menus.main]\nat = [5, 5]\nentries = [ { text = \"Fly\", call = \"fly_away\" } ]\n";
-  }
+  use_library(
+      "# a library naming a callback the program does not have\n"
+      "[menus.main]\nat = [5, 5]\nentries = [ { text = \"Fly\", call = \"fly_away\" } ]\n");
   testing::internal::CaptureStderr();
   EXPECT_NE(shell::run_program(console_), 0);
   const std::string said = testing::internal::GetCapturedStderr();
