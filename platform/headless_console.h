@@ -40,6 +40,7 @@ struct ScreenShot {
   std::string text() const;
   // Every cell as a word, character low and attribute high, as the screen's saved blocks hold them.
   std::vector<std::uint16_t> words() const;
+  // Whether one of the rows shows the text.
   bool shows(std::string_view text) const;
 };
 
