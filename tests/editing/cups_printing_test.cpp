@@ -15,11 +15,12 @@
 #include "personality/personality.h"
 #include "report_fixture.h"
 #include "screen_watch.h"
-#include "temp_dir.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
-using editing_test::file_bytes;
+using test_support::file_bytes;
 
 TEST(ReportText, OverstrikesResolveAndCodePage437BecomesUtf8) {
   struct Case {
@@ -76,7 +77,7 @@ class CupsPrinting : public testing::Test {
   // A stand-in for the spooler on PATH: one argument a line in args, the job in job. PATH
   // holds only its directory (so that no real lp is found), hence the full path of cat.
   void install_lp(int exit_status) {
-    editing_test::write_bytes(bin_ / "lp",
+    test_support::write_bytes(bin_ / "lp",
                               "#!/bin/sh\n"
                               "here=${0%/*}\n"
                               "for a in \"$@\"; do echo \"$a\"; done > \"$here/args\"\n"
@@ -91,7 +92,7 @@ class CupsPrinting : public testing::Test {
     return editing::report_as_text(editing::personality_report(editing_test::report_fixture()));
   }
 
-  editing_test::TempWorkingDir dir_;
+  test_support::ScratchDir dir_;
   editing_test::ScreenWatch watch_;
   std::filesystem::path bin_;
   std::string saved_path_;

@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/headless_console.h"
 #include "platform/keys.h"
 #include "platform/port_io.h"
 #include "shell/command_line.h"
 #include "shell/main_program.h"
 #include "shell/simulation.h"
-#include "tests/editing/screen_watch.h"
-#include "tests/shell/temp_dir.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ int test_port(std::vector<std::string> words, std::string& out, std::string& err
 class TestConnection : public testing::Test {
  protected:
   void TearDown() override { platform::set_port_provider({}); }
-  TempDir dir_;
+  test_support::ScratchDir dir_;
 };
 
 TEST_F(TestConnection, CommandTestsTheSimulatedRadioAndExitsZero) {
@@ -74,32 +74,32 @@ TEST_F(TestConnection, CommandRefusesWhatItDoesNotKnow) {
 
 TEST_F(TestConnection, MenuEntryMarksEachStepAndWaitsForAKey) {
   shell::use_simulated_radios();
-  editing_test::ScreenWatch watch;
-  watch.keys().push_key(keys::kEnter);   // the version window
-  watch.keys().type("tp");               // Test connection, radio 'P'
-  watch.keys().push_keys({keys::kEnter,  // "mob_port" done
-                          keys::kEnter,  // the radio is ready
-                          keys::kEnter,  // the result
-                          platform::Key{45, 'x'}});
+  platform::HeadlessConsole watch;
+  watch.push_key(keys::kEnter);   // the version window
+  watch.type("tp");               // Test connection, radio 'P'
+  watch.push_keys({keys::kEnter,  // "mob_port" done
+                   keys::kEnter,  // the radio is ready
+                   keys::kEnter,  // the result
+                   platform::Key{45, 'x'}});
   EXPECT_EQ(shell::run_program(watch), 0);
-  EXPECT_TRUE(watch.saw("Power up the radio with the monitor button pressed in."));
-  EXPECT_TRUE(watch.saw("\xFB Port")) << "the PC's tick";
-  EXPECT_TRUE(watch.saw("\xFB Clock of the 'P' radio"));
-  EXPECT_TRUE(watch.saw("clock seen"));
-  EXPECT_TRUE(watch.saw("Every step passed.  Press a key."));
-  EXPECT_EQ(watch.keys().pending(), 0u);
+  EXPECT_TRUE(watch.showed("Power up the radio with the monitor button pressed in."));
+  EXPECT_TRUE(watch.showed("\xFB Port")) << "the PC's tick";
+  EXPECT_TRUE(watch.showed("\xFB Clock of the 'P' radio"));
+  EXPECT_TRUE(watch.showed("clock seen"));
+  EXPECT_TRUE(watch.showed("Every step passed.  Press a key."));
+  EXPECT_EQ(watch.pending(), 0u);
 }
 
 TEST_F(TestConnection, EscAtTheInstructionsLeavesTheRadioUntried) {
   shell::use_simulated_radios();
-  editing_test::ScreenWatch watch;
-  watch.keys().push_key(keys::kEnter);
-  watch.keys().type("tm");
-  watch.keys().push_keys({keys::kEnter, keys::kEsc, keys::kEnter, platform::Key{45, 'x'}});
+  platform::HeadlessConsole watch;
+  watch.push_key(keys::kEnter);
+  watch.type("tm");
+  watch.push_keys({keys::kEnter, keys::kEsc, keys::kEnter, platform::Key{45, 'x'}});
   EXPECT_EQ(shell::run_program(watch), 0);
-  EXPECT_TRUE(watch.saw("- EEPROM of the 'M' radio"));
-  EXPECT_TRUE(watch.saw("not tried: stopped"));
-  EXPECT_TRUE(watch.saw("Mend the step marked X and test again."));
+  EXPECT_TRUE(watch.showed("- EEPROM of the 'M' radio"));
+  EXPECT_TRUE(watch.showed("not tried: stopped"));
+  EXPECT_TRUE(watch.showed("Mend the step marked X and test again."));
   EXPECT_FALSE(std::filesystem::exists("SIMRADIO.M")) << "no radio was reached";
 }
 
