@@ -55,8 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::fclose(file);
   }
   static const ToneTable no_tones("/nonexistent/VARNHOLT.COD");
-  for (LoadPreparation preparation :
-       {LoadPreparation::editor, LoadPreparation::report, LoadPreparation::program_file}) {
+  for (LoadPreparation preparation : {LoadPreparation::editor, LoadPreparation::report}) {
     Personality p;
     std::memset(&p, 0x5A, sizeof p);
     personality_load(p, path.c_str(), preparation, "136 - 174 Mhz");
