@@ -190,6 +190,8 @@ void decode_image(ImageModel model, std::span<const std::uint8_t> image, const T
   decode_channels(bytes, constants, uhf, tones, p);
 
   for (const OptionField& field : constants.options) decode_option(bytes, constants, field, p);
+  for (const OptionField& field : constants.variant_options)
+    decode_option(bytes, constants, field, p);
 }
 
 }  // namespace personality

@@ -223,6 +223,8 @@ std::vector<std::uint8_t> encode_image(ImageModel model, const Personality& p,
   Image out(constants.image_size, 0);
   encode_channels(p, tones, constants, out);
   for (const OptionField& field : constants.options) encode_option(p, constants, field, out);
+  for (const OptionField& field : constants.variant_options)
+    encode_option(p, constants, field, out);
   return out;
 }
 

@@ -16,16 +16,24 @@ Personality& the_personality() {
 
 namespace {
 
-#define TEXT_FIELD(Block, block, field) \
-  TextFieldPlace { offsetof(Personality, block) + offsetof(Block, field), sizeof(Block::field) }
+#define TEXT_FIELD(Block, block, field)                                         \
+  TextFieldPlace {                                                              \
+    offsetof(Personality, block) + offsetof(Block, field), sizeof(Block::field) \
+  }
 
 constexpr TextFieldPlace kBlockTextFields[] = {
-    TEXT_FIELD(PersonalityMain, main, file_name),  TEXT_FIELD(PersonalityMain, main, band_split),
-    TEXT_FIELD(ScanOptions, scan, scan_wait),      TEXT_FIELD(ScanOptions, scan, look_back),
-    TEXT_FIELD(ScanOptions, scan, scan_enable_ch), TEXT_FIELD(ScanOptions, scan, scan_speed),
-    TEXT_FIELD(ScanOptions, scan, priority_ch),    TEXT_FIELD(PowerSaveOptions, power, rx_on_time),
-    TEXT_FIELD(PowerSaveOptions, power, rx_off_time), TEXT_FIELD(PowerSaveOptions, power, ps_delay),
-    TEXT_FIELD(ToneAB, tones, tone_a),             TEXT_FIELD(ToneAB, tones, tone_b),
+    TEXT_FIELD(PersonalityMain, main, file_name),
+    TEXT_FIELD(PersonalityMain, main, band_split),
+    TEXT_FIELD(ScanOptions, scan, scan_wait),
+    TEXT_FIELD(ScanOptions, scan, look_back),
+    TEXT_FIELD(ScanOptions, scan, scan_enable_ch),
+    TEXT_FIELD(ScanOptions, scan, scan_speed),
+    TEXT_FIELD(ScanOptions, scan, priority_ch),
+    TEXT_FIELD(PowerSaveOptions, power, rx_on_time),
+    TEXT_FIELD(PowerSaveOptions, power, rx_off_time),
+    TEXT_FIELD(PowerSaveOptions, power, ps_delay),
+    TEXT_FIELD(ToneAB, tones, tone_a),
+    TEXT_FIELD(ToneAB, tones, tone_b),
 };
 
 // In channel 1; the others follow at sizeof(Channel).
@@ -39,7 +47,8 @@ constexpr TextFieldPlace kChannelTextFields[] = {
 #undef TEXT_FIELD
 
 constexpr std::size_t kTextFieldCount =
-    std::size(kBlockTextFields) + static_cast<std::size_t>(kChannelCount) * std::size(kChannelTextFields);
+    std::size(kBlockTextFields) +
+    static_cast<std::size_t>(kChannelCount) * std::size(kChannelTextFields);
 
 constexpr std::array<TextFieldPlace, kTextFieldCount> all_text_fields() {
   std::array<TextFieldPlace, kTextFieldCount> fields{};

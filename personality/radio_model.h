@@ -211,6 +211,7 @@ struct RadioModel {
   bool channel_bitmaps;  // S, L and "I" bits per channel
   bool w_bitmaps;        // also C bits and step bits, and "I" bits kept by band
   std::span<const OptionField> options;
+  std::span<const OptionField> variant_options;  // a variant's fields besides
   Transfer transfer;
 };
 
@@ -261,40 +262,39 @@ inline constexpr OptionField kOptionsP[] = {
   {.kind = FieldKind::preset, .member = SCAN_MEMBER(look_back), .text = "1.0"},
 };
 
-// 'S' and 'S'+'W' alike, but for the W option.
-#define VARNHOLT_OPTIONS_S                                                                          \
-  {.kind = FieldKind::switched_number, .member = MAIN_MEMBER(cct), .offset = 114, .assigns = true, .scale = 10, .switch_offset = 115, .switch_mask = 0x20}, \
-  {.kind = FieldKind::band_mark, .offset = 115, .mask = 0x02, .uhf = 0x00, .vhf = 0x02},            \
-  {.kind = FieldKind::flag, .member = MAIN_MEMBER(mk_idle), .offset = 115, .mask = 0x04},           \
-  {.kind = FieldKind::flag, .member = MAIN_MEMBER(monitor_inhibit), .offset = 115, .mask = 0x08, .inverted = true}, \
-  {.kind = FieldKind::flag, .member = MAIN_MEMBER(tx_hang), .offset = 115, .mask = 0x10},           \
-  {.kind = FieldKind::flag, .member = MAIN_MEMBER(tx_lock), .offset = 115, .mask = 0x40},           \
-  {.kind = FieldKind::flag, .member = MAIN_MEMBER(beep_on), .offset = 115, .mask = 0x80, .inverted = true}, \
-  {.kind = FieldKind::flag, .member = POWER_MEMBER(power_save), .offset = 116, .mask = 0x80},       \
-  {.kind = FieldKind::number, .member = POWER_MEMBER(rx_on_time), .offset = 116, .mask = 0x0F, .scale = 10, .base = 50, .format = "%3d"}, \
-  {.kind = FieldKind::number, .member = POWER_MEMBER(ps_delay), .offset = 116, .mask = 0x70, .base = 1, .format = "%1d"}, \
-  {.kind = FieldKind::number, .member = POWER_MEMBER(rx_off_time), .offset = 117, .scale = 50, .base = 100, .format = "%4d"}, \
-  {.kind = FieldKind::arithmetic, .member = TONES_MEMBER(tone_a), .places = {118, 119, 120, 121, 127}, .arithmetic = &kToneGenerator}, \
-  {.kind = FieldKind::arithmetic, .member = TONES_MEMBER(tone_b), .places = {122, 123, 124, 125, 126}, .arithmetic = &kToneGenerator}, \
-  {.kind = FieldKind::number, .member = SCAN_MEMBER(scan_wait), .offset = 128, .mask = 0xF0, .format = "%2d"}, \
-  {.kind = FieldKind::number, .member = SCAN_MEMBER(look_back), .offset = 128, .mask = 0x0F, .format = "%1d"}, \
-  {.kind = FieldKind::switched_number, .member = SCAN_MEMBER(scan_enable_ch), .offset = 129, .mask = 0xF0, .assigns = true, .base = 1, .format = "%2d", .switch_offset = 139, .switch_mask = 0x80, .off_text = "0"}, \
-  {.kind = FieldKind::number, .member = SCAN_MEMBER(scan_speed), .offset = 130, .scale = 10, .base = 10, .format = "%4d"}, \
-  {.kind = FieldKind::switched_number, .member = SCAN_MEMBER(priority_ch), .offset = 133, .mask = 0x0F, .assigns = true, .base = 1, .format = "%2d", .switch_offset = 138, .switch_mask = 0x01, .off_text = "0"}, \
-  {.kind = FieldKind::flag, .member = SCAN_MEMBER(tx_on_pri), .offset = 138, .mask = 0x02, .inverted = true}, \
-  {.kind = FieldKind::flag, .member = SCAN_MEMBER(scan_in_pri), .offset = 138, .mask = 0x40, .assigns = true}, \
-  {.kind = FieldKind::constant, .offset = 139, .mask = 0x0F, .value = 0x01},                        \
-  {.kind = FieldKind::flag, .member = SCAN_MEMBER(scan_with_vt), .offset = 139, .mask = 0x20, .inverted = true}, \
-  {.kind = FieldKind::flag, .member = SCAN_MEMBER(scan_indicator), .offset = 139, .mask = 0x40, .inverted = true}, \
-  {.kind = FieldKind::text_chars, .member = TONES_MEMBER(tone_a), .places = {151, 150, 153, 152, 154}}, \
+// 'S' and 'S'+'W' alike.
+inline constexpr OptionField kOptionsS[] = {
+  {.kind = FieldKind::switched_number, .member = MAIN_MEMBER(cct), .offset = 114, .assigns = true, .scale = 10, .switch_offset = 115, .switch_mask = 0x20},
+  {.kind = FieldKind::band_mark, .offset = 115, .mask = 0x02, .uhf = 0x00, .vhf = 0x02},
+  {.kind = FieldKind::flag, .member = MAIN_MEMBER(mk_idle), .offset = 115, .mask = 0x04},
+  {.kind = FieldKind::flag, .member = MAIN_MEMBER(monitor_inhibit), .offset = 115, .mask = 0x08, .inverted = true},
+  {.kind = FieldKind::flag, .member = MAIN_MEMBER(tx_hang), .offset = 115, .mask = 0x10},
+  {.kind = FieldKind::flag, .member = MAIN_MEMBER(tx_lock), .offset = 115, .mask = 0x40},
+  {.kind = FieldKind::flag, .member = MAIN_MEMBER(beep_on), .offset = 115, .mask = 0x80, .inverted = true},
+  {.kind = FieldKind::flag, .member = POWER_MEMBER(power_save), .offset = 116, .mask = 0x80},
+  {.kind = FieldKind::number, .member = POWER_MEMBER(rx_on_time), .offset = 116, .mask = 0x0F, .scale = 10, .base = 50, .format = "%3d"},
+  {.kind = FieldKind::number, .member = POWER_MEMBER(ps_delay), .offset = 116, .mask = 0x70, .base = 1, .format = "%1d"},
+  {.kind = FieldKind::number, .member = POWER_MEMBER(rx_off_time), .offset = 117, .scale = 50, .base = 100, .format = "%4d"},
+  {.kind = FieldKind::arithmetic, .member = TONES_MEMBER(tone_a), .places = {118, 119, 120, 121, 127}, .arithmetic = &kToneGenerator},
+  {.kind = FieldKind::arithmetic, .member = TONES_MEMBER(tone_b), .places = {122, 123, 124, 125, 126}, .arithmetic = &kToneGenerator},
+  {.kind = FieldKind::number, .member = SCAN_MEMBER(scan_wait), .offset = 128, .mask = 0xF0, .format = "%2d"},
+  {.kind = FieldKind::number, .member = SCAN_MEMBER(look_back), .offset = 128, .mask = 0x0F, .format = "%1d"},
+  {.kind = FieldKind::switched_number, .member = SCAN_MEMBER(scan_enable_ch), .offset = 129, .mask = 0xF0, .assigns = true, .base = 1, .format = "%2d", .switch_offset = 139, .switch_mask = 0x80, .off_text = "0"},
+  {.kind = FieldKind::number, .member = SCAN_MEMBER(scan_speed), .offset = 130, .scale = 10, .base = 10, .format = "%4d"},
+  {.kind = FieldKind::switched_number, .member = SCAN_MEMBER(priority_ch), .offset = 133, .mask = 0x0F, .assigns = true, .base = 1, .format = "%2d", .switch_offset = 138, .switch_mask = 0x01, .off_text = "0"},
+  {.kind = FieldKind::flag, .member = SCAN_MEMBER(tx_on_pri), .offset = 138, .mask = 0x02, .inverted = true},
+  {.kind = FieldKind::flag, .member = SCAN_MEMBER(scan_in_pri), .offset = 138, .mask = 0x40, .assigns = true},
+  {.kind = FieldKind::constant, .offset = 139, .mask = 0x0F, .value = 0x01},
+  {.kind = FieldKind::flag, .member = SCAN_MEMBER(scan_with_vt), .offset = 139, .mask = 0x20, .inverted = true},
+  {.kind = FieldKind::flag, .member = SCAN_MEMBER(scan_indicator), .offset = 139, .mask = 0x40, .inverted = true},
+  {.kind = FieldKind::text_chars, .member = TONES_MEMBER(tone_a), .places = {151, 150, 153, 152, 154}},
   {.kind = FieldKind::text_chars, .member = TONES_MEMBER(tone_b), .places = {155, 157, 156, 159, 158}}
+};
 
-inline constexpr OptionField kOptionsS[] = {VARNHOLT_OPTIONS_S};
-inline constexpr OptionField kOptionsSW[] = {
-  VARNHOLT_OPTIONS_S,
+// What 'S'+'W' keeps besides.
+inline constexpr OptionField kOptionsW[] = {
   {.kind = FieldKind::flag, .member = MAIN_MEMBER(w_option), .offset = 138, .mask = 0x10, .ways = Ways::decode_only},
 };
-#undef VARNHOLT_OPTIONS_S
 
 inline constexpr Transfer kEepromTransfer{
   .kind = TransferKind::eeprom, .progress = {1, 2}, .frames = {}, .eeprom = {.words = 64, .address_bits = 8}};
@@ -311,10 +311,10 @@ inline constexpr Transfer kShortFrames{
 
 inline constexpr RadioModel kRadioModels[] = {
   // model          name  ltr  var  size band test                step rule             UHF  VHF  P UHF VHF  N   A  rx offset UHF  VHF         tone tick  bitmaps  W bitmaps
-  {ImageModel::M,  "M",  'M', 0,   128, BandTest::byte_112,       StepRule::by_band,     625, 500, 128, 64, 10, 7,  2'140'000,  2'140'000, 1.4467,   false,   false, kOptionsM,  kEepromTransfer},
-  {ImageModel::P,  "P",  'P', 0,   128, BandTest::byte_112,       StepRule::by_band,     625, 500, 128, 64, 10, 7,  2'140'000,  2'140'000, 0.71715,  false,   false, kOptionsP,  kShortFrames},
-  {ImageModel::S,  "S",  'S', 0,   160, BandTest::byte_115_bit_1, StepRule::by_band,     625, 500, 128, 64, 10, 7,  2'140'000,  2'140'000, 0.0,      true,    false, kOptionsS,  kLongFrames},
-  {ImageModel::SW, "SW", 'S', 'W', 160, BandTest::byte_115_bit_1, StepRule::per_channel, 0,   0,   64,  64, 11, 6,  4'500'000, -4'500'000, 0.0,      true,    true,  kOptionsSW, kLongFrames},
+  {ImageModel::M,  "M",  'M', 0,   128, BandTest::byte_112,       StepRule::by_band,     625, 500, 128, 64, 10, 7,  2'140'000,  2'140'000, 1.4467,   false,   false, kOptionsM,  {},        kEepromTransfer},
+  {ImageModel::P,  "P",  'P', 0,   128, BandTest::byte_112,       StepRule::by_band,     625, 500, 128, 64, 10, 7,  2'140'000,  2'140'000, 0.71715,  false,   false, kOptionsP,  {},        kShortFrames},
+  {ImageModel::S,  "S",  'S', 0,   160, BandTest::byte_115_bit_1, StepRule::by_band,     625, 500, 128, 64, 10, 7,  2'140'000,  2'140'000, 0.0,      true,    false, kOptionsS,  {},        kLongFrames},
+  {ImageModel::SW, "SW", 'S', 'W', 160, BandTest::byte_115_bit_1, StepRule::per_channel, 0,   0,   64,  64, 11, 6,  4'500'000, -4'500'000, 0.0,      true,    true,  kOptionsS,  kOptionsW, kLongFrames},
 };
 // clang-format on
 

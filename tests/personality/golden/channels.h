@@ -3,8 +3,9 @@
 // The channel blocks of the golden images: bytes 0 to 111, six bytes per channel (b0..b5 at
 // 6 * (c - 1)) and one check byte per channel at 96 + ((c - 1) XOR 1).
 //
-//   b0 receive N bits 8..1      b1 N bit 0 in bit 7, A below      b2 the same for transmit
-//   b3 N bit 9 in bit 7, receive VT code below    b4 the same for transmit    b5 transmit N bits 8..1
+//   b0 receive N bits 8..1         b1 N bit 0 in bit 7, A below    b2 the same for transmit
+//   b3 N bit 9 in bit 7, receive VT code below    b4 the same for transmit
+//   b5 transmit N bits 8..1
 //
 // The check byte is minus the sum of the six bytes, so that all seven sum to 0 modulo 256.
 // Channels 1 and 9 are programmed (channel 9 puts its check byte at 105 and its bitmap bits in the
@@ -12,6 +13,8 @@
 
 #include "golden_image.h"
 
+// The byte tables keep one byte and its reason per line.
+// clang-format off
 namespace golden {
 
 // 'M', 'P' and 'S', one raster per band: UHF (250 MHz and up) k = (f - 21.4) / 0.00625 on the
@@ -184,3 +187,4 @@ inline void read_back_channels_sw_vhf(Personality& p) {
 }
 
 }  // namespace golden
+// clang-format on

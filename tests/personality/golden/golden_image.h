@@ -13,6 +13,8 @@
 #include "personality/radio_model.h"
 #include "personality/text_field.h"
 
+// The byte tables keep one byte and its reason per line.
+// clang-format off
 namespace golden {
 
 using personality::Personality;
@@ -74,3 +76,4 @@ inline void read_back_basics(Personality& p, const char* band_split) {
 }
 
 }  // namespace golden
+// clang-format on

@@ -4,6 +4,8 @@
 
 #include "channels.h"
 
+// The byte tables keep one byte and its reason per line.
+// clang-format off
 namespace golden {
 
 inline const GoldenImage kGoldenMUhf{
@@ -110,3 +112,4 @@ inline const GoldenImage kGoldenMVhf{
 };
 
 }  // namespace golden
+// clang-format on

@@ -4,6 +4,8 @@
 
 #include "channels.h"
 
+// The byte tables keep one byte and its reason per line.
+// clang-format off
 namespace golden {
 
 inline const GoldenImage kGoldenPUhf{
@@ -110,3 +112,4 @@ inline const GoldenImage kGoldenPVhf{
 };
 
 }  // namespace golden
+// clang-format on

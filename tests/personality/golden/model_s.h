@@ -6,6 +6,8 @@
 
 #include "channels.h"
 
+// The byte tables keep one byte and its reason per line.
+// clang-format off
 namespace golden {
 
 // The options of the UHF images, 'S' and 'S'+'W' alike; bytes 114 to 133 and 138 to 139 and
@@ -375,3 +377,4 @@ inline const GoldenImage kGoldenSwVhf{
 };
 
 }  // namespace golden
+// clang-format on
