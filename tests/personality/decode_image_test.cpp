@@ -96,6 +96,25 @@ TEST_F(DecodeImage, FillsOnTopOfWhatItIsGiven) {
   EXPECT_EQ(p.main.mk_idle, 1);
 }
 
+// 'S' sets some options whatever they held (CCT, the scan and priority channels, scan in
+// priority) and others only when their bit is set.
+TEST_F(DecodeImage, SFillsSomeOptionsOnTopAndSetsOthers) {
+  Personality p{};
+  p.main.cct = 99;
+  p.main.tx_hang = 1;
+  p.power.power_save = 1;
+  p.scan.scan_in_pri = 1;
+  set_field(p.scan.scan_enable_ch, "7");
+  set_field(p.scan.priority_ch, "8");
+  decode_image(ImageModel::S, image_of(ImageModel::S, {}), tones_, p);
+  EXPECT_EQ(p.main.cct, 0);
+  EXPECT_EQ(p.main.tx_hang, 1);
+  EXPECT_EQ(p.power.power_save, 1);
+  EXPECT_EQ(p.scan.scan_in_pri, 0);
+  EXPECT_EQ(text(p.scan.scan_enable_ch), "0");
+  EXPECT_EQ(text(p.scan.priority_ch), "0");
+}
+
 TEST_F(DecodeImage, EveryCFlagIsZeroButOnSW) {
   for (ImageModel model : {ImageModel::M, ImageModel::P, ImageModel::S}) {
     std::vector<std::uint8_t> image(image_size(model), 0xFF);
