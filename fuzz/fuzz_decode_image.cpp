@@ -22,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace personality;
   static const ToneTable no_tones("/nonexistent/VARNHOLT.COD");
   const std::span<const std::uint8_t> image(data, size);
-  for (ImageModel model : {ImageModel::M, ImageModel::P, ImageModel::S, ImageModel::SW}) {
+  for (const personality::RadioModel& row : personality::kRadioModels) {
+    const ImageModel model = row.image_model;
     Personality p{};
     decode_image(model, image, no_tones, p);
     require_texts_end_in_their_fields(p);

@@ -127,7 +127,8 @@ TEST_F(DecodeImage, EveryCFlagIsZeroButOnSW) {
 }
 
 TEST_F(DecodeImage, AShortImageCountsTheMissingBytesAsZero) {
-  for (ImageModel model : {ImageModel::M, ImageModel::P, ImageModel::S, ImageModel::SW}) {
+  for (const personality::RadioModel& row : personality::kRadioModels) {
+    const ImageModel model = row.image_model;
     std::vector<std::uint8_t> full = image_of(model, {{0, 0x7A}, {1, 0x84}, {112, kUhf}});
     std::vector<std::uint8_t> shorter(full.begin(), full.begin() + 100);  // no bytes from 100 on
     full.assign(full.size(), 0);
@@ -150,7 +151,8 @@ TEST_F(DecodeImage, BytesBeyondTheImageAreIgnored) {
 }
 
 TEST_F(DecodeImage, EveryTextEndsInsideItsField) {
-  for (ImageModel model : {ImageModel::M, ImageModel::P, ImageModel::S, ImageModel::SW}) {
+  for (const personality::RadioModel& row : personality::kRadioModels) {
+    const ImageModel model = row.image_model;
     for (int fill : {0x01, 0x7F, 0x80, 0xFF}) {  // every divider N non-zero
       const std::vector<std::uint8_t> image(image_size(model), static_cast<std::uint8_t>(fill));
       Personality p;

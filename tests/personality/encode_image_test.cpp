@@ -120,7 +120,8 @@ TEST_F(EncodeImage, CheckBytesMakeEachChannelSumToZero) {
       set_field(p.main.channels[i].tx_vt, i % 2 ? " 67.0" : " 71.9");
     }
   };
-  for (ImageModel model : {ImageModel::M, ImageModel::P, ImageModel::S, ImageModel::SW}) {
+  for (const personality::RadioModel& row : personality::kRadioModels) {
+    const ImageModel model = row.image_model;
     const std::vector<std::uint8_t> image = encode(model, busy);
     for (std::size_t i = 0; i < 16; ++i) {
       int sum = image[96 + (i ^ 1)];
@@ -205,7 +206,8 @@ TEST_F(EncodeImage, SWIBitsFollowTheUhfMarker) {
 TEST_F(EncodeImage, TextsWithoutNulStayInsideTheirFields) {
   Personality p;
   std::memset(&p, '1', sizeof p);  // every text full to its end, no NUL anywhere
-  for (ImageModel model : {ImageModel::M, ImageModel::P, ImageModel::S, ImageModel::SW}) {
+  for (const personality::RadioModel& row : personality::kRadioModels) {
+    const ImageModel model = row.image_model;
     const std::vector<std::uint8_t> image = encode_image(model, p, tones_);
     EXPECT_EQ(image.size(), image_size(model));
   }
