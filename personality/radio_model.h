@@ -2,8 +2,9 @@
 
 // The one description of each radio model: its letters, its image, how its channels and options
 // lie in the image, and how its memory travels over the cable. The codecs and the radio link read
-// everything they know about a model from here. A new variant is a new row in kRadioModels (and,
-// where its arithmetic is new, one named function in field_arithmetic.cpp).
+// everything they know about a model from here. A new variant is a new row in kRadioModels with
+// its ImageModel name (its option list beside it when its options differ) and, where its
+// arithmetic is new, one named function in field_arithmetic.cpp.
 
 #include <cstddef>
 #include <cstdint>
