@@ -66,6 +66,7 @@ class ScreenWatch final : public platform::Console {
   bool mouse_present() override { return keys_.mouse_present(); }
   void set_mouse_enabled(bool enabled) override { keys_.set_mouse_enabled(enabled); }
   int video_mode() override { return keys_.video_mode(); }
+  platform::MonotonicClock& clock() override { return keys_.clock(); }
 
  private:
   static Snapshot snapshot() {

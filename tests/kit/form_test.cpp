@@ -459,7 +459,7 @@ TEST(TextEdit, EditingKeys) {
   };
   for (const EditCase& c : cases) {
     kit::TextEdit edit;
-    edit.start(c.start, 4, false);
+    edit.start(c.start, 4);
     for (platform::Key key : c.keys) edit.handle(key);
     EXPECT_EQ(edit.text, c.text) << c.what;
   }

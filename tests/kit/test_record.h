@@ -80,6 +80,7 @@ class ScreenLog final : public platform::Console {
   bool mouse_present() override { return script_.mouse_present(); }
   void set_mouse_enabled(bool enabled) override { script_.set_mouse_enabled(enabled); }
   int video_mode() override { return script_.video_mode(); }
+  platform::MonotonicClock& clock() override { return script_.clock(); }
 
  private:
   platform::HeadlessConsole& script_;
