@@ -231,8 +231,7 @@ class FormRun {
     if (item != nullptr && edits_text(*item)) {
       const bool number = item->def.kind == ItemKind::int16;
       form_.edit.start(read_member(form_.base, item->member), item->def.capacity,
-                       number ? Typing::digits : item->def.typing,
-                       number && item->def.minimum < 0);
+                       number ? Typing::digits : item->def.typing, number && item->def.minimum < 0);
     }
   }
 
@@ -248,8 +247,8 @@ class FormRun {
   // Tab: to the item the current one names, else the next. Shift+Tab from an item that goes
   // back: to the field with a `tab` last left, else the previous item.
   int tab_item(bool back) const {
-    const BoundItem* item = form_.current >= 0 ? &form_.items[static_cast<std::size_t>(form_.current)]
-                                               : nullptr;
+    const BoundItem* item =
+        form_.current >= 0 ? &form_.items[static_cast<std::size_t>(form_.current)] : nullptr;
     if (item != nullptr && !back && !item->def.tab.empty()) {
       const int named = item_named(item->def.tab);
       if (named >= 0) return named;

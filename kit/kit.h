@@ -181,6 +181,10 @@ bool mouse_shown();
 void mouse_shutdown();
 void mouse_restart();
 
+// A notice of what a menu command did ("COUNTY.vhx saved"): one line on the bottom row of the
+// screen, yellow on blue, until the menu reads its next key (or a click), which blanks the row.
+void show_notice(const char* text);
+
 // The last load or fetch error: file, line, object and what is wrong ("" when none).
 const std::string& last_error();
 

@@ -661,12 +661,10 @@ class Loader {
     } else {
       item.member = name;
     }
-    if (!only_keys(
-            table,
-            {"text", "flag", "int16", "choice", "display", "button", "at", "width", "capacity",
-             "check", "call", "help", "list", "choices", "popup", "show", "min", "max", "chars",
-             "tab", "back_tab"},
-            form_object)) {
+    if (!only_keys(table, {"text",  "flag",     "int16", "choice", "display", "button", "at",
+                           "width", "capacity", "check", "call",   "help",    "list",   "choices",
+                           "popup", "show",     "min",   "max",    "chars",   "tab",    "back_tab"},
+                   form_object)) {
       return false;
     }
     std::string show;

@@ -12,8 +12,7 @@ bool is_digit(unsigned char c) {
 
 // What a typed character becomes in this field at the cursor, or 0 when the field does not take
 // it. `rest` is the text the character goes into (empty while the field is fresh).
-unsigned char accepted(const TextEdit& edit, unsigned char c, const std::string& rest,
-                              int at) {
+unsigned char accepted(const TextEdit& edit, unsigned char c, const std::string& rest, int at) {
   const bool overwrites = !edit.insert && at < static_cast<int>(rest.size());
   switch (edit.typing) {
     case Typing::any:
@@ -52,7 +51,6 @@ void TextEdit::start(std::string initial, int field_capacity, Typing field_typin
   typing = field_typing;
   minus = takes_minus;
 }
-
 
 bool TextEdit::handle(platform::Key key) {
   namespace scan = platform::scan;

@@ -35,9 +35,7 @@ class HeadlessConsole final : public Console {
   void type(std::string_view text);
   // A mouse report at a cell (row, col) with the given buttons held.
   void push_mouse_at_cell(int row, int col, unsigned buttons);
-  void push_mouse(MouseState state) {
-    push_event(InputEvent{InputEvent::Kind::mouse, {}, state});
-  }
+  void push_mouse(MouseState state) { push_event(InputEvent{InputEvent::Kind::mouse, {}, state}); }
   // The user waits this long before the next event of the script. The console's clock stands
   // still otherwise.
   void push_pause(std::uint64_t milliseconds) { pause_ns_ += milliseconds * 1'000'000; }
