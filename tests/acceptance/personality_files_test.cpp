@@ -143,7 +143,7 @@ TEST_F(PersonalityFiles, TheOptionScreensShowRandomFilesAndEscLeavesThem) {
 
       WatchedConsole console;
       console.answer_esc_when_done(20);
-      for (int i = 0; i < 6; ++i) console.press({keys::kShiftTab});
+      console.press({keys::kTab});                          // to the option buttons
       console.press({keys::kEnter, keys::kEsc,              // Scan Options
                      keys::kTab, keys::kEnter, keys::kEsc,  // Power Save
                      keys::kTab, keys::kEnter, keys::kEsc,  // VT Tones

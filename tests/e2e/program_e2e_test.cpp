@@ -212,16 +212,16 @@ TEST_F(ProgramE2e, NewPersonalityRefusesOutOfBandFrequenciesAndDoneWritesTheFile
   ASSERT_TRUE(shows("File: FIRST.vhx"));
   ASSERT_TRUE(shows("Band split: 136 - 174 Mhz"));
 
-  // Channel 1: label, then Tx Freq.
-  session_.send_key("Tab");
+  // Channel 1: label, then Tx Freq; Enter goes field by field.
+  session_.send_key("Enter");
   type("135.99");
-  session_.send_key("Tab");
+  session_.send_key("Enter");
   ASSERT_TRUE(shows("ERROR: Frequency too low"));
   session_.send_key("Space");
   ASSERT_TRUE(stops_showing("PRESS A KEY"));
   press("BSpace", 6);  // the cursor stayed in the field, after its text
   type("151.625");
-  session_.send_keys({"Tab", "Tab", "Tab"});  // Tx VT, I, Rx Freq
+  session_.send_keys({"Enter", "Enter", "Enter"});  // Tx VT, I, Rx Freq
   type("180");
   session_.send_key("F10");  // the current field is checked before Done
   ASSERT_TRUE(shows("ERROR: Frequency too high"));
@@ -313,24 +313,25 @@ class RadioRoundTrip : public ProgramE2e, public testing::WithParamInterface<Mod
   // Tx Freq, Tx VT, I, Rx Freq, Rx VT, I, C, S, L); every option value is one that each model
   // that keeps it can hold. Ends on the Program Radio button.
   void type_the_personality(const ModelCase& c) {
-    session_.send_key("Tab");
+    session_.send_key("Enter");
     type(c.channels[0].tx);
-    session_.send_keys({"Tab", "Space", "Tab", "Space", "Tab"});  // Tx VT 67.0, I on
+    session_.send_keys({"Enter", "Space", "Enter", "Space", "Enter"});  // Tx VT 67.0, I on
     type(c.channels[0].rx);
-    session_.send_keys({"Tab", "Space", "Space", "Tab", "Space"});       // Rx VT 69.3, I on
-    session_.send_keys({"Tab", "Tab", "Space", "Tab", "Space", "Tab"});  // C stays, S and L on
+    session_.send_keys({"Enter", "Space", "Space", "Enter", "Space"});  // Rx VT 69.3, I on
+    session_.send_keys(
+        {"Enter", "Enter", "Space", "Enter", "Space", "Enter"});  // C stays, S and L on
     // Channel 2: C off.
-    session_.send_key("Tab");
+    session_.send_key("Enter");
     type(c.channels[1].tx);
-    session_.send_keys({"Tab", "Tab", "Tab"});
+    session_.send_keys({"Enter", "Enter", "Enter"});
     type(c.channels[1].rx);
-    session_.send_keys({"Tab", "Tab", "Tab", "Space", "Tab", "Tab", "Tab"});
+    session_.send_keys({"Enter", "Enter", "Enter", "Space", "Enter", "Enter", "Enter"});
     // Channel 3.
-    session_.send_key("Tab");
+    session_.send_key("Enter");
     type(c.channels[2].tx);
-    session_.send_keys({"Tab", "Tab", "Tab"});
+    session_.send_keys({"Enter", "Enter", "Enter"});
     type(c.channels[2].rx);
-    press("Tab", 6);  // to channel 4's label
+    press("Enter", 6);  // to channel 4's label
     ASSERT_TRUE(shows(std::string(c.channels[2].rx)));
     // Straight down the label column to CCT, then the general options.
     press("Down", 13);
@@ -642,9 +643,9 @@ TEST_F(ProgramE2e, SigtermInTheEditorGivesTheTerminalBackAndLeavesTheFileAsItWas
   ASSERT_TRUE(shows("CHOOSE:"));
   session_.send_key("Enter");
   ASSERT_TRUE(shows("File: COUNTY.vhx"));
-  session_.send_key("Tab");
+  session_.send_key("Enter");
   type("160.5");
-  session_.send_key("Tab");  // stored in memory, not yet in the file
+  session_.send_key("Enter");  // stored in memory, not yet in the file
   ASSERT_TRUE(shows("160.5 "));
 
   const int pid = session_.program_pid();

@@ -77,9 +77,12 @@ class ChannelEditor : public ::testing::Test {
   void press_times(Key key, int times) {
     for (int i = 0; i < times; ++i) keys().push_key(key);
   }
-  // From the first field, Shift+Tab wraps round to the last buttons: Exit, Done, Program Radio,
-  // VT Tones, Power Save, Scan Options.
-  void to_button_from_first_field(int back) { press_times(keys::kShiftTab, back); }
+  // Tab from a channel field goes to the first option button, Scan Options; Right goes on to
+  // Power Save, VT Tones, Program Radio, Done and Exit.
+  void to_button(int right) {
+    press({keys::kTab});
+    press_times(keys::kRight, right);
+  }
 
   void edit(const char* path, const char* setup_band_split = personality::kBandSplitVhf) {
     editing::edit_personality(path, setup_band_split);
@@ -131,7 +134,9 @@ TEST_F(ChannelEditor, DoneWritesTheWholePersonalityInTheCurrentLayout) {
   const std::string bytes = file_bytes("NEW.vhx");
   EXPECT_EQ(bytes.size(), personality::kPersonalityFileSize);
   EXPECT_EQ(bytes, file_image(fresh_personality("NEW.vhx", personality::kBandSplitVhf)));
-  EXPECT_EQ(platform::HeadlessConsole::row_text(24), std::string(80, ' '));
+  // The bottom row says so, yellow on blue, until the menu's next key.
+  EXPECT_EQ(platform::HeadlessConsole::row_text(24), std::string(" NEW.vhx saved").append(66, ' '));
+  EXPECT_EQ(platform::HeadlessConsole::cell(24, 79).attribute, 30);
 }
 
 TEST_F(ChannelEditor, EscOnAnExistingFileLeavesItByteForByte) {
@@ -139,7 +144,8 @@ TEST_F(ChannelEditor, EscOnAnExistingFileLeavesItByteForByte) {
   const std::string before = file_bytes("FIXTURE.VHX");
   // Change a label, a flag and a tone on the way out; none of it may reach the file.
   type("ZZZ");
-  press({keys::kTab, keys::kTab, keys::kSpace, keys::kTab, keys::kSpace, keys::kEsc});
+  press({keys::kEnter, keys::kEnter, keys::kSpace, keys::kEnter, keys::kSpace, keys::kEsc});
+  type("y");  // discard the changes
   edit("FIXTURE.VHX");
   EXPECT_EQ(file_bytes("FIXTURE.VHX"), before);
   // The form showed what the file holds.
@@ -186,7 +192,7 @@ TEST_F(ChannelEditor, AnOlderFileRewrittenOnDoneGetsTheDefaultsItLacked) {
 TEST_F(ChannelEditor, TheFrequencyRuleFollowsTheBandStoredInTheFile) {
   personality::Personality uhf = fresh_personality("UHF.VHX", personality::kBandSplitUhf);
   ASSERT_TRUE(personality::personality_save(uhf, "UHF.VHX"));
-  press({keys::kTab});
+  press({keys::kEnter});
   type("450.0125");
   press({kF10});
   edit("UHF.VHX", personality::kBandSplitVhf);  // the setup says VHF
@@ -197,7 +203,7 @@ TEST_F(ChannelEditor, TheFrequencyRuleFollowsTheBandStoredInTheFile) {
 TEST_F(ChannelEditor, TwoEditsInARowBothStartFromTheDefaults) {
   // The first edit changes a label and a scan option and is saved.
   type("FIRST");
-  to_button_from_first_field(6);  // Scan Options
+  to_button(0);  // Scan Options
   press({keys::kEnter});
   type("6");
   press({kF10, kF10});
@@ -215,13 +221,13 @@ TEST_F(ChannelEditor, TwoEditsInARowBothStartFromTheDefaults) {
 }
 
 TEST_F(ChannelEditor, ARefusedFrequencyKeepsTheCursorInItsField) {
-  press({keys::kTab});
+  press({keys::kEnter});
   type("999");
-  press({keys::kTab, keys::kEnter});  // refused; Enter takes the message away
+  press({keys::kEnter, keys::kEnter});  // refused; Enter takes the message away
   // Still in the transmit frequency: put it right and go on.
   press({keys::kBackspace, keys::kBackspace, keys::kBackspace});
   type("146.52");
-  press({keys::kTab, kF10});
+  press({keys::kEnter, kF10});
   edit("FREQ.vhx");
 
   EXPECT_EQ(watch_.error_boxes(), 1);
@@ -238,9 +244,10 @@ TEST_F(ChannelEditor, ARefusedFrequencyKeepsTheCursorInItsField) {
 }
 
 TEST_F(ChannelEditor, DoneChecksTheCurrentFieldFirst) {
-  press({keys::kTab});
+  press({keys::kEnter});
   type("150.0025");
   press({kF10, keys::kEnter, keys::kEsc});  // refused: the form stays; then Exit
+  type("y");
   edit("STEP.vhx");
   EXPECT_EQ(watch_.error_boxes(), 1);
   EXPECT_TRUE(watch_.saw("ERROR: Frequency must be evenly divisible by 0.00625 or 0.005"));
@@ -248,9 +255,9 @@ TEST_F(ChannelEditor, DoneChecksTheCurrentFieldFirst) {
 }
 
 TEST_F(ChannelEditor, ToneChoicesComeFromTheToneList) {
-  press({keys::kTab, keys::kTab, keys::kSpace, keys::kSpace});  // Tx VT: NONE -> 67.0 -> 69.3
-  press({keys::kTab, keys::kTab, keys::kTab});                  // Rx VT
-  type("1");                                                    // the first tone from "1"
+  press({keys::kEnter, keys::kEnter, keys::kSpace, keys::kSpace});  // Tx VT: NONE, 67.0, 69.3
+  press({keys::kEnter, keys::kEnter, keys::kEnter});                // Rx VT
+  type("1");                                                        // the first tone from "1"
   press({kF10});
   edit("TONES.vhx");
   const personality::Personality p = load("TONES.vhx");
@@ -258,9 +265,9 @@ TEST_F(ChannelEditor, ToneChoicesComeFromTheToneList) {
   EXPECT_STREQ(p.main.channels[0].rx_vt, "100.0");
 }
 
-TEST_F(ChannelEditor, TabRunsRowByRowThenTheOptionsThenTheButtons) {
-  constexpr int kItems = 16 * 10 + 6 + 6;
-  press_times(keys::kTab, kItems);
+TEST_F(ChannelEditor, EnterRunsRowByRowThenTheOptionsThenTabTheButtons) {
+  press_times(keys::kEnter, 16 * 10 + 6);  // Enter on a button would press it
+  press_times(keys::kTab, 6);
   press({keys::kEsc});
   edit("ORDER.vhx");
 
@@ -291,15 +298,16 @@ TEST_F(ChannelEditor, AnOptionChangedThenExitLeavesTheFileAndDoneStoresIt) {
   ASSERT_TRUE(personality::personality_save(editing_test::report_fixture(), "OPT.VHX"));
   const std::string before = file_bytes("OPT.VHX");
 
-  to_button_from_first_field(6);  // Scan Options
+  to_button(0);  // Scan Options
   press({keys::kEnter});
   type("2");
   press({kF10, keys::kEsc});
+  type("y");
   edit("OPT.VHX");
   EXPECT_EQ(file_bytes("OPT.VHX"), before);
 
   watch_.forget();
-  to_button_from_first_field(6);
+  to_button(0);
   press({keys::kEnter});
   type("2");
   press({kF10, kF10});
@@ -310,7 +318,7 @@ TEST_F(ChannelEditor, AnOptionChangedThenExitLeavesTheFileAndDoneStoresIt) {
 }
 
 TEST_F(ChannelEditor, EachOptionScreenEditsItsBlockWithItsRules) {
-  to_button_from_first_field(5);  // Power Save
+  to_button(1);  // Power Save
   press({keys::kEnter, keys::kSpace, keys::kTab});
   type("40");                         // Rx On Time: 50 to 200
   press({keys::kTab, keys::kEnter});  // refused
@@ -343,23 +351,24 @@ TEST_F(ChannelEditor, EachOptionScreenEditsItsBlockWithItsRules) {
 }
 
 TEST_F(ChannelEditor, AnOptionScreenOpenedTwiceShowsTheFirstValues) {
-  to_button_from_first_field(6);
+  to_button(0);
   press({keys::kEnter});
   type("7");
   press({kF10});
   press({keys::kEnter});  // the button is still current: open it again
   press({keys::kEsc, keys::kEsc});
+  type("y");
   edit("TWICE.vhx");
 
-  // The last two waits are inside the second opening and back on the editor.
+  // The last three waits are inside the second opening, back on the editor and the question.
   const auto& waits = watch_.waits();
-  ASSERT_GE(waits.size(), 2u);
-  EXPECT_EQ(text_at(waits[waits.size() - 2], kScanWaitRow, kScanWaitCol, 3), "7  ");
+  ASSERT_GE(waits.size(), 3u);
+  EXPECT_EQ(text_at(waits[waits.size() - 3], kScanWaitRow, kScanWaitCol, 3), "7  ");
   EXPECT_FALSE(std::filesystem::exists("TWICE.vhx"));
 }
 
 TEST_F(ChannelEditor, TheProgramButtonReachesTheRadioCommands) {
-  to_button_from_first_field(3);  // Program Radio
+  to_button(3);  // Program Radio
   press({keys::kEnter, keys::kEsc});
   edit("PROG.vhx");
   EXPECT_EQ(editing_test::write_pers_calls(), 1);
