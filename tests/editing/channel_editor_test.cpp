@@ -394,4 +394,181 @@ TEST_F(ChannelEditor, ADoneThatCannotWriteSaysSoAndLeavesTheOldFile) {
   EXPECT_EQ(platform::HeadlessConsole::row_text(24), std::string(80, ' '));
 }
 
+// ---- keys a technician relies on ----
+
+const Key kF5 = keys::function_key(5);
+const Key kF6 = keys::function_key(6);
+const Key kF8 = keys::function_key(8);
+
+// A key of a script, after a pause of the user's (milliseconds).
+struct Step {
+  Key key;
+  int pause_ms = 0;
+};
+Step digit(char c, int pause_ms = 0) {
+  return Step{*platform::key_for_character(c), pause_ms};
+}
+
+TEST_F(ChannelEditor, TabGoesToTheOptionsAndShiftTabBackToTheChannelFieldLastLeft) {
+  struct Case {
+    const char* what;
+    std::vector<Key> keys;
+    std::pair<int, int> ends_on;
+  };
+  std::vector<Key> to_channel_3_rx_vt(20 + 5, keys::kEnter);
+  std::vector<Key> back_from_vt_tones = to_channel_3_rx_vt;
+  back_from_vt_tones.insert(back_from_vt_tones.end(),
+                            {keys::kTab, keys::kRight, keys::kRight, keys::kShiftTab});
+  std::vector<Key> tab_from_rx_vt = to_channel_3_rx_vt;
+  tab_from_rx_vt.push_back(keys::kTab);
+  std::vector<Key> down_to_cct_then_tab(16, keys::kDown);
+  down_to_cct_then_tab.push_back(keys::kTab);
+  const Case cases[] = {
+      {"Tab from channel 1's label", {keys::kTab}, {22, 2}},
+      {"Tab from channel 3's Rx VT", tab_from_rx_vt, {22, 2}},
+      {"Shift+Tab from VT Tones", back_from_vt_tones, {5, kRxVtCol}},
+      {"Down from channel 16 goes on to CCT", std::vector<Key>(16, keys::kDown), {20, 7}},
+      {"Tab between the general options", down_to_cct_then_tab, {20, 28}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    watch_.forget();
+    for (Key key : c.keys) keys().push_key(key);
+    press({keys::kEsc});  // nothing changed: the editor ends at once
+    edit("MOVE.vhx");
+    ASSERT_FALSE(watch_.waits().empty());
+    EXPECT_EQ(current_item(watch_.waits().back()), c.ends_on);
+  }
+}
+
+TEST_F(ChannelEditor, TypedDigitsChooseTheFirstToneThatStartsWithThem) {
+  struct Case {
+    const char* what;
+    std::vector<Step> steps;
+    const char* stored;
+  };
+  const Case cases[] = {
+      {"1", {digit('1')}, "100.0"},
+      {"15", {digit('1'), digit('5')}, "151.4"},
+      {"156", {digit('1'), digit('5'), digit('6')}, "156.7"},
+      {"156.7", {digit('1'), digit('5'), digit('6'), digit('.'), digit('7')}, "156.7"},
+      {"a pause under a second goes on", {digit('1'), digit('5', 900)}, "151.4"},
+      {"a pause of a second starts over", {digit('1'), digit('7', 1000)}, " 71.9"},
+      {"a letter starts over", {digit('1'), digit('n'), digit('7')}, " 71.9"},
+      {"a digit nothing goes on with starts over", {digit('1'), digit('8'), digit('7')}, " 71.9"},
+      {"no tone starts so: nothing changes", {digit('1'), digit('9'), digit('3')}, "192.8"},
+      {"Backspace steps back", {digit('1'), Step{keys::kBackspace}}, " 97.4"},
+      {"Backspace from NONE goes round to the last", {Step{keys::kBackspace}}, "254.1"},
+      {"Shift+Space steps back",
+       {Step{keys::kSpace}, Step{keys::kSpace}, Step{keys::kShiftSpace}},
+       " 67.0"},
+      {"Space goes on from a typed tone",
+       {digit('1'), digit('5'), digit('6'), Step{keys::kSpace}},
+       "159.8"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove("TONE.vhx");
+    press({keys::kEnter, keys::kEnter});  // channel 1's Tx VT
+    for (const Step& step : c.steps) {
+      if (step.pause_ms > 0) keys().push_pause(static_cast<std::uint64_t>(step.pause_ms));
+      keys().push_key(step.key);
+    }
+    press({kF10});
+    edit("TONE.vhx");
+    EXPECT_STREQ(load("TONE.vhx").main.channels[0].tx_vt, c.stored);
+  }
+}
+
+TEST_F(ChannelEditor, FieldsTakeOnlyWhatTheyHoldAndCapitals) {
+  type("cofire");  // the label
+  press({keys::kEnter});
+  type("1a5x4.1.5");                                          // Tx Freq: digits and one point
+  press({keys::kTab, keys::kEnter, keys::kTab, keys::kTab});  // Scan Options: Scan Enable Ch.
+  type("99");
+  press({keys::kTab, keys::kEnter});  // refused; Enter takes the message away
+  press({keys::kBackspace, keys::kBackspace});
+  type("x16");
+  press({keys::kTab, keys::kTab});  // Priority Ch.
+  type("-0");
+  press({kF10, kF10});
+  edit("COFIRE.vhx");
+
+  EXPECT_EQ(watch_.error_boxes(), 1);
+  EXPECT_TRUE(watch_.saw("ERROR: Enter a number from 0 to 16"));
+  const personality::Personality p = load("COFIRE.vhx");
+  EXPECT_STREQ(p.main.channels[0].label, "COFIRE");
+  EXPECT_STREQ(p.main.channels[0].tx_freq, "154.15");
+  EXPECT_STREQ(p.scan.scan_enable_ch, "16");
+  EXPECT_STREQ(p.scan.priority_ch, "0");
+}
+
+TEST_F(ChannelEditor, EscWithChangesAsksAndNoGoesBackToTheFieldAsTyped) {
+  struct Case {
+    const char* what;
+    Key answer;
+  };
+  const Case cases[] = {{"N", *platform::key_for_character('n')},
+                        {"Enter: the question starts on No", keys::kEnter},
+                        {"Esc", keys::kEsc}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove("ASK.vhx");
+    watch_.forget();
+    type("ENGINE");  // typed, not yet stored
+    press({keys::kEsc, c.answer});
+    type("S");  // the typing goes on where it stood
+    press({kF10});
+    edit("ASK.vhx");
+    EXPECT_TRUE(watch_.saw("Discard the changes to ASK.vhx (Y/N)?"));
+    EXPECT_STREQ(load("ASK.vhx").main.channels[0].label, "ENGINES");
+  }
+
+  // The Exit button asks the same; Y leaves without saving.
+  watch_.forget();
+  press({keys::kTab, keys::kSpace});  // Scan Options: a flag changed
+  press({keys::kDown, keys::kDown, keys::kDown, keys::kDown, keys::kDown, keys::kSpace, kF10});
+  to_button(5);  // back on Scan Options: on to Exit
+  press({keys::kEnter});
+  type("y");
+  edit("GONE.vhx");
+  EXPECT_TRUE(watch_.saw("Discard the changes to GONE.vhx (Y/N)?"));
+  EXPECT_FALSE(std::filesystem::exists("GONE.vhx"));
+}
+
+TEST_F(ChannelEditor, RowToolsCopyPutAndClearAChannelThroughTheFieldChecks) {
+  type("ENGINE");
+  press({keys::kEnter});
+  type("154.43");
+  press({keys::kEnter});
+  type("1");                                    // Tx VT 100.0
+  press({kF5, keys::kDown, keys::kDown, kF6});  // into channel 3
+  press({keys::kUp, kF8});                      // clear channel 2
+  press({kF10});
+  edit("ROWS.vhx");
+  const personality::Personality p = load("ROWS.vhx");
+  EXPECT_EQ(p.main.channels[2].number, 3);
+  EXPECT_STREQ(p.main.channels[2].label, "ENGINE");
+  EXPECT_STREQ(p.main.channels[2].tx_freq, "154.43");
+  EXPECT_STREQ(p.main.channels[2].tx_vt, "100.0");
+  EXPECT_EQ(p.main.channels[2].c_flag, 1);
+  const personality::Channel& cleared = p.main.channels[1];
+  EXPECT_STREQ(cleared.label, "CHAN 2");
+  EXPECT_STREQ(cleared.tx_freq, "");
+  EXPECT_STREQ(cleared.rx_vt, " NONE");
+  EXPECT_EQ(cleared.c_flag, 0);
+  EXPECT_EQ(watch_.error_boxes(), 0);
+
+  // The copy stays for the next edit, where a UHF file refuses its VHF frequency: nothing of it
+  // is put, as typing it would be refused.
+  ASSERT_TRUE(personality::personality_save(
+      fresh_personality("UHF.VHX", personality::kBandSplitUhf), "UHF.VHX"));
+  const std::string before = file_bytes("UHF.VHX");
+  watch_.forget();
+  press({kF6, keys::kEnter, kF10});
+  edit("UHF.VHX");
+  EXPECT_TRUE(watch_.saw("ERROR: Frequency too low"));
+  EXPECT_EQ(file_bytes("UHF.VHX"), before);
+}
+
 }  // namespace
