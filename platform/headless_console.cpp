@@ -38,6 +38,7 @@ std::string HeadlessConsole::text_at(int row, int col, int length) {
 }
 
 InputEvent HeadlessConsole::wait_event() {
+  if (wait_hook_) wait_hook_();
   if (script_.empty()) throw ScriptExhausted();
   const Step step = script_.front();
   script_.pop_front();

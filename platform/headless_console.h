@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <initializer_list>
 #include <stdexcept>
 #include <string>
@@ -40,6 +41,9 @@ class HeadlessConsole final : public Console {
   // still otherwise.
   void push_pause(std::uint64_t milliseconds) { pause_ns_ += milliseconds * 1'000'000; }
   std::size_t pending() const { return script_.size(); }
+  // Called each time the program waits for input, before the next event is taken: a test looks
+  // at the screen or the files as they stand then.
+  void set_wait_hook(std::function<void()> hook) { wait_hook_ = std::move(hook); }
 
   void set_mouse_present(bool present) { mouse_present_ = present; }
   void set_video_mode(int mode) { video_mode_ = mode; }
@@ -76,6 +80,7 @@ class HeadlessConsole final : public Console {
   }
 
   std::deque<Step> script_;
+  std::function<void()> wait_hook_;
   std::uint64_t pause_ns_ = 0;
   ScriptClock clock_;
   MouseState mouse_{};

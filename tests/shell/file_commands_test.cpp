@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <vector>
 
 #include "personality/personality.h"
@@ -80,20 +81,35 @@ TEST_F(FileCommandTest, NewPersonalityDoneMakesTheFile) {
   EXPECT_EQ(file_bytes("NEWONE.vhx").size(), 864u);
 }
 
+TEST_F(FileCommandTest, ANewNameTypedInLowerCaseIsEnteredInCapitals) {
+  console_.push_key(platform::Key{49, 'n'});
+  console_.type("cofire");
+  run({keys::kEnter, keys::function_key(10)});
+  EXPECT_EQ(file_bytes("COFIRE.vhx").size(), 864u);
+}
+
 TEST_F(FileCommandTest, NewPersonalityWithABadNameIsRefusedInTheForm) {
   console_.push_key(platform::Key{49, 'n'});
-  console_.type("bad");
+  console_.type("ba-");
   // Enter is refused (message box, key), the name is cleared with Backspace, then Esc.
   run({keys::kEnter, keys::kEnter, keys::kBackspace, keys::kBackspace, keys::kBackspace,
        keys::kEsc});
-  EXPECT_FALSE(std::filesystem::exists("bad.vhx"));
+  EXPECT_FALSE(std::filesystem::exists("BA-.vhx"));
 }
 
-TEST_F(FileCommandTest, DeleteRemovesTheChosenFile) {
+TEST_F(FileCommandTest, DeleteRemovesTheChosenFileAndSaysSoUntilTheNextKey) {
+  // The bottom row at each of the menu's waits after the delete: Down, then Exit.
+  std::vector<std::string> bottom_rows;
+  console_.set_wait_hook([&] {
+    if (console_.pending() <= 2) bottom_rows.push_back(HeadlessConsole::row_text(24));
+  });
   // The list is in byte order: COUNTY, MARINE, SITE_UHF; Down then Enter chooses MARINE.
-  run({platform::Key{32, 'd'}, keys::kDown, keys::kEnter});
+  run({platform::Key{32, 'd'}, keys::kDown, keys::kEnter, keys::kDown});
   EXPECT_FALSE(std::filesystem::exists("MARINE.vhx"));
   EXPECT_TRUE(std::filesystem::exists("COUNTY.vhx"));
+  ASSERT_EQ(bottom_rows.size(), 2u);
+  EXPECT_EQ(bottom_rows[0].substr(0, 20), " MARINE.vhx deleted ");
+  EXPECT_EQ(bottom_rows[1], std::string(80, ' '));
 }
 
 TEST_F(FileCommandTest, EditOpensTheChosenFileAndEscLeavesItAlone) {
@@ -103,11 +119,17 @@ TEST_F(FileCommandTest, EditOpensTheChosenFileAndEscLeavesItAlone) {
   EXPECT_STREQ(personality::the_personality().main.channels[0].label, "DISPATCH");
 }
 
+// N, Esc or Enter (the question starts on No) keep the file; nothing is read.
 TEST_F(FileCommandTest, ReadIntoAnExistingNameAnsweredNoLeavesTheFileAndClearsMemory) {
   const std::vector<char> before = file_bytes("COUNTY.vhx");
-  console_.push_key(platform::Key{19, 'r'});
-  console_.type("COUNTY");
-  run({keys::kEnter, platform::Key{49, 'n'}});
+  for (platform::Key answer : {platform::Key{49, 'n'}, keys::kEsc, keys::kEnter}) {
+    SCOPED_TRACE(answer.scan);
+    console_.push_key(platform::Key{19, 'r'});
+    console_.type("COUNTY");
+    console_.push_keys({keys::kEnter, answer});
+  }
+  run({});
+  EXPECT_EQ(console_.pending(), 0u) << "no model was asked for";
   EXPECT_EQ(file_bytes("COUNTY.vhx"), before);
   const personality::Personality& p = personality::the_personality();
   const auto* bytes = reinterpret_cast<const unsigned char*>(&p);

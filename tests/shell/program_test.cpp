@@ -92,6 +92,19 @@ TEST_F(ProgramTest, SetupPortChangeIsStoredAtExit) {
   EXPECT_EQ(text_of(file_bytes("varnholt.cfg"), 98), "STANDARD LPT2");
 }
 
+// Done writes the setup at once, so that a program ended by a signal or a closed terminal keeps
+// it: the file holds the change while the menu waits for its next key.
+TEST_F(ProgramTest, SetupDoneWritesTheFileBeforeTheMenuGoesOn) {
+  std::string port_when_back;
+  console_.set_wait_hook([&] {
+    if (console_.pending() == 1 && std::filesystem::exists("varnholt.cfg"))
+      port_when_back = text_of(file_bytes("varnholt.cfg"), 98);
+  });
+  run({platform::Key{31, 's'}, keys::kTab, keys::kTab, keys::kTab, keys::kTab, keys::kSpace,
+       keys::function_key(10), platform::Key{45, 'x'}});
+  EXPECT_EQ(port_when_back, "STANDARD LPT2");
+}
+
 TEST_F(ProgramTest, SetupEditsStayWhenTheSetupIsLeftWithExit) {
   run({platform::Key{31, 's'}, keys::kTab, keys::kTab, keys::kTab, keys::kTab, keys::kSpace,
        keys::kSpace, keys::kEsc, platform::Key{45, 'x'}});
