@@ -483,8 +483,10 @@ TEST_F(ChannelEditor, TypedDigitsChooseTheFirstToneThatStartsWithThem) {
 TEST_F(ChannelEditor, FieldsTakeOnlyWhatTheyHoldAndCapitals) {
   type("cofire");  // the label
   press({keys::kEnter});
-  type("1a5x4.1.5");                                          // Tx Freq: digits and one point
-  press({keys::kTab, keys::kEnter, keys::kTab, keys::kTab});  // Scan Options: Scan Enable Ch.
+  type("1a5x4.1.5");             // Tx Freq: digits and one point
+  press_times(keys::kDown, 16);  // CCT: no minus, its range starts at 0
+  type("-30");
+  press({keys::kUp, keys::kTab, keys::kEnter, keys::kTab, keys::kTab});  // Scan Enable Ch.
   type("99");
   press({keys::kTab, keys::kEnter});  // refused; Enter takes the message away
   press({keys::kBackspace, keys::kBackspace});
@@ -499,6 +501,7 @@ TEST_F(ChannelEditor, FieldsTakeOnlyWhatTheyHoldAndCapitals) {
   const personality::Personality p = load("COFIRE.vhx");
   EXPECT_STREQ(p.main.channels[0].label, "COFIRE");
   EXPECT_STREQ(p.main.channels[0].tx_freq, "154.15");
+  EXPECT_EQ(p.main.cct, 30);
   EXPECT_STREQ(p.scan.scan_enable_ch, "16");
   EXPECT_STREQ(p.scan.priority_ch, "0");
 }
