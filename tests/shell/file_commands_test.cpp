@@ -17,11 +17,12 @@
 #include "shell/main_program.h"
 #include "shell/sample_personalities.h"
 #include "shell/setup_record.h"
-#include "tests/shell/temp_dir.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
 using platform::HeadlessConsole;
+using test_support::ScratchDir;
 namespace keys = platform::keys;
 
 constexpr platform::Key kExit{45, 'x'};
@@ -63,7 +64,7 @@ class FileCommandTest : public ::testing::Test {
     return shell::run_program(console_);
   }
 
-  TempDir dir_;
+  ScratchDir dir_;
   HeadlessConsole console_;
 };
 
@@ -98,18 +99,15 @@ TEST_F(FileCommandTest, NewPersonalityWithABadNameIsRefusedInTheForm) {
 }
 
 TEST_F(FileCommandTest, DeleteRemovesTheChosenFileAndSaysSoUntilTheNextKey) {
-  // The bottom row at each of the menu's waits after the delete: Down, then Exit.
-  std::vector<std::string> bottom_rows;
-  console_.set_wait_hook([&] {
-    if (console_.pending() <= 2) bottom_rows.push_back(HeadlessConsole::row_text(24));
-  });
   // The list is in byte order: COUNTY, MARINE, SITE_UHF; Down then Enter chooses MARINE.
   run({platform::Key{32, 'd'}, keys::kDown, keys::kEnter, keys::kDown});
   EXPECT_FALSE(std::filesystem::exists("MARINE.vhx"));
   EXPECT_TRUE(std::filesystem::exists("COUNTY.vhx"));
-  ASSERT_EQ(bottom_rows.size(), 2u);
-  EXPECT_EQ(bottom_rows[0].substr(0, 20), " MARINE.vhx deleted ");
-  EXPECT_EQ(bottom_rows[1], std::string(80, ' '));
+  // The menu's last two waits, for Down and for Exit: the notice, then a blank bottom row.
+  const std::vector<platform::ScreenShot>& waits = console_.screens_at_waits();
+  ASSERT_GE(waits.size(), 2u);
+  EXPECT_EQ(waits[waits.size() - 2].text_at(24, 0, 20), " MARINE.vhx deleted ");
+  EXPECT_EQ(waits.back().rows[24], std::string(80, ' '));
 }
 
 TEST_F(FileCommandTest, EditOpensTheChosenFileAndEscLeavesItAlone) {
