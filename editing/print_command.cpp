@@ -2,10 +2,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "editing/cups_printing.h"
 #include "editing/printer.h"
 #include "editing/report.h"
+#include "kit/kit.h"
 #include "personality/personality.h"
 #include "screen/file_chooser.h"
 #include "screen/toolkit.h"
@@ -63,8 +65,12 @@ int print_personality_file(const char* path, const char* printer_device, const s
   const char* name = printer_device ? printer_device : "";
   const PrinterTarget target =
       printer_target(name, search_path ? search_path : kDefaultSearchPath, queue);
-  if (!send_to_printer(target, personality_report(p)))
+  if (send_to_printer(target, personality_report(p))) {
+    const std::string notice = std::string(path) + " printed to " + name;
+    kit::show_notice(notice.c_str());
+  } else {
     screen::message_box(printer_failure_text(target, name).c_str(), screen::kErrorAttr, true);
+  }
   return 0;
 }
 

@@ -1,10 +1,9 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 
 #include "kit/kit.h"
-#include "personality/radio_image.h"
+#include "personality/radio_model.h"
 #include "personality/tone_table.h"
 
 namespace radiolink {
@@ -48,9 +47,9 @@ struct RadioSetup {
   const personality::ToneTable* tones;
 };
 
-// Runs "mob_port" for the setup's port: the model chosen, or nothing when the user left the
-// form or its letter names no model.
-std::optional<personality::ImageModel> choose_model(const char* port_name);
+// Runs "mob_port" for the setup's port: the model chosen, or null when the user left the form
+// or its letter names no model.
+const personality::RadioModel* choose_model(const char* port_name);
 
 // Reads a radio into a new personality file. Returns -1.
 int read_file(const RadioSetup& setup);

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "personality/radio_image.h"
+#include "personality/radio_model.h"
 #include "platform/console.h"
 #include "platform/keys.h"
 #include "radiolink/connection_test.h"
@@ -102,9 +102,9 @@ bool key_goes_on() {
 
 int test_connection(kit::CallContext&) {
   const char* port_name = the_setup().port_name;
-  const std::optional<personality::ImageModel> model = radiolink::choose_model(port_name);
-  if (!model) return 0;
-  const char letter = personality::model_constants(*model).letter;
+  const personality::RadioModel* model = radiolink::choose_model(port_name);
+  if (model == nullptr) return 0;
+  const char letter = model->letter;
 
   StepWindow window;
   if (!window.open(std::string("Port ") + port_name + ", radio '" + letter + "'")) {
