@@ -37,6 +37,13 @@ struct CallContext {
 };
 using Callback = int (*)(CallContext&);
 
+// A field check written as a plain function of the field's text (1 accepts, 0 refuses), as the
+// function list hands it to the kit: field_check<tx_validate>.
+template <int (*check)(const char*)>
+int field_check(CallContext& call) {
+  return check(call.text != nullptr ? call.text : "");
+}
+
 // The function list: an ordered table of named callbacks ending with {nullptr, nullptr}.
 struct FunctionEntry {
   const char* name;
