@@ -38,31 +38,35 @@ Form* dl_fmget(const char* name, DataArea data, const FunctionEntry* functions,
   form->def = def;
   form->base = static_cast<unsigned char*>(data.base);
   form->extent = def.panel.extent;
-  for (const ItemDef& item : def.items) {
+  for (const BoundItem& item : def.items) {
     const std::string item_object =
         object + ", " +
-        (item.kind == ItemKind::button ? "button \"" + item.label : "field \"" + item.member) +
+        (item.def.kind == ItemKind::button ? "button \"" + item.def.label
+                                           : "field \"" + item.def.member) +
         "\"";
-    if (!item.list.empty() && memory_file == nullptr) {
-      return fail(where(*library, item.line, item_object) + "list \"" + item.list +
+    const std::string item_where = where(*library, item.def.line, item_object);
+    if (!item.def.list.empty() && memory_file == nullptr) {
+      return fail(item_where + "list \"" + item.def.list +
                   "\" needs the text file, and none was given");
     }
-    BoundItem bound;
-    std::string fault = bind_item(item, data.type, memory_file, functions, bound);
-    if (fault.empty() && functions == nullptr && !(item.check.empty() && item.call.empty())) {
-      fault = "no function list given for its callback";
+    if (functions == nullptr && !(item.def.check.empty() && item.def.call.empty())) {
+      return fail(item_where + "no function list given for its callback");
     }
-    if (fault.empty() && bound.def.at.col + bound.def.width > platform::kScreenCols) {
-      fault = "runs past the 80 x 25 screen";
-    }
-    if (!fault.empty()) return fail(where(*library, item.line, item_object) + fault);
+    // What the load could not join (it was not given the data types, the text file or the
+    // function list) is joined now.
+    BoundItem bound = item;
+    if (!bind_item(bound, data.type, memory_file, functions, item_where)) return nullptr;
     form->extent.include(bound.def.at.row, bound.def.at.col);
     form->extent.include(bound.def.at.row,
                          bound.def.at.col + bound.def.width - 1 + (def.panel.shadow ? 1 : 0));
     form->items.push_back(std::move(bound));
   }
   for (const KeyBinding& binding : def.keys) {
-    Callback callback = find_callback(functions, binding.call);
+    Callback callback = nullptr;
+    if (functions != nullptr) {
+      callback =
+          binding.callback != nullptr ? binding.callback : find_callback(functions, binding.call);
+    }
     if (callback == nullptr) {
       return fail(where(*library, binding.line, object) + "unknown callback \"" + binding.call +
                   "\"");

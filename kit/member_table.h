@@ -14,20 +14,19 @@
 
 #include "kit/kit.h"
 
+// clang-format off
 // A member named as the record names it: its offset and its whole width.
 #define KIT_MEMBER(Record, field, kind)                                                         \
-  ::kit::Member {                                                                               \
-    #field, offsetof(Record, field), sizeof(Record::field), ::kit::MemberKind::kind, 0, 0 \
-  }
+  ::kit::Member{#field, offsetof(Record, field), sizeof(Record::field),                         \
+                ::kit::MemberKind::kind, 0, 0}
 
 // One member of each element of a record's array of `Element` records, named
 // "<array>[].<field>"; a form names one element as "<array>[3].<field>".
-#define KIT_ARRAY_MEMBER(Record, array, Element, field, kind)                           \
-  ::kit::Member {                                                                       \
-    #array "[]." #field, offsetof(Record, array) + offsetof(Element, field),            \
-        sizeof(Element::field), ::kit::MemberKind::kind,                                \
-        std::extent_v<decltype(Record::array)>, sizeof(Element)                         \
-  }
+#define KIT_ARRAY_MEMBER(Record, array, Element, field, kind)                                   \
+  ::kit::Member{#array "[]." #field, offsetof(Record, array) + offsetof(Element, field),        \
+                sizeof(Element::field), ::kit::MemberKind::kind,                                \
+                std::extent_v<decltype(Record::array)>, sizeof(Element)}
+// clang-format on
 
 namespace kit {
 

@@ -1,0 +1,174 @@
+#pragma once
+
+// The keys each object of the form library accepts, one table per object: the key, what value it
+// takes (with its range) and the member of the description it fills. The loader checks every key
+// of the file against these tables and reads the values through them; kit/README.md lists the
+// same keys ("Every key"), and a test holds the two together.
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "kit/library.h"
+#include "platform/video_cells.h"
+
+namespace kit {
+
+enum class KeyValue {
+  position,  // [row, col], from the object's origin; must land on the screen
+  number,    // a whole number from `low` to `high`
+  boolean,   // true or false
+  name,      // a text taken as it stands: a callback, a member, a topic, a list
+  text,      // a text drawn on the screen (UTF-8 in the file, code page 437 in the description)
+  lines,     // a block of lines drawn on the screen, one row down per line
+  table,     // a table the loader reads itself
+  tables,    // a list of tables the loader reads itself
+  texts,     // a list of texts the loader reads itself
+};
+
+template <class Def>
+using KeyTarget = std::variant<std::monostate, Position Def::*, int Def::*, std::uint8_t Def::*,
+                               bool Def::*, std::string Def::*>;
+
+template <class Def>
+struct LibraryKey {
+  std::string_view key;
+  KeyValue value = KeyValue::name;
+  int low = 0;
+  int high = 0;
+  bool required = false;
+  KeyTarget<Def> target{};  // none: the loader reads the key itself
+};
+
+// The rows, written the way they read: number("style", -1, 4, &MenuDef::style).
+template <class Def>
+constexpr LibraryKey<Def> position(std::string_view key, Position Def::*target,
+                                   bool required = false) {
+  return {key, KeyValue::position, 0, 0, required, target};
+}
+template <class Def, class Member>
+constexpr LibraryKey<Def> number(std::string_view key, int low, int high, Member Def::*target) {
+  return {key, KeyValue::number, low, high, false, target};
+}
+template <class Def>
+constexpr LibraryKey<Def> attribute(std::string_view key, std::uint8_t Def::*target) {
+  return {key, KeyValue::number, 0, 255, false, target};
+}
+template <class Def>
+constexpr LibraryKey<Def> boolean(std::string_view key, bool Def::*target) {
+  return {key, KeyValue::boolean, 0, 0, false, target};
+}
+template <class Def>
+constexpr LibraryKey<Def> name(std::string_view key, std::string Def::*target) {
+  return {key, KeyValue::name, 0, 0, false, target};
+}
+template <class Def>
+constexpr LibraryKey<Def> text(std::string_view key, std::string Def::*target) {
+  return {key, KeyValue::text, 0, 0, false, target};
+}
+// A key the loader reads itself (`value` says what it takes).
+template <class Def>
+constexpr LibraryKey<Def> read_apart(std::string_view key, KeyValue value, int low = 0,
+                                     int high = 0) {
+  return {key, value, low, high, false, {}};
+}
+
+// What forms and windows share: where they stand and what they draw.
+inline constexpr LibraryKey<PanelDef> kPanelKeys[] = {
+    position("at", &PanelDef::origin),
+    attribute("attr", &PanelDef::attribute),
+    boolean("shadow", &PanelDef::shadow),
+    name("help", &PanelDef::help),
+    read_apart<PanelDef>("boxes", KeyValue::tables),
+    read_apart<PanelDef>("screen", KeyValue::lines),
+    read_apart<PanelDef>("texts", KeyValue::tables),
+};
+
+// A form: the panel's keys and these.
+inline constexpr LibraryKey<FormDef> kFormKeys[] = {
+    name("data", &FormDef::data_type),
+    attribute("field_attr", &FormDef::field_attribute),
+    attribute("current_attr", &FormDef::current_attribute),
+    attribute("button_attr", &FormDef::button_attribute),
+    read_apart<FormDef>("keys", KeyValue::table),
+    read_apart<FormDef>("items", KeyValue::tables),
+};
+
+inline constexpr LibraryKey<MenuDef> kMenuKeys[] = {
+    position("at", &MenuDef::origin),
+    text("title", &MenuDef::title),
+    number("style", -1, 4, &MenuDef::style),
+    boolean("shadow", &MenuDef::shadow),
+    attribute("attr", &MenuDef::attribute),
+    attribute("current_attr", &MenuDef::current_attribute),
+    attribute("hot_attr", &MenuDef::hot_attribute),
+    name("help", &MenuDef::help),
+    read_apart<MenuDef>("entries", KeyValue::tables),
+};
+
+inline constexpr LibraryKey<MenuEntryDef> kMenuEntryKeys[] = {
+    text("text", &MenuEntryDef::text), read_apart<MenuEntryDef>("hot", KeyValue::name),
+    name("call", &MenuEntryDef::call), name("form", &MenuEntryDef::form),
+    name("help", &MenuEntryDef::help),
+};
+
+inline constexpr LibraryKey<BoxDef> kBoxKeys[] = {
+    position("from", &BoxDef::from, true),      position("to", &BoxDef::to, true),
+    number("style", -1, 4, &BoxDef::style),     attribute("attr", &BoxDef::attribute),
+    read_apart<BoxDef>("fill", KeyValue::text),
+};
+
+inline constexpr LibraryKey<TextDef> kTextKeys[] = {
+    position("at", &TextDef::at, true),
+    text("text", &TextDef::text),
+    attribute("attr", &TextDef::attribute),
+};
+
+// An item names its kind by its first key; the loader reads that key itself.
+inline constexpr LibraryKey<ItemDef> kItemKeys[] = {
+    read_apart<ItemDef>("text", KeyValue::name),
+    read_apart<ItemDef>("flag", KeyValue::name),
+    read_apart<ItemDef>("int16", KeyValue::name),
+    read_apart<ItemDef>("choice", KeyValue::name),
+    read_apart<ItemDef>("display", KeyValue::name),
+    read_apart<ItemDef>("button", KeyValue::text),
+    position("at", &ItemDef::at, true),
+    number("width", 1, platform::kScreenCols, &ItemDef::width),
+    number("capacity", 1, 255, &ItemDef::capacity),
+    name("check", &ItemDef::check),
+    name("call", &ItemDef::call),
+    name("help", &ItemDef::help),
+    name("list", &ItemDef::list),
+    read_apart<ItemDef>("choices", KeyValue::texts),
+    boolean("popup", &ItemDef::popup),
+    read_apart<ItemDef>("show", KeyValue::name),
+    number("min", -32768, 32767, &ItemDef::minimum),
+    number("max", -32768, 32767, &ItemDef::maximum),
+};
+
+// Repeated rows of items.
+struct RepeatDef {
+  int count = 0;
+  int step = 1;
+};
+inline constexpr LibraryKey<RepeatDef> kRepeatKeys[] = {
+    number("repeat", 1, platform::kScreenRows, &RepeatDef::count),
+    number("step", 0, platform::kScreenRows, &RepeatDef::step),
+    read_apart<RepeatDef>("items", KeyValue::tables),
+};
+
+// One row of the key tables as kit/README.md writes it: "window", "at", "[row, col]".
+struct KeyRow {
+  std::string object;
+  std::string key;
+  std::string value;
+  friend bool operator==(const KeyRow&, const KeyRow&) = default;
+};
+
+// Every key of every object, in the order of the tables.
+std::vector<KeyRow> library_key_rows();
+
+}  // namespace kit
