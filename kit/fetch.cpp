@@ -16,10 +16,8 @@ std::string where(const Library& library, int line, const std::string& object) {
   return library.file + ":" + std::to_string(line) + ": " + object + ": ";
 }
 
-}  // namespace
-
-Form* dl_fmget(const char* name, DataArea data, const FunctionEntry* functions,
-               MemoryFile* memory_file, Library* library) {
+Form* fetch_form(const char* name, DataArea data, const FunctionEntry* functions,
+                 MemoryFile* memory_file, Library* library) {
   if (library == nullptr || name == nullptr) return fail("dl_fmget: no library");
   auto found = library->forms.find(std::string_view(name));
   if (found == library->forms.end()) return fail(library->file + ": no form \"" + name + "\"");
@@ -77,8 +75,8 @@ Form* dl_fmget(const char* name, DataArea data, const FunctionEntry* functions,
   return form.release();
 }
 
-Menu* dl_mnget(const char* name, int, const FunctionEntry* functions, const FormBinding* forms,
-               Library* library) {
+Menu* fetch_menu(const char* name, const FunctionEntry* functions, const FormBinding* forms,
+                 Library* library) {
   if (library == nullptr || name == nullptr) return fail("dl_mnget: no library");
   auto found = library->menus.find(std::string_view(name));
   if (found == library->menus.end()) return fail(library->file + ": no menu \"" + name + "\"");
@@ -115,7 +113,7 @@ Menu* dl_mnget(const char* name, int, const FunctionEntry* functions, const Form
   return menu.release();
 }
 
-Window* dl_wnget(const char* name, const FunctionEntry*, Library* library) {
+Window* fetch_window(const char* name, Library* library) {
   if (library == nullptr || name == nullptr) return fail("dl_wnget: no library");
   auto found = library->windows.find(std::string_view(name));
   if (found == library->windows.end()) return fail(library->file + ": no window \"" + name + "\"");
@@ -124,6 +122,25 @@ Window* dl_wnget(const char* name, const FunctionEntry*, Library* library) {
   window->def = found->second;
   kit_state().last_error.clear();
   return window;
+}
+
+}  // namespace
+
+// Copying a description allocates; no exception may leave the kit.
+Form* dl_fmget(const char* name, DataArea data, const FunctionEntry* functions,
+               MemoryFile* memory_file, Library* library) noexcept {
+  return without_exceptions(
+      "dl_fmget", [&] { return fetch_form(name, data, functions, memory_file, library); });
+}
+
+Menu* dl_mnget(const char* name, int, const FunctionEntry* functions, const FormBinding* forms,
+               Library* library) noexcept {
+  return without_exceptions("dl_mnget",
+                            [&] { return fetch_menu(name, functions, forms, library); });
+}
+
+Window* dl_wnget(const char* name, const FunctionEntry*, Library* library) noexcept {
+  return without_exceptions("dl_wnget", [&] { return fetch_window(name, library); });
 }
 
 void fm_free(Form* form) {

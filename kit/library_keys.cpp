@@ -1,8 +1,42 @@
 #include "kit/library_keys.h"
 
+#include <cctype>
+
+#include "platform/keys.h"
+
 namespace kit {
 
 namespace {
+
+constexpr NamedKey kNamedKeys[] = {
+    {"Esc", platform::scan::kEsc},
+    {"Enter", platform::scan::kEnter},
+    {"Tab", platform::scan::kTab},
+    {"ShiftTab", platform::scan::kTab},
+    {"Backspace", platform::scan::kBackspace},
+    {"Space", platform::scan::kSpace},
+    {"Backquote", platform::scan::kBackquote},
+    {"F1", platform::keys::function_key(1).scan},
+    {"F2", platform::keys::function_key(2).scan},
+    {"F3", platform::keys::function_key(3).scan},
+    {"F4", platform::keys::function_key(4).scan},
+    {"F5", platform::keys::function_key(5).scan},
+    {"F6", platform::keys::function_key(6).scan},
+    {"F7", platform::keys::function_key(7).scan},
+    {"F8", platform::keys::function_key(8).scan},
+    {"F9", platform::keys::function_key(9).scan},
+    {"F10", platform::keys::function_key(10).scan},
+    {"Home", platform::scan::kHome},
+    {"End", platform::scan::kEnd},
+    {"Up", platform::scan::kUp},
+    {"Down", platform::scan::kDown},
+    {"Left", platform::scan::kLeft},
+    {"Right", platform::scan::kRight},
+    {"PgUp", platform::scan::kPgUp},
+    {"PgDn", platform::scan::kPgDn},
+    {"Ins", platform::scan::kIns},
+    {"Del", platform::scan::kDel},
+};
 
 std::string value_text(KeyValue value, int low, int high, bool required) {
   std::string text;
@@ -17,10 +51,10 @@ std::string value_text(KeyValue value, int low, int high, bool required) {
       text = "true or false";
       break;
     case KeyValue::name:
-      text = "a name";
+      text = "a text";
       break;
     case KeyValue::text:
-      text = "a text";
+      text = "a screen text";
       break;
     case KeyValue::lines:
       text = "lines of text";
@@ -48,6 +82,25 @@ void add_rows(std::vector<KeyRow>& rows, std::string_view object,
 }
 
 }  // namespace
+
+std::span<const NamedKey> named_keys() {
+  return kNamedKeys;
+}
+
+bool parse_key_name(std::string_view name, KeyBinding& binding) {
+  for (const NamedKey& named : kNamedKeys) {
+    if (name == named.name) {
+      binding.scan = named.scan;
+      binding.shift_tab = name == "ShiftTab";
+      return true;
+    }
+  }
+  if (name.size() == 1 && std::isgraph(static_cast<unsigned char>(name[0]))) {
+    binding.character = name[0];
+    return true;
+  }
+  return false;
+}
 
 std::vector<KeyRow> library_key_rows() {
   std::vector<KeyRow> rows;

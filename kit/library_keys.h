@@ -160,6 +160,17 @@ inline constexpr LibraryKey<RepeatDef> kRepeatKeys[] = {
     read_apart<RepeatDef>("items", KeyValue::tables),
 };
 
+// The keys of the keyboard that a form's `keys` may bind, by name; any other binding names one
+// printable character.
+struct NamedKey {
+  std::string_view name;
+  std::uint8_t scan;
+};
+std::span<const NamedKey> named_keys();
+
+// Fills in the key of a binding from its name; false for a name that is no key.
+bool parse_key_name(std::string_view name, KeyBinding& binding);
+
 // One row of the key tables as kit/README.md writes it: "window", "at", "[row, col]".
 struct KeyRow {
   std::string object;

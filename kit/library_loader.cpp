@@ -24,68 +24,7 @@
 
 namespace kit {
 
-void Extent::include(int row, int col) {
-  if (empty()) {
-    top = bottom = row;
-    left = right = col;
-    return;
-  }
-  top = std::min(top, row);
-  bottom = std::max(bottom, row);
-  left = std::min(left, col);
-  right = std::max(right, col);
-}
-
-bool Extent::on_screen() const {
-  return top >= 0 && left >= 0 && bottom < platform::kScreenRows && right < platform::kScreenCols;
-}
-
-bool KeyBinding::matches(platform::Key key) const {
-  if (character != '\0') {
-    return std::toupper(key.character) == std::toupper(static_cast<unsigned char>(character));
-  }
-  if (key.scan != scan) return false;
-  // Tab and Shift+Tab share a scan code; Shift+Tab has no character.
-  if (scan == platform::scan::kTab) return (key.character == 0) == shift_tab;
-  return true;
-}
-
 namespace {
-
-struct NamedKey {
-  std::string_view name;
-  std::uint8_t scan;
-};
-
-constexpr NamedKey kNamedKeys[] = {
-    {"Esc", platform::scan::kEsc},
-    {"Enter", platform::scan::kEnter},
-    {"Tab", platform::scan::kTab},
-    {"ShiftTab", platform::scan::kTab},
-    {"Backspace", platform::scan::kBackspace},
-    {"Space", platform::scan::kSpace},
-    {"Backquote", platform::scan::kBackquote},
-    {"F1", 59},
-    {"F2", 60},
-    {"F3", 61},
-    {"F4", 62},
-    {"F5", 63},
-    {"F6", 64},
-    {"F7", 65},
-    {"F8", 66},
-    {"F9", 67},
-    {"F10", 68},
-    {"Home", platform::scan::kHome},
-    {"End", platform::scan::kEnd},
-    {"Up", platform::scan::kUp},
-    {"Down", platform::scan::kDown},
-    {"Left", platform::scan::kLeft},
-    {"Right", platform::scan::kRight},
-    {"PgUp", platform::scan::kPgUp},
-    {"PgDn", platform::scan::kPgDn},
-    {"Ins", platform::scan::kIns},
-    {"Del", platform::scan::kDel},
-};
 
 int line_of(const toml::node& node) {
   return static_cast<int>(node.source().begin.line);
@@ -564,21 +503,6 @@ class Loader {
     return true;
   }
 
-  static bool parse_key_name(const std::string& name, KeyBinding& binding) {
-    for (const NamedKey& named : kNamedKeys) {
-      if (name == named.name) {
-        binding.scan = named.scan;
-        binding.shift_tab = name == "ShiftTab";
-        return true;
-      }
-    }
-    if (name.size() == 1 && std::isgraph(static_cast<unsigned char>(name[0]))) {
-      binding.character = name[0];
-      return true;
-    }
-    return false;
-  }
-
   bool load_item_or_repeat(const toml::table& table, FormDef& form, const DataType* type,
                            const std::string& object) {
     if (!table.contains("repeat")) return load_item(table, form, type, object, -1, 0);
@@ -724,19 +648,19 @@ class Loader {
 
 }  // namespace
 
-Library* dl_open_text(std::string_view text, const char* file, const LoadCheck* check) {
-  try {
+Library* dl_open_text(std::string_view text, const char* file, const LoadCheck* check) noexcept {
+  return without_exceptions(file != nullptr ? file : "", [&] {
     Loader loader(file != nullptr ? file : "", check);
     return loader.load(text);
-  } catch (const std::exception& error) {
-    return fail(std::string(file != nullptr ? file : "") + ": " + error.what());
-  }
+  });
 }
 
-Library* dl_open(const char* file, const LoadCheck* check) {
-  std::optional<std::string> bytes = read_file_bytes(file);
-  if (!bytes) return fail(std::string(file != nullptr ? file : "") + ": cannot be read");
-  return dl_open_text(*bytes, file, check);
+Library* dl_open(const char* file, const LoadCheck* check) noexcept {
+  return without_exceptions(file != nullptr ? file : "", [&]() -> Library* {
+    std::optional<std::string> bytes = read_file_bytes(file);
+    if (!bytes) return fail(std::string(file != nullptr ? file : "") + ": cannot be read");
+    return dl_open_text(*bytes, file, check);
+  });
 }
 
 void dl_close(Library* library) {
