@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
 
 #include "kit/kit.h"
+#include "kit/library.h"
+#include "kit/members.h"
 #include "tests/kit/test_record.h"
 
 namespace {
@@ -114,6 +117,27 @@ TEST(LibraryLoader, WithoutChecksTheFetchFindsTheFault) {
             std::string::npos)
       << kit::last_error();
   kit::dl_close(library);
+}
+
+// Checked against everything, the load joins every field; the fetch joins nothing more.
+TEST(LibraryLoader, TheLoadJoinsEveryFieldToItsMemberChoicesAndCallbacks) {
+  KitFixture kit_up;
+  ASSERT_NE(kit_up.library, nullptr) << kit::last_error();
+  const kit::FormDef& form = kit_up.library->forms.at("edit_record");
+  const kit::BoundItem* third_name = nullptr;
+  for (const kit::BoundItem& item : form.items) {
+    SCOPED_TRACE(item.def.member + item.def.label);
+    EXPECT_TRUE(item.member_bound && item.choices_bound && item.callbacks_bound);
+    EXPECT_GT(item.def.width, 0);
+    EXPECT_EQ(item.check != nullptr, !item.def.check.empty());
+    EXPECT_EQ(item.choices.empty(), item.def.kind != kit::ItemKind::choice);
+    if (item.def.member == "rows[2].name") third_name = &item;
+  }
+  ASSERT_NE(third_name, nullptr);
+  EXPECT_EQ(third_name->member.offset,
+            offsetof(kit_test::TestRecord, rows) + 2 * sizeof(kit_test::TestRow));
+  EXPECT_EQ(third_name->member.width, sizeof(kit_test::TestRow::name));
+  for (const kit::KeyBinding& binding : form.keys) EXPECT_NE(binding.callback, nullptr);
 }
 
 TEST(Fetch, RefusesADataAreaOfAnotherType) {
