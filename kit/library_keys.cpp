@@ -38,36 +38,27 @@ constexpr NamedKey kNamedKeys[] = {
     {"Del", platform::scan::kDel},
 };
 
+// How kit/README.md writes each kind of value; a number writes its range.
+struct ValueText {
+  KeyValue value;
+  std::string_view text;
+};
+constexpr ValueText kValueTexts[] = {
+    {KeyValue::position, "[row, col]"},
+    {KeyValue::boolean, "true or false"},
+    {KeyValue::name, "a text"},
+    {KeyValue::text, "a screen text"},
+    {KeyValue::lines, "lines of text"},
+    {KeyValue::table, "a table"},
+    {KeyValue::tables, "a list of tables"},
+    {KeyValue::texts, "a list of texts"},
+};
+
 std::string value_text(KeyValue value, int low, int high, bool required) {
   std::string text;
-  switch (value) {
-    case KeyValue::position:
-      text = "[row, col]";
-      break;
-    case KeyValue::number:
-      text = std::to_string(low) + " to " + std::to_string(high);
-      break;
-    case KeyValue::boolean:
-      text = "true or false";
-      break;
-    case KeyValue::name:
-      text = "a text";
-      break;
-    case KeyValue::text:
-      text = "a screen text";
-      break;
-    case KeyValue::lines:
-      text = "lines of text";
-      break;
-    case KeyValue::table:
-      text = "a table";
-      break;
-    case KeyValue::tables:
-      text = "a list of tables";
-      break;
-    case KeyValue::texts:
-      text = "a list of texts";
-      break;
+  if (value == KeyValue::number) text = std::to_string(low) + " to " + std::to_string(high);
+  for (const ValueText& row : kValueTexts) {
+    if (row.value == value) text = row.text;
   }
   return required ? text + ", required" : text;
 }

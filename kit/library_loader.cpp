@@ -170,6 +170,13 @@ class Loader {
     return true;
   }
 
+  // An object of one table of keys: every key known, every value read.
+  template <class Def>
+  bool read_object(const toml::table& table, std::span<const LibraryKey<Def>> keys, Def& def,
+                   Position origin, const std::string& object) {
+    return only_keys<Def>(table, object, keys) && read_keys<Def>(table, keys, def, origin, object);
+  }
+
   // A text of the file (UTF-8) as code page 437 bytes.
   bool to_cp437(std::string_view utf8, std::string& out, int line, const std::string& object) {
     platform::Cp437Text text = platform::utf8_to_cp437(utf8);
@@ -252,27 +259,23 @@ class Loader {
       return false;
     }
 
-    if (const toml::array* list = nullptr; !get_tables(table, "boxes", list, object)) {
-      return false;
-    } else if (list != nullptr) {
-      for (const toml::node& node : *list) {
-        const toml::table& box_table = *node.as_table();
-        if (!only_keys<BoxDef>(box_table, object, kBoxKeys)) return false;
-        BoxDef box;
-        box.attribute = panel.attribute;
-        std::string fill = " ";
-        if (!read_keys<BoxDef>(box_table, kBoxKeys, box, panel.origin, object) ||
-            !get_string(box_table, "fill", fill, object, true)) {
-          return false;
-        }
-        if (fill.size() > 1)
-          return error(line_of(node), object, "fill must be one character or \"\"");
-        box.fill = fill.empty() ? 0 : static_cast<std::uint8_t>(fill[0]);
-        panel.extent.include(box.from.row, box.from.col);
-        panel.extent.include(box.to.row, box.to.col);
-        panel.boxes.push_back(box);
+    const bool boxes_read = each_table(table, "boxes", object, [&](const toml::table& box_table) {
+      BoxDef box;
+      box.attribute = panel.attribute;
+      std::string fill = " ";
+      if (!read_object<BoxDef>(box_table, kBoxKeys, box, panel.origin, object) ||
+          !get_string(box_table, "fill", fill, object, true)) {
+        return false;
       }
-    }
+      if (fill.size() > 1)
+        return error(line_of(box_table), object, "fill must be one character or \"\"");
+      box.fill = fill.empty() ? 0 : static_cast<std::uint8_t>(fill[0]);
+      panel.extent.include(box.from.row, box.from.col);
+      panel.extent.include(box.to.row, box.to.col);
+      panel.boxes.push_back(box);
+      return true;
+    });
+    if (!boxes_read) return false;
 
     if (const toml::node* screen = table.get("screen")) {
       std::string block;
@@ -290,38 +293,34 @@ class Loader {
       }
     }
 
-    if (const toml::array* list = nullptr; !get_tables(table, "texts", list, object)) {
-      return false;
-    } else if (list != nullptr) {
-      for (const toml::node& node : *list) {
-        const toml::table& text_table = *node.as_table();
-        if (!only_keys<TextDef>(text_table, object, kTextKeys)) return false;
-        TextDef text;
-        text.attribute = panel.attribute;
-        if (!read_keys<TextDef>(text_table, kTextKeys, text, panel.origin, object) ||
-            !add_text_extent(panel, text, line_of(node), object)) {
-          return false;
-        }
-        panel.texts.push_back(std::move(text));
+    return each_table(table, "texts", object, [&](const toml::table& text_table) {
+      TextDef text;
+      text.attribute = panel.attribute;
+      if (!read_object<TextDef>(text_table, kTextKeys, text, panel.origin, object) ||
+          !add_text_extent(panel, text, line_of(text_table), object)) {
+        return false;
       }
-    }
-    return true;
+      panel.texts.push_back(std::move(text));
+      return true;
+    });
   }
 
-  // A list of tables under `key`: nullptr when the key is not there.
-  bool get_tables(const toml::table& table, std::string_view key, const toml::array*& out,
-                  const std::string& object) {
-    out = nullptr;
+  // Runs `each` on every table of the list under `key`, if there is one; false on the first
+  // fault.
+  template <class Each>
+  bool each_table(const toml::table& table, std::string_view key, const std::string& object,
+                  Each each) {
     const toml::node* node = table.get(key);
     if (node == nullptr) return true;
     const std::string what(key);
     const toml::array* list = node->as_array();
     if (list == nullptr) return error(line_of(*node), object, what + " must be a list of tables");
     for (const toml::node& element : *list) {
-      if (!element.is_table())
+      const toml::table* element_table = element.as_table();
+      if (element_table == nullptr)
         return error(line_of(element), object, one_of(what) + " must be a table");
+      if (!each(*element_table)) return false;
     }
-    out = list;
     return true;
   }
 
@@ -362,11 +361,10 @@ class Loader {
       const toml::table* entry_table = node.as_table();
       const int line = line_of(node);
       if (entry_table == nullptr) return error(line, object, "an entry must be a table");
-      if (!only_keys<MenuEntryDef>(*entry_table, object, kMenuEntryKeys)) return false;
       MenuEntryDef entry;
       entry.line = line;
       std::string hot;
-      if (!read_keys<MenuEntryDef>(*entry_table, kMenuEntryKeys, entry, Position{}, object) ||
+      if (!read_object<MenuEntryDef>(*entry_table, kMenuEntryKeys, entry, Position{}, object) ||
           !get_string(*entry_table, "hot", hot, object)) {
         return false;
       }
@@ -486,13 +484,10 @@ class Loader {
       }
     }
 
-    if (const toml::array* list = nullptr; !get_tables(table, "items", list, object)) {
-      return false;
-    } else if (list != nullptr) {
-      for (const toml::node& node : *list) {
-        if (!load_item_or_repeat(*node.as_table(), form, type, object)) return false;
-      }
-    }
+    const bool items_read = each_table(table, "items", object, [&](const toml::table& item) {
+      return load_item_or_repeat(item, form, type, object);
+    });
+    if (!items_read) return false;
     for (const BoundItem& item : form.items) {
       form.panel.extent.include(item.def.at.row, item.def.at.col);
       if (item.def.width > 0)
@@ -507,9 +502,8 @@ class Loader {
                            const std::string& object) {
     if (!table.contains("repeat")) return load_item(table, form, type, object, -1, 0);
 
-    if (!only_keys<RepeatDef>(table, object, kRepeatKeys)) return false;
     RepeatDef repeat;
-    if (!read_keys<RepeatDef>(table, kRepeatKeys, repeat, Position{}, object)) return false;
+    if (!read_object<RepeatDef>(table, kRepeatKeys, repeat, Position{}, object)) return false;
     const toml::node* items = table.get("items");
     const toml::array* list = items != nullptr ? items->as_array() : nullptr;
     if (list == nullptr) return error(line_of(table), object, "a repeat needs items = [ ... ]");
