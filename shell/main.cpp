@@ -2,7 +2,10 @@
 
 #include <cstdio>
 #include <cstring>
+#include <iostream>
+#include <sstream>
 
+#include "shell/command_line.h"
 #include "shell/main_program.h"
 #include "shell/simulation.h"
 
@@ -24,10 +27,13 @@ constexpr char kUsage[] =
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (const auto status = shell::run_command_line(argc, argv, std::cout, std::cerr)) return *status;
+
   bool simulate = false;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--help") == 0) {
       std::fputs(kUsage, stdout);
+      shell::print_command_list(std::cout);
       return 0;
     }
     if (std::strcmp(argv[i], "--version") == 0) {
