@@ -36,7 +36,9 @@ Form* fetch_form(const char* name, DataArea data, const FunctionEntry* functions
   form->def = def;
   form->base = static_cast<unsigned char*>(data.base);
   form->extent = def.panel.extent;
-  for (const BoundItem& item : def.items) {
+  // The items are the form's own from here on; its copy of the description keeps none.
+  form->items = std::move(form->def.items);
+  for (BoundItem& item : form->items) {
     const std::string item_object =
         object + ", " +
         (item.def.kind == ItemKind::button ? "button \"" + item.def.label
@@ -52,12 +54,10 @@ Form* fetch_form(const char* name, DataArea data, const FunctionEntry* functions
     }
     // What the load could not join (it was not given the data types, the text file or the
     // function list) is joined now.
-    BoundItem bound = item;
-    if (!bind_item(bound, data.type, memory_file, functions, item_where)) return nullptr;
-    form->extent.include(bound.def.at.row, bound.def.at.col);
-    form->extent.include(bound.def.at.row,
-                         bound.def.at.col + bound.def.width - 1 + (def.panel.shadow ? 1 : 0));
-    form->items.push_back(std::move(bound));
+    if (!bind_item(item, data.type, memory_file, functions, item_where)) return nullptr;
+    form->extent.include(item.def.at.row, item.def.at.col);
+    form->extent.include(item.def.at.row,
+                         item.def.at.col + item.def.width - 1 + (def.panel.shadow ? 1 : 0));
   }
   for (const KeyBinding& binding : def.keys) {
     Callback callback = nullptr;
