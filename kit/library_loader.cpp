@@ -102,12 +102,13 @@ class Loader {
   bool only_keys(const toml::table& table, const std::string& object,
                  std::span<const LibraryKey<Defs>>... tables) {
     for (auto&& [key, node] : table) {
-      const auto known = [&key](auto keys) {
+      const std::string_view name = key.str();
+      const auto known = [name](auto keys) {
         return std::any_of(keys.begin(), keys.end(),
-                           [&key](const auto& known_key) { return known_key.key == key.str(); });
+                           [name](const auto& known_key) { return known_key.key == name; });
       };
       if (!(known(tables) || ...)) {
-        return error(line_of(node), object, "unknown key \"" + std::string(key.str()) + "\"");
+        return error(line_of(node), object, "unknown key \"" + std::string(name) + "\"");
       }
     }
     return true;
