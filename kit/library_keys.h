@@ -5,10 +5,13 @@
 // of the file against these tables and reads the values through them; kit/README.md lists the
 // same keys ("Every key"), and a test holds the two together.
 
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -148,6 +151,18 @@ inline constexpr LibraryKey<ItemDef> kItemKeys[] = {
     number("min", -32768, 32767, &ItemDef::minimum),
     number("max", -32768, 32767, &ItemDef::maximum),
 };
+
+// The keys that name an item's kind, first in kItemKeys.
+inline constexpr std::pair<std::string_view, ItemKind> kItemKinds[] = {
+    {"text", ItemKind::text},     {"flag", ItemKind::flag},       {"int16", ItemKind::int16},
+    {"choice", ItemKind::choice}, {"display", ItemKind::display}, {"button", ItemKind::button},
+};
+static_assert([] {
+  for (std::size_t i = 0; i < std::size(kItemKinds); ++i) {
+    if (kItemKeys[i].key != kItemKinds[i].first) return false;
+  }
+  return true;
+}());
 
 // Repeated rows of items.
 struct RepeatDef {

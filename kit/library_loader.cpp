@@ -540,16 +540,12 @@ class Loader {
   bool load_item(const toml::table& table, FormDef& form, const DataType* type,
                  const std::string& form_object, int index, int row_offset) {
     const int line = line_of(table);
-    static constexpr std::pair<std::string_view, ItemKind> kKinds[] = {
-        {"text", ItemKind::text},     {"flag", ItemKind::flag},       {"int16", ItemKind::int16},
-        {"choice", ItemKind::choice}, {"display", ItemKind::display}, {"button", ItemKind::button},
-    };
     BoundItem bound;
     ItemDef& item = bound.def;
     item.line = line;
     int kinds_given = 0;
     std::string name;
-    for (auto [key, kind] : kKinds) {
+    for (auto [key, kind] : kItemKinds) {
       if (!table.contains(key)) continue;
       ++kinds_given;
       item.kind = kind;
