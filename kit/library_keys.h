@@ -46,30 +46,30 @@ struct LibraryKey {
   KeyTarget<Def> target{};  // none: the loader reads the key itself
 };
 
-// The rows, written the way they read: number("style", -1, 4, &MenuDef::style).
+// The rows, written the way they read: number_key("style", -1, 4, &MenuDef::style).
 template <class Def>
-constexpr LibraryKey<Def> position(std::string_view key, Position Def::*target,
-                                   bool required = false) {
+constexpr LibraryKey<Def> position_key(std::string_view key, Position Def::*target,
+                                       bool required = false) {
   return {key, KeyValue::position, 0, 0, required, target};
 }
 template <class Def, class Member>
-constexpr LibraryKey<Def> number(std::string_view key, int low, int high, Member Def::*target) {
+constexpr LibraryKey<Def> number_key(std::string_view key, int low, int high, Member Def::*target) {
   return {key, KeyValue::number, low, high, false, target};
 }
 template <class Def>
-constexpr LibraryKey<Def> attribute(std::string_view key, std::uint8_t Def::*target) {
+constexpr LibraryKey<Def> attribute_key(std::string_view key, std::uint8_t Def::*target) {
   return {key, KeyValue::number, 0, 255, false, target};
 }
 template <class Def>
-constexpr LibraryKey<Def> boolean(std::string_view key, bool Def::*target) {
+constexpr LibraryKey<Def> boolean_key(std::string_view key, bool Def::*target) {
   return {key, KeyValue::boolean, 0, 0, false, target};
 }
 template <class Def>
-constexpr LibraryKey<Def> name(std::string_view key, std::string Def::*target) {
+constexpr LibraryKey<Def> name_key(std::string_view key, std::string Def::*target) {
   return {key, KeyValue::name, 0, 0, false, target};
 }
 template <class Def>
-constexpr LibraryKey<Def> text(std::string_view key, std::string Def::*target) {
+constexpr LibraryKey<Def> text_key(std::string_view key, std::string Def::*target) {
   return {key, KeyValue::text, 0, 0, false, target};
 }
 // A key the loader reads itself (`value` says what it takes).
@@ -79,12 +79,13 @@ constexpr LibraryKey<Def> read_apart(std::string_view key, KeyValue value, int l
   return {key, value, low, high, false, {}};
 }
 
+// clang-format off
 // What forms and windows share: where they stand and what they draw.
 inline constexpr LibraryKey<PanelDef> kPanelKeys[] = {
-    position("at", &PanelDef::origin),
-    attribute("attr", &PanelDef::attribute),
-    boolean("shadow", &PanelDef::shadow),
-    name("help", &PanelDef::help),
+    position_key("at", &PanelDef::origin),
+    attribute_key("attr", &PanelDef::attribute),
+    boolean_key("shadow", &PanelDef::shadow),
+    name_key("help", &PanelDef::help),
     read_apart<PanelDef>("boxes", KeyValue::tables),
     read_apart<PanelDef>("screen", KeyValue::lines),
     read_apart<PanelDef>("texts", KeyValue::tables),
@@ -92,42 +93,46 @@ inline constexpr LibraryKey<PanelDef> kPanelKeys[] = {
 
 // A form: the panel's keys and these.
 inline constexpr LibraryKey<FormDef> kFormKeys[] = {
-    name("data", &FormDef::data_type),
-    attribute("field_attr", &FormDef::field_attribute),
-    attribute("current_attr", &FormDef::current_attribute),
-    attribute("button_attr", &FormDef::button_attribute),
+    name_key("data", &FormDef::data_type),
+    attribute_key("field_attr", &FormDef::field_attribute),
+    attribute_key("current_attr", &FormDef::current_attribute),
+    attribute_key("button_attr", &FormDef::button_attribute),
     read_apart<FormDef>("keys", KeyValue::table),
     read_apart<FormDef>("items", KeyValue::tables),
 };
 
 inline constexpr LibraryKey<MenuDef> kMenuKeys[] = {
-    position("at", &MenuDef::origin),
-    text("title", &MenuDef::title),
-    number("style", -1, 4, &MenuDef::style),
-    boolean("shadow", &MenuDef::shadow),
-    attribute("attr", &MenuDef::attribute),
-    attribute("current_attr", &MenuDef::current_attribute),
-    attribute("hot_attr", &MenuDef::hot_attribute),
-    name("help", &MenuDef::help),
+    position_key("at", &MenuDef::origin),
+    text_key("title", &MenuDef::title),
+    number_key("style", -1, 4, &MenuDef::style),
+    boolean_key("shadow", &MenuDef::shadow),
+    attribute_key("attr", &MenuDef::attribute),
+    attribute_key("current_attr", &MenuDef::current_attribute),
+    attribute_key("hot_attr", &MenuDef::hot_attribute),
+    name_key("help", &MenuDef::help),
     read_apart<MenuDef>("entries", KeyValue::tables),
 };
 
 inline constexpr LibraryKey<MenuEntryDef> kMenuEntryKeys[] = {
-    text("text", &MenuEntryDef::text), read_apart<MenuEntryDef>("hot", KeyValue::name),
-    name("call", &MenuEntryDef::call), name("form", &MenuEntryDef::form),
-    name("help", &MenuEntryDef::help),
+    text_key("text", &MenuEntryDef::text),
+    read_apart<MenuEntryDef>("hot", KeyValue::name),
+    name_key("call", &MenuEntryDef::call),
+    name_key("form", &MenuEntryDef::form),
+    name_key("help", &MenuEntryDef::help),
 };
 
 inline constexpr LibraryKey<BoxDef> kBoxKeys[] = {
-    position("from", &BoxDef::from, true),      position("to", &BoxDef::to, true),
-    number("style", -1, 4, &BoxDef::style),     attribute("attr", &BoxDef::attribute),
+    position_key("from", &BoxDef::from, true),
+    position_key("to", &BoxDef::to, true),
+    number_key("style", -1, 4, &BoxDef::style),
+    attribute_key("attr", &BoxDef::attribute),
     read_apart<BoxDef>("fill", KeyValue::text),
 };
 
 inline constexpr LibraryKey<TextDef> kTextKeys[] = {
-    position("at", &TextDef::at, true),
-    text("text", &TextDef::text),
-    attribute("attr", &TextDef::attribute),
+    position_key("at", &TextDef::at, true),
+    text_key("text", &TextDef::text),
+    attribute_key("attr", &TextDef::attribute),
 };
 
 // An item names its kind by its first key; the loader reads that key itself.
@@ -138,24 +143,28 @@ inline constexpr LibraryKey<ItemDef> kItemKeys[] = {
     read_apart<ItemDef>("choice", KeyValue::name),
     read_apart<ItemDef>("display", KeyValue::name),
     read_apart<ItemDef>("button", KeyValue::text),
-    position("at", &ItemDef::at, true),
-    number("width", 1, platform::kScreenCols, &ItemDef::width),
-    number("capacity", 1, 255, &ItemDef::capacity),
-    name("check", &ItemDef::check),
-    name("call", &ItemDef::call),
-    name("help", &ItemDef::help),
-    name("list", &ItemDef::list),
+    position_key("at", &ItemDef::at, true),
+    number_key("width", 1, platform::kScreenCols, &ItemDef::width),
+    number_key("capacity", 1, 255, &ItemDef::capacity),
+    name_key("check", &ItemDef::check),
+    name_key("call", &ItemDef::call),
+    name_key("help", &ItemDef::help),
+    name_key("list", &ItemDef::list),
     read_apart<ItemDef>("choices", KeyValue::texts),
-    boolean("popup", &ItemDef::popup),
+    boolean_key("popup", &ItemDef::popup),
     read_apart<ItemDef>("show", KeyValue::name),
-    number("min", -32768, 32767, &ItemDef::minimum),
-    number("max", -32768, 32767, &ItemDef::maximum),
+    number_key("min", -32768, 32767, &ItemDef::minimum),
+    number_key("max", -32768, 32767, &ItemDef::maximum),
 };
 
 // The keys that name an item's kind, first in kItemKeys.
 inline constexpr std::pair<std::string_view, ItemKind> kItemKinds[] = {
-    {"text", ItemKind::text},     {"flag", ItemKind::flag},       {"int16", ItemKind::int16},
-    {"choice", ItemKind::choice}, {"display", ItemKind::display}, {"button", ItemKind::button},
+    {"text", ItemKind::text},
+    {"flag", ItemKind::flag},
+    {"int16", ItemKind::int16},
+    {"choice", ItemKind::choice},
+    {"display", ItemKind::display},
+    {"button", ItemKind::button},
 };
 static_assert([] {
   for (std::size_t i = 0; i < std::size(kItemKinds); ++i) {
@@ -170,8 +179,8 @@ struct RepeatDef {
   int step = 1;
 };
 inline constexpr LibraryKey<RepeatDef> kRepeatKeys[] = {
-    number("repeat", 1, platform::kScreenRows, &RepeatDef::count),
-    number("step", 0, platform::kScreenRows, &RepeatDef::step),
+    number_key("repeat", 1, platform::kScreenRows, &RepeatDef::count),
+    number_key("step", 0, platform::kScreenRows, &RepeatDef::step),
     read_apart<RepeatDef>("items", KeyValue::tables),
 };
 
@@ -185,6 +194,7 @@ std::span<const NamedKey> named_keys();
 
 // Fills in the key of a binding from its name; false for a name that is no key.
 bool parse_key_name(std::string_view name, KeyBinding& binding);
+// clang-format on
 
 // One row of the key tables as kit/README.md writes it: "window", "at", "[row, col]".
 struct KeyRow {
