@@ -155,6 +155,9 @@ inline constexpr LibraryKey<ItemDef> kItemKeys[] = {
     read_apart<ItemDef>("show", KeyValue::name),
     number_key("min", -32768, 32767, &ItemDef::minimum),
     number_key("max", -32768, 32767, &ItemDef::maximum),
+    read_apart<ItemDef>("chars", KeyValue::name),
+    name_key("tab", &ItemDef::tab),
+    boolean_key("back_tab", &ItemDef::back_tab),
 };
 
 // The keys that name an item's kind, first in kItemKeys.
@@ -177,11 +180,13 @@ static_assert([] {
 struct RepeatDef {
   int count = 0;
   int step = 1;
+  std::string tab;  // for every item of the rows that names none of its own
 };
 inline constexpr LibraryKey<RepeatDef> kRepeatKeys[] = {
     number_key("repeat", 1, platform::kScreenRows, &RepeatDef::count),
     number_key("step", 0, platform::kScreenRows, &RepeatDef::step),
     read_apart<RepeatDef>("items", KeyValue::tables),
+    name_key("tab", &RepeatDef::tab),
 };
 
 // The keys of the keyboard that a form's `keys` may bind, by name; any other binding names one

@@ -494,6 +494,16 @@ class Loader {
       if (item.def.width > 0)
         form.panel.extent.include(item.def.at.row, item.def.at.col + item.def.width - 1);
     }
+    for (const BoundItem& bound : form.items) {
+      const ItemDef& item = bound.def;
+      if (item.tab.empty()) continue;
+      const bool found =
+          std::any_of(form.items.begin(), form.items.end(), [&](const BoundItem& other) {
+            const ItemDef& to = other.def;
+            return to.kind == ItemKind::button ? to.label == item.tab : to.member == item.tab;
+          });
+      if (!found) return error(item.line, object, "tab names no item \"" + item.tab + "\"");
+    }
     if (!finish_extent(form.panel, object)) return false;
     library_.forms.emplace(name, std::move(form));
     return true;
@@ -517,6 +527,9 @@ class Loader {
           return error(line_of(item), object, "a repeat cannot hold another repeat");
         }
         if (!load_item(*item_table, form, type, object, i, i * repeat.step)) return false;
+        if (!repeat.tab.empty() && form.items.back().def.tab.empty()) {
+          form.items.back().def.tab = repeat.tab;
+        }
       }
     }
     return true;
@@ -566,10 +579,30 @@ class Loader {
     }
     if (!only_keys<ItemDef>(table, form_object, kItemKeys)) return false;
     std::string show;
+    std::string chars;
     const Position origin{form.panel.origin.row + row_offset, form.panel.origin.col};
     if (!read_keys<ItemDef>(table, kItemKeys, item, origin, object) ||
-        !get_string(table, "show", show, object)) {
+        !get_string(table, "show", show, object) || !get_string(table, "chars", chars, object)) {
       return false;
+    }
+    static constexpr std::pair<std::string_view, Typing> kTypings[] = {
+        {"", Typing::any},
+        {"capitals", Typing::capitals},
+        {"decimal", Typing::decimal},
+        {"digits", Typing::digits},
+    };
+    const auto typing = std::find_if(std::begin(kTypings), std::end(kTypings),
+                                     [&](const auto& entry) { return entry.first == chars; });
+    if (typing == std::end(kTypings)) {
+      return error(line, object, "chars must be \"capitals\", \"decimal\" or \"digits\"");
+    }
+    item.typing = typing->second;
+    if (item.typing != Typing::any && item.kind != ItemKind::text) {
+      return error(line, object, "only text fields have chars");
+    }
+    item.ranged = item.kind == ItemKind::text && (table.contains("min") || table.contains("max"));
+    if (item.ranged && item.typing != Typing::digits) {
+      return error(line, object, "a text field with min or max needs chars = \"digits\"");
     }
     item.help = with_index(item.help, index);
     if (show == "X" || show == "x") {
