@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/cp437.h"
+#include "platform/utf8_cp437.h"
 
 namespace editing {
 namespace {

@@ -63,21 +63,4 @@ std::optional<std::uint8_t> unicode_to_cp437(char32_t code_point) {
   return std::nullopt;
 }
 
-std::string cp437_to_utf8(std::uint8_t character) {
-  // Every glyph of the page lies below U+10000: three bytes at most.
-  const char32_t code_point = cp437_to_unicode(character);
-  std::string text;
-  if (code_point < 0x80) {
-    text += static_cast<char>(code_point);
-  } else if (code_point < 0x800) {
-    text += static_cast<char>(0xC0 | (code_point >> 6));
-    text += static_cast<char>(0x80 | (code_point & 0x3F));
-  } else {
-    text += static_cast<char>(0xE0 | (code_point >> 12));
-    text += static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
-    text += static_cast<char>(0x80 | (code_point & 0x3F));
-  }
-  return text;
-}
-
 }  // namespace platform

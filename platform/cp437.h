@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <string>
 
 namespace platform {
 
@@ -10,8 +9,6 @@ namespace platform {
 // range 1-31 and 127 show as the pictures the PC's character generator draws for them; 0 and
 // 255 show as blanks.
 char32_t cp437_to_unicode(std::uint8_t character);
-// The same glyph in UTF-8.
-std::string cp437_to_utf8(std::uint8_t character);
 
 // The code page 437 character whose glyph is the code point; nothing when the page has none.
 // U+00A0 (no-break space) gives 255; control characters give nothing.

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "kit/member_table.h"
 #include "kit/program_handles.h"
 #include "personality/personality.h"
 #include "personality/radio_image.h"
@@ -76,18 +77,16 @@ int write_transfer(const RadioModel& model, const RadioSetup& setup) {
                               : eeprom_write(port_choice, model);
 }
 
-const kit::Member kLinkChoiceMembers[] = {
-    {"model", offsetof(LinkChoice, model), sizeof(LinkChoice::model), kit::MemberKind::text},
-    {"port_name", offsetof(LinkChoice, port_name), sizeof(LinkChoice::port_name),
-     kit::MemberKind::display},
+constexpr kit::Member kLinkChoiceMembers[] = {
+    KIT_MEMBER(LinkChoice, model, text),
+    KIT_MEMBER(LinkChoice, port_name, display),
 };
-const kit::Member kReadFileNameMembers[] = {
+constexpr kit::Member kReadFileNameMembers[] = {
     // Only the first 9 bytes are the name the user types; ".vhx" goes behind it.
-    {"name", offsetof(ReadFileName, name), 9, kit::MemberKind::text},
+    kit::first_bytes(KIT_MEMBER(ReadFileName, name, text), 9),
 };
-const kit::Member kOverwriteAnswerMembers[] = {
-    {"answer", offsetof(OverwriteAnswer, answer), sizeof(OverwriteAnswer::answer),
-     kit::MemberKind::text},
+constexpr kit::Member kOverwriteAnswerMembers[] = {
+    KIT_MEMBER(OverwriteAnswer, answer, text),
 };
 
 }  // namespace
@@ -110,19 +109,17 @@ std::uint8_t& yes_no_answer() {
 }
 
 const kit::DataType& link_choice_type() {
-  static const kit::DataType type{"link_choice", kLinkChoiceMembers, std::size(kLinkChoiceMembers)};
+  static const kit::DataType type = kit::data_type("link_choice", kLinkChoiceMembers);
   return type;
 }
 
 const kit::DataType& read_file_name_type() {
-  static const kit::DataType type{"read_file_name", kReadFileNameMembers,
-                                  std::size(kReadFileNameMembers)};
+  static const kit::DataType type = kit::data_type("read_file_name", kReadFileNameMembers);
   return type;
 }
 
 const kit::DataType& overwrite_answer_type() {
-  static const kit::DataType type{"overwrite_answer", kOverwriteAnswerMembers,
-                                  std::size(kOverwriteAnswerMembers)};
+  static const kit::DataType type = kit::data_type("overwrite_answer", kOverwriteAnswerMembers);
   return type;
 }
 
