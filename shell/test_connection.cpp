@@ -98,6 +98,16 @@ bool key_goes_on() {
   return scan != platform::scan::kEsc && scan != platform::scan::kBackquote;
 }
 
+// What the window ends on: all passed, something to mend, or stopped before the radio.
+const char* closing_line(const std::vector<ConnectionStep>& steps) {
+  if (radiolink::all_passed(steps)) return "Every step passed.  Press a key.";
+  for (const ConnectionStep& step : steps) {
+    if (step.mark == StepMark::failed)
+      return "Mend the step marked X and test again.  Press a key.";
+  }
+  return "Test stopped before the radio was tried.  Press a key.";
+}
+
 }  // namespace
 
 int test_connection(kit::CallContext&) {
@@ -123,9 +133,7 @@ int test_connection(kit::CallContext&) {
   };
   const std::vector<ConnectionStep> steps = radiolink::test_connection(
       radiolink::port_choice_of(port_name), letter, simulated_radios_in_use(), hooks);
-  window.message({radiolink::all_passed(steps) ? "Every step passed.  Press a key."
-                                               : "Mend the step marked X and test again.  "
-                                                 "Press a key."});
+  window.message({closing_line(steps)});
   std::uint8_t character = 0;
   screen::read_key(&character);
   return 0;

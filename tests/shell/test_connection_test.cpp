@@ -99,7 +99,8 @@ TEST_F(TestConnection, EscAtTheInstructionsLeavesTheRadioUntried) {
   EXPECT_EQ(shell::run_program(watch), 0);
   EXPECT_TRUE(watch.showed("- EEPROM of the 'M' radio"));
   EXPECT_TRUE(watch.showed("not tried: stopped"));
-  EXPECT_TRUE(watch.showed("Mend the step marked X and test again."));
+  EXPECT_TRUE(watch.showed("Test stopped before the radio was tried.  Press a key."));
+  EXPECT_FALSE(watch.showed("Mend the step marked X")) << "no step failed";
   EXPECT_FALSE(std::filesystem::exists("SIMRADIO.M")) << "no radio was reached";
 }
 
