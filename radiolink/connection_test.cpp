@@ -132,7 +132,7 @@ void realtime_step(const PortSystem& system, StepList& steps) {
     steps.pass("Real-time priority", "allowed");
   } else {
     steps.fail("Real-time priority",
-               "not allowed: an rtprio limit in /etc/security/limits.conf, then log in again");
+               "not allowed: set rtprio in /etc/security/limits.conf, log in again");
   }
 }
 
@@ -182,8 +182,7 @@ bool radio_step(int port_choice, char model, StepList& steps) {
     platform::TimedStretch stretch(session.io());
     answered = wait_clock_edge() && wait_clock_edge();
     note = answered ? "clock seen"
-                    : "no clock within 3 s: check the cable, and that the radio is in "
-                      "programming mode";
+                    : "no clock within 3 s: check the cable and the radio's programming mode";
   }
   session.close();
   if (!session.fault().empty()) return steps.fail(what, as_note(session.fault()));

@@ -3,6 +3,7 @@
 // The connection test: step by step from the kernel's port driver to the radio itself, each
 // step passed or failed, and a failed one with the fix in one line.
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -14,10 +15,13 @@ namespace radiolink {
 
 enum class StepMark { passed, failed, not_tried };
 
+// A note is one line under its step in the screen's window: never longer than this.
+inline constexpr std::size_t kLongestNote = 69;
+
 struct ConnectionStep {
   std::string what;  // "ppdev driver", "Device for STANDARD LPT1"
   StepMark mark = StepMark::not_tried;
-  std::string note;  // what was found; for a failed step the fix
+  std::string note;  // what was found; for a failed step the fix (kLongestNote at most)
 };
 
 // Where the test looks on this machine; tests point it at a scratch tree and stand-ins.

@@ -25,9 +25,11 @@ constexpr int kBottom = 21;
 constexpr int kRight = 77;
 constexpr int kFirstStepRow = 5;
 constexpr int kMarkColumn = 5;
-constexpr int kNoteColumn = 9;
 constexpr int kMessageRow = 17;
+// A note stands under its step's name, and the longest one still leaves a blank before the frame.
+constexpr int kNoteColumn = kMarkColumn + 2;
 constexpr int kNoteWidth = kRight - kNoteColumn - 1;
+static_assert(kNoteWidth >= static_cast<int>(radiolink::kLongestNote));
 
 constexpr std::uint8_t kWindowAttr = 0x1F;  // bright white on blue
 constexpr std::uint8_t kPassedAttr = 0x1A;  // bright green on blue

@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 #include <linux/ppdev.h>
 #include <sys/ioctl.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <vector>
 
@@ -32,6 +35,21 @@ std::string listing(const std::vector<ConnectionStep>& steps) {
     text += step.note + "\n";
   }
   return text;
+}
+
+// Whether each note fits its one line of the window, with the scratch tree's devices named as
+// the machine's (/dev/parport0, not /tmp/varnholt-test-.../dev/parport0).
+testing::AssertionResult notes_fit(const std::vector<ConnectionStep>& steps,
+                                   const std::filesystem::path& dev_dir) {
+  for (const ConnectionStep& step : steps) {
+    std::string note = step.note;
+    for (std::size_t at; (at = note.find(dev_dir.string())) != std::string::npos;)
+      note.replace(at, dev_dir.string().size(), "/dev");
+    if (note.size() > radiolink::kLongestNote)
+      return testing::AssertionFailure()
+             << step.what << ": \"" << note << "\" is " << note.size() << " characters";
+  }
+  return testing::AssertionSuccess();
 }
 
 class ConnectionTestTest : public radiolink_test::TransferTest {
@@ -144,7 +162,35 @@ TEST_F(ConnectionTestTest, EachFailedStepSaysHowToMendIt) {
     ASSERT_EQ(steps.size(), 6u) << listing(steps);
     EXPECT_EQ(step(steps, c.failed_step).mark, StepMark::failed) << listing(steps);
     EXPECT_NE(step(steps, c.failed_step).note.find(c.fix), std::string::npos) << listing(steps);
+    EXPECT_TRUE(notes_fit(steps, system.dev_dir));
   }
+}
+
+// Without the right to the device (not in group lp): the fix names the group. Run in a child
+// that gives up root first, since root opens any device.
+TEST_F(ConnectionTestTest, NoRightToTheDeviceSaysJoinGroupLp) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const auto no_right = [this] {
+    load_ppdev();
+    add_kernel_port(0, 0x378);
+    namespace fs = std::filesystem;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(dir))
+      if (entry.is_directory()) fs::permissions(entry.path(), fs::perms::all);
+    fs::permissions(dir, fs::perms::all);
+    fs::permissions(system.dev_dir / "parport0", fs::perms::owner_read | fs::perms::owner_write);
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) std::_Exit(2);
+    radiolink_test::ScriptedPort silent;
+    use(silent);
+    const auto steps = run("STANDARD LPT1", 'P');
+    std::fprintf(stderr, "%s", listing(steps).c_str());
+    const bool told = steps.size() == 6 && steps[2].mark == StepMark::failed &&
+                      steps[2].note.find("join group lp") != std::string::npos &&
+                      steps[2].note.find("log in again") != std::string::npos &&
+                      steps[3].mark == StepMark::not_tried && requests.empty() &&
+                      notes_fit(steps, system.dev_dir);
+    std::_Exit(told ? 0 : 1);
+  };
+  EXPECT_EXIT(no_right(), testing::ExitedWithCode(0), "Right to open");
 }
 
 TEST_F(ConnectionTestTest, ThePortNotUsableLeavesTheRadioUntried) {
@@ -187,6 +233,7 @@ TEST_F(ConnectionTestTest, ARadioThatDoesNotAnswerFails) {
   ASSERT_EQ(steps.size(), 2u);
   EXPECT_EQ(steps[1].mark, StepMark::failed);
   EXPECT_NE(steps[1].note.find("no clock within 3 s"), std::string::npos) << steps[1].note;
+  EXPECT_TRUE(notes_fit(steps, system.dev_dir));
 
   radiolink_test::ScriptedPort nothing;
   nothing.status_script = {0xFF};
