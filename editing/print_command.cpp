@@ -1,5 +1,8 @@
 #include "editing/print_command.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -36,6 +39,11 @@ std::string printer_failure_text(const PrinterTarget& target, std::string_view n
     case PrinterTarget::Kind::spooler:
       return "ERROR: Cannot access printer " + target.device + " (nor the spooler lp)";
     case PrinterTarget::Kind::device:
+      // Printer devices belong to the group lp, as the parallel ports do.
+      if (::access(target.path.c_str(), F_OK) == 0 && ::access(target.path.c_str(), W_OK) != 0 &&
+          errno == EACCES)
+        return "ERROR: Cannot access printer " + target.path + " (join group lp)";
+      return "ERROR: Cannot access printer " + target.path;
     case PrinterTarget::Kind::file:
       return "ERROR: Cannot access printer " + target.path;
     case PrinterTarget::Kind::refused:

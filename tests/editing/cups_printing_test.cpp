@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -147,6 +149,27 @@ TEST_F(CupsPrinting, EachFailureNamesTheQueueOrDeviceAndTheFix) {
     EXPECT_TRUE(watch_.saw(c.message));
   }
   EXPECT_FALSE(std::filesystem::exists(bin_ / "args")) << "a bad queue name never reaches lp";
+}
+
+// A printer device that this user may not write to (not in group lp): the fix names the group.
+// Tried in a child that gives up root first, since root opens any device.
+TEST(PrinterFailure, ADeviceWithoutTheRightSaysJoinGroupLp) {
+  test_support::ScratchDir dir;
+  std::filesystem::permissions(dir.path(), std::filesystem::perms::all);
+  test_support::write_bytes("lp0", "");
+  std::filesystem::permissions("lp0", std::filesystem::perms::none);
+  const editing::PrinterTarget device{
+      editing::PrinterTarget::Kind::device, (dir.path() / "lp0").string(), {}, "/dev/lp0"};
+  const auto denied = [&device] {
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) std::_Exit(2);
+    const std::string text = editing::printer_failure_text(device, "LPT1");
+    std::fprintf(stderr, "%s\n", text.c_str());
+    std::_Exit(text == "ERROR: Cannot access printer " + device.path + " (join group lp)" ? 0 : 1);
+  };
+  EXPECT_EXIT(denied(), testing::ExitedWithCode(0), "Cannot access printer");
+  const editing::PrinterTarget missing{editing::PrinterTarget::Kind::device, "/nonexistent/lp0"};
+  EXPECT_EQ(editing::printer_failure_text(missing, "LPT1"),
+            "ERROR: Cannot access printer /nonexistent/lp0");
 }
 
 TEST_F(CupsPrinting, AMissingPrinterDeviceIsNamed) {

@@ -166,21 +166,20 @@ TEST_F(ConnectionTestTest, EachFailedStepSaysHowToMendIt) {
   }
 }
 
-// Without the right to the device (not in group lp): the fix names the group. Run in a child
+// Without the right to the device (not in group lp): the fix names the group. Tried in a child
 // that gives up root first, since root opens any device.
 TEST_F(ConnectionTestTest, NoRightToTheDeviceSaysJoinGroupLp) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  namespace fs = std::filesystem;
+  load_ppdev();
+  add_kernel_port(0, 0x378);
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(dir))
+    if (entry.is_directory()) fs::permissions(entry.path(), fs::perms::all);
+  fs::permissions(dir, fs::perms::all);
+  fs::permissions(system.dev_dir / "parport0", fs::perms::none);
+  radiolink_test::ScriptedPort silent;
+  use(silent);
   const auto no_right = [this] {
-    load_ppdev();
-    add_kernel_port(0, 0x378);
-    namespace fs = std::filesystem;
-    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(dir))
-      if (entry.is_directory()) fs::permissions(entry.path(), fs::perms::all);
-    fs::permissions(dir, fs::perms::all);
-    fs::permissions(system.dev_dir / "parport0", fs::perms::owner_read | fs::perms::owner_write);
     if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) std::_Exit(2);
-    radiolink_test::ScriptedPort silent;
-    use(silent);
     const auto steps = run("STANDARD LPT1", 'P');
     std::fprintf(stderr, "%s", listing(steps).c_str());
     const bool told = steps.size() == 6 && steps[2].mark == StepMark::failed &&
