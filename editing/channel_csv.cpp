@@ -355,7 +355,7 @@ CsvChannels read_channels_csv(std::string_view bytes, const CsvRules& rules) {
     return result;
   }
   if (too_large) {
-    result.problem = CsvProblem{rows.line, "", "ERROR: The file is larger than 1 MB"};
+    result.problem = CsvProblem{1, "", "ERROR: The file is larger than 1 MB"};
     return result;
   }
   if (rows.rows.empty()) {
