@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "shell/check_command.h"
+#include "shell/compare_command.h"
 #include "shell/export_command.h"
 #include "shell/import_command.h"
 #include "shell/report_command.h"
@@ -14,6 +16,8 @@ const std::vector<Command>& command_table() {
   static const std::vector<Command> table{
       {"export", kExportUsage, kExportSummary, kExportHelp, export_command},
       {"import", kImportUsage, kImportSummary, kImportHelp, import_command},
+      {"compare", kCompareUsage, kCompareSummary, kCompareHelp, compare_command},
+      {"check", kCheckUsage, kCheckSummary, kCheckHelp, check_command},
       {"report", kReportUsage, kReportSummary, kReportHelp, report_command},
   };
   return table;
