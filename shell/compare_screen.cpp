@@ -24,6 +24,7 @@ using personality::Personality;
 
 constexpr char kPattern[] = "*.vhx";
 constexpr std::uint8_t kCompareAttr = 0x1F;  // bright white on blue, as the forms
+constexpr std::size_t kWindowWidth = 74;     // the text columns of the list window
 
 const kit::Member kCompareWithMembers[] = {
     {"first", offsetof(CompareWith, first), sizeof(CompareWith::first), kit::MemberKind::display},
@@ -50,13 +51,33 @@ std::optional<Personality> choose_and_load(char (&path)[96]) {
   return load_chosen(path);
 }
 
+// A line too wide for the window goes on over the next lines, broken after a comma.
+void add_wrapped(std::vector<std::string>& lines, std::string line) {
+  while (line.size() > kWindowWidth) {
+    std::size_t cut = line.rfind(", ", kWindowWidth - 1);
+    cut = cut == std::string::npos ? kWindowWidth : cut + 1;
+    lines.push_back(line.substr(0, cut));
+    line = "  " + line.substr(line.find_first_not_of(' ', cut));
+  }
+  lines.push_back(std::move(line));
+}
+
 void show_comparison(const std::string& title, const Comparison& comparison) {
   kit::ListView view;
   view.title = title;
-  view.lines = comparison.lines;
+  for (const std::string& line : comparison.lines) add_wrapped(view.lines, line);
+  view.most_width = static_cast<int>(kWindowWidth);
   view.attribute = kCompareAttr;
   view.help_topic = "compare_window";
   kit::show_list(view);
+}
+
+// "P", "SW": the model as "mob_port" takes it.
+std::string radio_letters(personality::ImageModel model) {
+  const personality::ModelConstants& constants = personality::model_constants(model);
+  std::string letters(1, constants.letter);
+  if (constants.variant != 0) letters += constants.variant;
+  return letters;
 }
 
 }  // namespace
@@ -87,7 +108,7 @@ int compare_filename(const radiolink::RadioSetup& setup) {
     if (!radio) return 0;
     // What the model does not store would show as a difference on every field; it is left out.
     const personality::ModelView view = personality::model_view(radio->model, *first, *setup.tones);
-    show_comparison(first_name + " -> radio ",
+    show_comparison(first_name + " -> radio " + radio_letters(radio->model) + " ",
                     compare_personalities(*first, radio->personality, view.not_stored));
     return 0;
   }

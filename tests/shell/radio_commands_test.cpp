@@ -26,6 +26,7 @@
 #include "shell/setup_record.h"
 #include "sim/eeprom_chip.h"
 #include "sim/simulated_port.h"
+#include "tests/shell/simulated_radios.h"
 #include "tests/shell/temp_dir.h"
 
 namespace {
@@ -43,34 +44,6 @@ std::vector<std::uint8_t> pattern_image(std::size_t size) {
   for (std::size_t i = 0; i < size; ++i) image[i] = static_cast<std::uint8_t>(i * 29 + 7);
   return image;
 }
-
-// Every transfer gets a lock-step radio of the model it asks for, holding `image`; the models
-// asked for are noted.
-class SimulatedRadios {
- public:
-  explicit SimulatedRadios(std::vector<std::uint8_t> image) : image_(std::move(image)) {
-    platform::set_port_provider([this](const platform::PortRequest& request) {
-      models_ += request.model;
-      std::unique_ptr<platform::PortIo> port;
-      if (request.model == 'M') {
-        port = std::make_unique<sim::EepromRadioPort>(sim::EepromChip(image_),
-                                                      sim::Pacing::lock_step, request.base_address);
-      } else {
-        const auto frames =
-            request.model == 'S' ? sim::FrameLength::long_frames : sim::FrameLength::short_frames;
-        port = std::make_unique<sim::ClockedRadioPort>(sim::ClockedRadio(frames, image_),
-                                                       request.base_address);
-      }
-      return platform::PortOpening{std::move(port), {}};
-    });
-  }
-  ~SimulatedRadios() { platform::set_port_provider({}); }
-  const std::string& models() const { return models_; }
-
- private:
-  std::vector<std::uint8_t> image_;
-  std::string models_;
-};
 
 struct ReadCase {
   const char* keys;  // typed into "mob_port"
