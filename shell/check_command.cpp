@@ -9,7 +9,7 @@ namespace shell {
 
 int check_command(const CommandArgs& args, std::ostream& out, std::ostream& err) {
   const std::optional<ModelArgs> split = split_model_args(args, err);
-  if (!split) return usage_error(kCheckUsage, "check takes a file and --model", err);
+  if (!split) return usage_error(kCheckUsage, "", err);
   if (split->files.size() != 1 || !split->model) {
     return usage_error(kCheckUsage, "check takes one personality file and --model", err);
   }

@@ -169,7 +169,8 @@ std::string setup_band_split() {
 }
 
 int usage_error(std::string_view usage, const std::string& message, std::ostream& err) {
-  err << "varnholt: " << message << "\nUsage: " << usage << '\n';
+  if (!message.empty()) err << "varnholt: " << message << '\n';
+  err << "Usage: " << usage << '\n';
   return kExitUsage;
 }
 

@@ -44,7 +44,7 @@ std::optional<std::vector<std::string>> tone_list(std::ostream& err);
 // The band split of a new personality: the setup's (varnholt.cfg, or the defaults).
 std::string setup_band_split();
 
-// "varnholt: <message>", then the command's usage line; kExitUsage.
+// "varnholt: <message>" (when there is one), then the command's usage line; kExitUsage.
 int usage_error(std::string_view usage, const std::string& message, std::ostream& err);
 
 // kExitUsage after "varnholt: cannot write the output" when `out` has failed; else `status`.

@@ -9,7 +9,7 @@ namespace shell {
 
 int compare_command(const CommandArgs& args, std::ostream& out, std::ostream& err) {
   const std::optional<ModelArgs> split = split_model_args(args, err);
-  if (!split) return usage_error(kCompareUsage, "compare takes two files and --model", err);
+  if (!split) return usage_error(kCompareUsage, "", err);
   if (split->files.size() != 2) {
     return usage_error(kCompareUsage, "compare takes two personality files", err);
   }
