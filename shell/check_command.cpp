@@ -16,7 +16,8 @@ int check_command(const CommandArgs& args, std::ostream& out, std::ostream& err)
   const std::optional<personality::Personality> p = load_personality_argument(split->files[0], err);
   if (!p) return kExitUsage;
 
-  const personality::ToneTable tones(resource_path("VARNHOLT.COD"));
+  const personality::ToneTable tones(resource_path("VARNHOLT.COD"),
+                                     personality::ToneLookup::once);
   const personality::ModelView view = personality::model_view(*split->model, *p, tones);
   for (const personality::Difference& change : view.changes) {
     out << personality::describe(change) << '\n';

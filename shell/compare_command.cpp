@@ -20,7 +20,8 @@ int compare_command(const CommandArgs& args, std::ostream& out, std::ostream& er
 
   std::vector<std::string> left_out;
   if (split->model) {
-    const personality::ToneTable tones(resource_path("VARNHOLT.COD"));
+    const personality::ToneTable tones(resource_path("VARNHOLT.COD"),
+                                       personality::ToneLookup::once);
     personality::ModelView view_a = personality::model_view(*split->model, *a, tones);
     personality::ModelView view_b = personality::model_view(*split->model, *b, tones);
     *a = view_a.held;
