@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 
@@ -115,9 +116,11 @@ std::optional<std::string> read_csv_argument(const std::string& path, std::ostre
 }
 
 std::optional<personality::ImageModel> model_named(const std::string& word) {
-  if (word == "SW") return personality::ImageModel::SW;
-  if (word.size() != 1 || word == "W") return std::nullopt;
-  return personality::image_model_of(word[0], 0);
+  std::string letters = word;
+  for (char& c : letters) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (letters == "SW") return personality::ImageModel::SW;
+  if (letters.size() != 1) return std::nullopt;
+  return personality::image_model_of(letters[0], 0);
 }
 
 std::optional<ModelArgs> split_model_args(const CommandArgs& args, std::ostream& err) {

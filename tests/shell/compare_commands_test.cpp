@@ -104,7 +104,7 @@ TEST(CheckCommand, SaysWhatTheModelCannotHold) {
   EXPECT_EQ(s.out.substr(0, s.out.find("Not stored")),
             "Ch 1   Tx Freq     150.00625 -> 150.0050  (this radio steps 5 kHz on VHF)\n"
             "Scan   Scan Wait   1.5 -> 1 sec\n");
-  const CommandRun plain = run_words({"varnholt", "check", "--model", "SW", "PLAIN.vhx"});
+  const CommandRun plain = run_words({"varnholt", "check", "--model", "sw", "PLAIN.vhx"});
   EXPECT_EQ(plain.status, kExitDone);
   EXPECT_EQ(plain.out, "The radio holds every value\nNot stored by this radio: Label\n");
 }
