@@ -46,7 +46,9 @@ constexpr std::array<kit::FunctionEntry, kCallbackCount + 1> function_list{{
     {"CANCEL", CANCEL},
     {"affirmative", affirmative},
     {"cancel_data", editing::cancel_data},
+    {"clear_channel", editing::clear_channel},
     {"compare_filename", radio_command<compare_filename>},
+    {"copy_channel", editing::copy_channel},
     {"delete_filename", menu_command<delete_filename>},
     {"display_version", display_version},
     {"exit_program", exit_program},
@@ -61,6 +63,7 @@ constexpr std::array<kit::FunctionEntry, kCallbackCount + 1> function_list{{
     {"ps_delay_val", editing::ps_delay_val},
     {"ps_off_val", editing::ps_off_val},
     {"ps_on_val", editing::ps_on_val},
+    {"put_channel", editing::put_channel},
     {"read_file", radio_command<radiolink::read_file>},
     {"rx_validate", editing::rx_validate},
     {"save_data", editing::save_data},
@@ -77,7 +80,10 @@ constexpr std::array<kit::FunctionEntry, kCallbackCount + 1> function_list{{
     {nullptr, nullptr},
 }};
 
-// The kit finds callbacks by name; the list stays in byte order of the names.
+// The kit finds a callback by a linear search that stops at the first entry of the name, so the
+// order does not matter for finding one. The list is kept in strictly rising byte order so that
+// this check proves every name stands once (a second entry of a name would never be reached) and
+// a new name has one place to go.
 static_assert([] {
   for (std::size_t i = 1; i < kCallbackCount; ++i) {
     if (!(std::string_view(function_list[i - 1].name) < std::string_view(function_list[i].name))) {

@@ -14,23 +14,14 @@
 #include "shell/sample_personalities.h"
 #include "shell/setup_record.h"
 #include "tests/shell/command_run.h"
-#include "tests/shell/temp_dir.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/scratch_dir.h"
 
 namespace shell {
 namespace {
 
 using personality::Personality;
 namespace fs = std::filesystem;
-
-std::string bytes_of(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void write_file(const fs::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
 
 template <typename T>
 void put(std::string& bytes, std::size_t offset, const T& value) {
@@ -89,7 +80,7 @@ Personality loaded(const char* path) {
 
 class ChannelCommands : public ::testing::Test {
  protected:
-  TempDir dir_;
+  test_support::ScratchDir dir_;
 };
 
 TEST_F(ChannelCommands, ExportThenImportIntoACopyGivesBackTheSameChannels) {
@@ -112,11 +103,11 @@ TEST_F(ChannelCommands, ExportThenImportIntoACopyGivesBackTheSameChannels) {
   }
 
   for (const Source& source : sources) {
-    write_file("ORIG.vhx", source.bytes);
-    write_file("COPY.vhx", source.bytes);
+    test_support::write_bytes("ORIG.vhx", source.bytes);
+    test_support::write_bytes("COPY.vhx", source.bytes);
     const CommandRun exported = run_words({"varnholt", "export", "ORIG.vhx"});
     ASSERT_EQ(exported.status, kExitDone) << source.what << exported.err;
-    write_file("ORIG.csv", exported.out);
+    test_support::write_bytes("ORIG.csv", exported.out);
     const CommandRun imported = run_words({"varnholt", "import", "ORIG.csv", "COPY.vhx"});
     ASSERT_EQ(imported.status, kExitDone) << source.what << imported.err;
     EXPECT_EQ(imported.err, "");
@@ -131,7 +122,7 @@ TEST_F(ChannelCommands, ExportThenImportIntoACopyGivesBackTheSameChannels) {
               0)
         << source.what << ": the options are as they were";
     if (source.bytes.size() == personality::kPersonalityFileSize) {
-      EXPECT_EQ(bytes_of("COPY.vhx"), source.bytes) << source.what;
+      EXPECT_EQ(test_support::file_bytes("COPY.vhx"), source.bytes) << source.what;
     }
   }
 }
@@ -144,8 +135,8 @@ TEST_F(ChannelCommands, ImportMakesANewPersonalityWithTheSetupsBandSplit) {
   Personality uhf{};
   personality::personality_reset(uhf, "X.vhx", personality::kBandSplitUhf);
   personality::set_field(uhf.main.channels[0].tx_freq, "462.5625");
-  write_file("X.vhx", file_of_version(uhf, 50));
-  write_file("uhf.csv", run_words({"varnholt", "export", "X.vhx"}).out);
+  test_support::write_bytes("X.vhx", file_of_version(uhf, 50));
+  test_support::write_bytes("uhf.csv", run_words({"varnholt", "export", "X.vhx"}).out);
   fs::remove("X.vhx");
 
   const CommandRun run = run_words({"varnholt", "import", "uhf.csv", "NEW_1.vhx"});
@@ -153,18 +144,19 @@ TEST_F(ChannelCommands, ImportMakesANewPersonalityWithTheSetupsBandSplit) {
   Personality expected{};
   personality::personality_reset(expected, "NEW_1.vhx", personality::kBandSplitUhf);
   expected.main.channels[0] = uhf.main.channels[0];
-  EXPECT_EQ(bytes_of("NEW_1.vhx"), file_of_version(expected, 50));
-  EXPECT_EQ(bytes_of(kSetupFile).size(), sizeof(SetupRecord)) << "the setup is only read";
+  EXPECT_EQ(test_support::file_bytes("NEW_1.vhx"), file_of_version(expected, 50));
+  EXPECT_EQ(test_support::file_bytes(kSetupFile).size(), sizeof(SetupRecord))
+      << "the setup is only read";
 }
 
 TEST_F(ChannelCommands, BadInputIsRefusedWithItsPlaceAndNothingIsWritten) {
   Personality p{};
   personality::personality_reset(p, "KEEP.vhx", personality::kBandSplitVhf);
-  write_file("KEEP.vhx", file_of_version(p, 50));
-  write_file("good.csv", run_words({"varnholt", "export", "KEEP.vhx"}).out);
-  std::string bad = bytes_of("good.csv");
+  test_support::write_bytes("KEEP.vhx", file_of_version(p, 50));
+  test_support::write_bytes("good.csv", run_words({"varnholt", "export", "KEEP.vhx"}).out);
+  std::string bad = test_support::file_bytes("good.csv");
   bad.replace(bad.find("5,CHAN 5,"), 9, "5,CHAN 5,450");
-  write_file("bad.csv", bad);
+  test_support::write_bytes("bad.csv", bad);
   fs::create_directory("dir.csv");
   ASSERT_EQ(::mkfifo("pipe.csv", 0600), 0);
 
@@ -204,7 +196,7 @@ TEST_F(ChannelCommands, BadInputIsRefusedWithItsPlaceAndNothingIsWritten) {
     EXPECT_EQ(run.err, c.err);
     EXPECT_EQ(run.out, "");
   }
-  EXPECT_EQ(bytes_of("KEEP.vhx"), file_of_version(p, 50));
+  EXPECT_EQ(test_support::file_bytes("KEEP.vhx"), file_of_version(p, 50));
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(".")) names.push_back(entry.path().filename());
   std::sort(names.begin(), names.end());
@@ -213,7 +205,7 @@ TEST_F(ChannelCommands, BadInputIsRefusedWithItsPlaceAndNothingIsWritten) {
 }
 
 TEST_F(ChannelCommands, PersonalityArgumentsThatAreNoPersonalityFileAreRefused) {
-  write_file("SHORT.vhx", std::string(100, 'x'));
+  test_support::write_bytes("SHORT.vhx", std::string(100, 'x'));
   fs::create_directory("DIR.vhx");
   ASSERT_EQ(::mkfifo("PIPE.vhx", 0600), 0);
   const std::pair<const char*, const char*> cases[] = {
@@ -242,7 +234,7 @@ TEST_F(ChannelCommands, PersonalityArgumentsThatAreNoPersonalityFileAreRefused) 
 
 TEST_F(ChannelCommands, ReportGivesThePrintersBytesOrTheTextOnPaper) {
   const Personality county = sample_personalities().front().personality;
-  write_file("COUNTY.vhx", file_of_version(county, 50));
+  test_support::write_bytes("COUNTY.vhx", file_of_version(county, 50));
   const CommandRun bytes = run_words({"varnholt", "report", "COUNTY.vhx"});
   EXPECT_EQ(bytes.status, kExitDone);
   EXPECT_EQ(bytes.out, editing::personality_report(county));
@@ -251,7 +243,7 @@ TEST_F(ChannelCommands, ReportGivesThePrintersBytesOrTheTextOnPaper) {
   EXPECT_EQ(text.out, editing::report_text(editing::personality_report(county)));
 
   // An old file gets the defaults under it, as the editor reads it: numbers and labels.
-  write_file("OLD.vhx", file_of_version(county, 10));
+  test_support::write_bytes("OLD.vhx", file_of_version(county, 10));
   const CommandRun old = run_words({"varnholt", "report", "OLD.vhx", "--text"});
   EXPECT_NE(old.out.find("\n               16  CHAN 16 "), std::string::npos) << old.out;
 

@@ -10,7 +10,7 @@
 #include "personality/personality.h"
 #include "personality/text_field.h"
 #include "tests/shell/command_run.h"
-#include "tests/shell/temp_dir.h"
+#include "tests/support/scratch_dir.h"
 
 namespace shell {
 namespace {
@@ -76,7 +76,7 @@ TEST(CompareCommand, SaysEachDifferenceInWordsAndExitsOneWhenAny) {
        1},
   };
   for (const CompareCase& c : cases) {
-    TempDir dir;
+    test_support::ScratchDir dir;
     Personality a = fresh();
     Personality b = fresh();
     c.change(a, b);
@@ -92,7 +92,7 @@ TEST(CompareCommand, SaysEachDifferenceInWordsAndExitsOneWhenAny) {
 }
 
 TEST(CheckCommand, SaysWhatTheModelCannotHold) {
-  TempDir dir;
+  test_support::ScratchDir dir;
   Personality p = fresh();
   set_field(p.scan.scan_wait, "1.5");
   set_field(p.main.channels[0].tx_freq, "150.00625");
@@ -110,7 +110,7 @@ TEST(CheckCommand, SaysWhatTheModelCannotHold) {
 }
 
 TEST(CompareAndCheck, WrongWordsAreUsageErrors) {
-  TempDir dir;
+  test_support::ScratchDir dir;
   ASSERT_TRUE(personality::personality_save(fresh(), "A.vhx"));
   const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
       {{"check", "A.vhx"},

@@ -12,14 +12,14 @@
 
 #include "personality/radio_image.h"
 #include "personality/text_field.h"
+#include "platform/headless_console.h"
 #include "platform/keys.h"
 #include "shell/main_program.h"
 #include "shell/resources.h"
 #include "shell/sample_personalities.h"
 #include "shell/setup_record.h"
-#include "tests/editing/screen_watch.h"
-#include "tests/shell/simulated_radios.h"
-#include "tests/shell/temp_dir.h"
+#include "tests/support/lock_step_radios.h"
+#include "tests/support/scratch_dir.h"
 
 namespace shell {
 namespace {
@@ -52,10 +52,10 @@ std::vector<std::string> names_in_directory() {
 }
 
 // The rows of the first wait that showed `text`, or nothing.
-std::vector<std::string> rows_of_wait_showing(const editing_test::ScreenWatch& watch,
+std::vector<std::string> rows_of_wait_showing(const platform::HeadlessConsole& console,
                                               const std::string& text) {
-  for (const editing_test::Snapshot& s : watch.waits()) {
-    if (s.shows(text)) return s.rows;
+  for (const platform::ScreenShot& shot : console.screens_at_waits()) {
+    if (shot.shows(text)) return shot.rows;
   }
   return {};
 }
@@ -72,43 +72,43 @@ class CompareScreen : public ::testing::Test {
     ASSERT_TRUE(personality::personality_save(county(), "A.vhx"));
     ASSERT_TRUE(personality::personality_save(county_changed(), "B.vhx"));
   }
-  TempDir dir_;
-  editing_test::ScreenWatch watch_;
+  test_support::ScratchDir dir_;
+  platform::HeadlessConsole console_;
 };
 
 TEST_F(CompareScreen, AFileWithAFileShowsTheDifferencesInWords) {
-  platform::HeadlessConsole& console = watch_.keys();
+  platform::HeadlessConsole& console = console_;
   console.push_keys({keys::kEnter, kCompare, keys::kEnter});  // the version window, C, A.vhx
   console.push_keys({keys::kEnter});                          // with: File
   console.type("b");                                          // B.vhx in the chooser
   console.push_keys({keys::kEnter, keys::function_key(1), keys::kEsc, keys::kEsc, kExit});
-  EXPECT_EQ(run_program(watch_), 0);
+  EXPECT_EQ(run_program(console_), 0);
 
-  const std::vector<std::string> rows = rows_of_wait_showing(watch_, " A.vhx -> B.vhx ");
+  const std::vector<std::string> rows = rows_of_wait_showing(console_, " A.vhx -> B.vhx ");
   ASSERT_FALSE(rows.empty()) << "the window of differences was never shown";
   for (const char* line :
        {"Ch 7   Tx Freq     (blank) -> 155.7450", "Ch 7   Tx VT       NONE -> 123.0",
         "Ch 12  Label       CHAN 12 -> YARD", "Scan   Scan Wait   2 -> 1.0 sec"}) {
     EXPECT_TRUE(any_row_has(rows, line)) << line;
   }
-  EXPECT_TRUE(watch_.saw("Differences")) << "F1 shows the window's help";
+  EXPECT_TRUE(console_.showed("Differences")) << "F1 shows the window's help";
   EXPECT_EQ(names_in_directory(), (std::vector<std::string>{"A.vhx", "B.vhx", "varnholt.cfg"}));
 }
 
 TEST_F(CompareScreen, TheSameFileTwiceIsTheSame) {
-  platform::HeadlessConsole& console = watch_.keys();
+  platform::HeadlessConsole& console = console_;
   console.push_keys(
       {keys::kEnter, kCompare, keys::kEnter, keys::kEnter, keys::kEnter, keys::kEsc, kExit});
-  EXPECT_EQ(run_program(watch_), 0);
-  const std::vector<std::string> rows = rows_of_wait_showing(watch_, " A.vhx -> A.vhx ");
+  EXPECT_EQ(run_program(console_), 0);
+  const std::vector<std::string> rows = rows_of_wait_showing(console_, " A.vhx -> A.vhx ");
   EXPECT_TRUE(any_row_has(rows, "The personalities are the same"));
 }
 
 TEST_F(CompareScreen, AFileWithARadioReadsIntoMemoryOnlyAndLeavesOutWhatTheModelLacks) {
   const personality::ToneTable tones(resource_path("VARNHOLT.COD"));
-  SimulatedRadios radios(
+  test_support::LockStepRadios radios(
       personality::encode_image(personality::ImageModel::P, county_changed(), tones));
-  platform::HeadlessConsole& console = watch_.keys();
+  platform::HeadlessConsole& console = console_;
   console.push_keys({keys::kEnter, kCompare, keys::kEnter});  // the version window, C, A.vhx
   console.type("r");
   console.push_key(keys::kEnter);  // with: Radio
@@ -117,10 +117,10 @@ TEST_F(CompareScreen, AFileWithARadioReadsIntoMemoryOnlyAndLeavesOutWhatTheModel
                      keys::kEnter,  // the start key
                      keys::kEnter,  // " Routine complete"
                      keys::kEsc, kExit});
-  EXPECT_EQ(run_program(watch_), 0);
+  EXPECT_EQ(run_program(console_), 0);
   EXPECT_EQ(radios.models(), "P");
 
-  const std::vector<std::string> rows = rows_of_wait_showing(watch_, " A.vhx -> radio P ");
+  const std::vector<std::string> rows = rows_of_wait_showing(console_, " A.vhx -> radio P ");
   ASSERT_FALSE(rows.empty()) << "the window of differences was never shown";
   EXPECT_TRUE(any_row_has(rows, "Ch 7   Tx VT       NONE -> 123.0"));
   EXPECT_FALSE(any_row_has(rows, "Label ")) << "a 'P' radio keeps no labels";
