@@ -12,6 +12,7 @@
 #include "platform/headless_console.h"
 #include "shell/main_program.h"
 #include "shell/resources.h"
+#include "shell/settings.h"
 #include "shell/setup_record.h"
 #include "tests/support/scratch_dir.h"
 
@@ -73,6 +74,18 @@ TEST_F(ProgramTest, TheVersionWindowComesFirstThenTheMenu) {
   const platform::ScreenShot& first = console_.screens_at_waits().front();
   const bool seen_version = first.shows("VARNHOLT") && first.shows("Brennick Inc.");
   EXPECT_TRUE(seen_version);
+}
+
+TEST_F(ProgramTest, ABadSettingsFileIsSaidOnceUnderTheMenuAndTheDefaultsTaken) {
+  std::ofstream("varnholt.toml") << "[programming]\nbackup = \"sometimes\"\n";
+  shell::the_settings().check = false;  // what an earlier read left
+  EXPECT_EQ(run({keys::kDown, platform::Key{45, 'x'}}), 0);
+  const std::vector<platform::ScreenShot>& waits = console_.screens_at_waits();
+  ASSERT_EQ(waits.size(), 3u);  // the version window, the menu, the menu after Down
+  const std::string said = "varnholt.toml:2: backup must be ask, always or never";
+  EXPECT_EQ(waits[1].rows[24].substr(0, said.size() + 1), " " + said);
+  EXPECT_EQ(waits[2].rows[24], std::string(80, ' '));
+  EXPECT_EQ(shell::the_settings(), shell::Settings{});
 }
 
 TEST_F(ProgramTest, SetupPortChangeIsStoredAtExit) {
