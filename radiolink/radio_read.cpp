@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "kit/program_handles.h"
+#include "personality/radio_model.h"
 #include "personality/text_field.h"
 #include "radiolink/clocked_transfer.h"
 #include "radiolink/eeprom_transfer.h"
@@ -20,7 +21,6 @@ namespace radiolink {
 namespace {
 
 namespace fs = std::filesystem;
-using personality::ImageModel;
 
 // A directory of this process's own, removed with what it holds when the object goes.
 class PrivateDir {
@@ -42,35 +42,29 @@ class PrivateDir {
   fs::path path_;
 };
 
-std::optional<ImageModel> ask_model(const RadioSetup& setup) {
+const personality::RadioModel* ask_model(const RadioSetup& setup) {
   LinkChoice& choice = link_choice();
   if (choice.model[0] == '\0') personality::set_field(choice.model, "P");
   personality::set_field(choice.port_name, setup.port_name);
   if (kit::run_program_form("mob_port", kit::DataArea{&choice, &link_choice_type()},
                             kit::program_handles().text_file) == kit::kAbandoned) {
-    return std::nullopt;
+    return nullptr;
   }
-  return personality::image_model_of(choice.model[0], choice.model[1]);
+  return personality::radio_model_of(choice.model[0], choice.model[1]);
 }
 
-int read_into(ImageModel model, int port_choice, const TransferOptions& options) {
-  switch (model) {
-    case ImageModel::M:
-      return eeprom_read(port_choice, options);
-    case ImageModel::P:
-      return clocked_read(port_choice, FrameVariant::short_frames, options);
-    case ImageModel::S:
-    case ImageModel::SW:
-      return clocked_read(port_choice, FrameVariant::long_frames, options);
-  }
-  return 0;
+int read_into(const personality::RadioModel& model, int port_choice,
+              const TransferOptions& options) {
+  return model.transfer.kind == personality::TransferKind::radio_clocked
+             ? clocked_read(port_choice, model, options)
+             : eeprom_read(port_choice, model, options);
 }
 
 }  // namespace
 
 std::optional<RadioPersonality> read_radio_personality(const RadioSetup& setup) {
-  const std::optional<ImageModel> model = ask_model(setup);
-  if (!model) return std::nullopt;
+  const personality::RadioModel* model = ask_model(setup);
+  if (model == nullptr) return std::nullopt;
   const PrivateDir dir;
   if (dir.path().empty()) {
     show_error(kNoTempFile);
@@ -88,8 +82,8 @@ std::optional<RadioPersonality> read_radio_personality(const RadioSetup& setup) 
 
   std::ifstream in(options.read_image, std::ios::binary);
   const std::vector<std::uint8_t> image{std::istreambuf_iterator<char>(in), {}};
-  RadioPersonality radio{*model, personality::Personality{}};
-  personality::decode_image(*model, image, *setup.tones, radio.personality);
+  RadioPersonality radio{model->image_model, personality::Personality{}};
+  personality::decode_image(model->image_model, image, *setup.tones, radio.personality);
   return radio;
 }
 

@@ -11,6 +11,7 @@
 
 #include "editing/channel_csv.h"
 #include "kit/memory_file.h"
+#include "personality/radio_model.h"
 #include "shell/resources.h"
 #include "shell/setup_record.h"
 
@@ -118,9 +119,10 @@ std::optional<std::string> read_csv_argument(const std::string& path, std::ostre
 std::optional<personality::ImageModel> model_named(const std::string& word) {
   std::string letters = word;
   for (char& c : letters) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  if (letters == "SW") return personality::ImageModel::SW;
-  if (letters.size() != 1) return std::nullopt;
-  return personality::image_model_of(letters[0], 0);
+  for (const personality::RadioModel& row : personality::kRadioModels) {
+    if (letters == row.name) return row.image_model;
+  }
+  return std::nullopt;
 }
 
 std::optional<ModelArgs> split_model_args(const CommandArgs& args, std::ostream& err) {

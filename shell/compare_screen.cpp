@@ -10,6 +10,7 @@
 #include "kit/list_view.h"
 #include "kit/program_handles.h"
 #include "personality/differences.h"
+#include "personality/radio_model.h"
 #include "personality/text_field.h"
 #include "radiolink/radio_read.h"
 #include "screen/file_chooser.h"
@@ -72,14 +73,6 @@ void show_comparison(const std::string& title, const Comparison& comparison) {
   kit::show_list(view);
 }
 
-// "P", "SW": the model as "mob_port" takes it.
-std::string radio_letters(personality::ImageModel model) {
-  const personality::ModelConstants& constants = personality::model_constants(model);
-  std::string letters(1, constants.letter);
-  if (constants.variant != 0) letters += constants.variant;
-  return letters;
-}
-
 }  // namespace
 
 const kit::DataType& compare_with_type() {
@@ -108,7 +101,7 @@ int compare_filename(const radiolink::RadioSetup& setup) {
     if (!radio) return 0;
     // What the model does not store would show as a difference on every field; it is left out.
     const personality::ModelView view = personality::model_view(radio->model, *first, *setup.tones);
-    show_comparison(first_name + " -> radio " + radio_letters(radio->model) + " ",
+    show_comparison(first_name + " -> radio " + personality::radio_model(radio->model).name + " ",
                     compare_personalities(*first, radio->personality, view.not_stored));
     return 0;
   }
