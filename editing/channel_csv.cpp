@@ -10,6 +10,7 @@
 
 #include "editing/validators.h"
 #include "personality/text_field.h"
+#include "platform/utf8_cp437.h"
 
 namespace editing {
 namespace {
@@ -44,8 +45,10 @@ bool needs_quotes(std::string_view cell) {
   return cell.find_first_of(",\"\r\n") != std::string_view::npos;
 }
 
-void append_cell(std::string& line, std::string_view cell) {
+// A cell of the file's code page 437 text, written as UTF-8.
+void append_cell(std::string& line, std::string_view cp437) {
   if (!line.empty()) line += ',';
+  const std::string cell = platform::cp437_to_utf8(cp437);
   if (!needs_quotes(cell)) {
     line += cell;
     return;

@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <string>
 
@@ -17,11 +16,10 @@ namespace {
 constexpr std::string_view kExtension = ".vhx";
 constexpr std::size_t kLongestName = 8;  // what the file name forms take
 
+// Exactly ".vhx", as the forms add it: the file list shows no other, so a COUNTY.VHX beside
+// COUNTY.vhx would be a personality nobody sees.
 bool has_extension(std::string_view name) {
-  if (name.size() < kExtension.size()) return false;
-  return std::ranges::equal(
-      name.substr(name.size() - kExtension.size()), kExtension,
-      [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+  return name.ends_with(kExtension);
 }
 
 // Why NAME.vhx is refused, in the words the file name forms use; "" when it is taken.

@@ -684,11 +684,7 @@ TEST_F(ProgramE2e, TheMouseChoosesInTheMenuTheFormsAndTheFileList) {
   ASSERT_EQ(session_.display("#{mouse_any_flag} #{mouse_sgr_flag}"), "1 1")
       << "the program asks the terminal for mouse reports";
 
-  // Setup's row, wherever the entries above it put it.
-  const std::string menu = session_.screen_text();
-  const int setup_row = static_cast<int>(std::count(
-      menu.begin(), menu.begin() + static_cast<std::ptrdiff_t>(menu.find("║ Setup ")), '\n'));
-  click(setup_row, kMenuCol);
+  click(menu_row("║ Setup "), kMenuCol);
   ASSERT_TRUE(shows("Setup ═"));
   click(kSetupExitRow, kSetupExitCol);
   ASSERT_TRUE(menu_comes_back());

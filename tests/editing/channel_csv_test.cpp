@@ -55,11 +55,13 @@ TEST(ChannelCsv, WritesTheHeaderAndSixteenRowsAsTheEditorShowsThem) {
   ch.tx_i_flag = 1;
   ch.c_flag = 0;
   ch.l_flag = 2;  // any non-zero byte is a set flag
+  personality::set_field(p.main.channels[8].label, "\x82T\xB0");  // code page 437 bytes
   const std::string csv = channels_csv(p);
   EXPECT_EQ(csv.substr(0, csv.find("\r\n", csv.find("\r\n") + 2) + 2),
             "Channel,Label,Tx Freq,Tx VT,Tx I,Rx Freq,Rx VT,Rx I,C,S,L\r\n"
             "1,CHAN 1,,NONE,,,NONE,,X,,\r\n");
   EXPECT_NE(csv.find("\r\n7,\" YARD\",150.00625,67.0,X,,NONE,,,,X\r\n"), std::string::npos) << csv;
+  EXPECT_NE(csv.find("\r\n9,éT░,,NONE,,,NONE,,X,,\r\n"), std::string::npos) << "as UTF-8";
   EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 17);
   EXPECT_NE(csv.substr(0, 3), "\xEF\xBB\xBF");
 }

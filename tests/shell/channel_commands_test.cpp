@@ -159,6 +159,7 @@ TEST_F(ChannelCommands, BadInputIsRefusedWithItsPlaceAndNothingIsWritten) {
   test_support::write_bytes("bad.csv", bad);
   fs::create_directory("dir.csv");
   ASSERT_EQ(::mkfifo("pipe.csv", 0600), 0);
+  fs::create_symlink("loop.csv", "loop.csv");  // a file that cannot be opened, even by root
 
   struct Case {
     std::vector<std::string> words;
@@ -184,6 +185,11 @@ TEST_F(ChannelCommands, BadInputIsRefusedWithItsPlaceAndNothingIsWritten) {
        "varnholt: NEW.csv: a personality file's name ends in .vhx\n"},
       {{"import", "good.csv", "dir.csv"},
        "varnholt: dir.csv: a personality file's name ends in .vhx\n"},
+      {{"import", "good.csv", "KEEP.VHX"},
+       "varnholt: KEEP.VHX: a personality file's name ends in .vhx\n"},
+      {{"import", "loop.csv", "NEW.vhx"},
+       "loop.csv:1: ERROR: Cannot open file: cannot be read (Too many levels of symbolic "
+       "links)\n"},
       {{"import", "good.csv"},
        "varnholt: import takes a CSV file and a personality file\n"
        "Usage: varnholt import FILE.csv NAME.vhx\n"},
@@ -201,13 +207,15 @@ TEST_F(ChannelCommands, BadInputIsRefusedWithItsPlaceAndNothingIsWritten) {
   for (const auto& entry : fs::directory_iterator(".")) names.push_back(entry.path().filename());
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names,
-            (std::vector<std::string>{"KEEP.vhx", "bad.csv", "dir.csv", "good.csv", "pipe.csv"}));
+            (std::vector<std::string>{"KEEP.vhx", "bad.csv", "dir.csv", "good.csv", "loop.csv",
+                                      "pipe.csv"}));
 }
 
 TEST_F(ChannelCommands, PersonalityArgumentsThatAreNoPersonalityFileAreRefused) {
   test_support::write_bytes("SHORT.vhx", std::string(100, 'x'));
   fs::create_directory("DIR.vhx");
   ASSERT_EQ(::mkfifo("PIPE.vhx", 0600), 0);
+  fs::create_symlink("LOOP.vhx", "LOOP.vhx");
   const std::pair<const char*, const char*> cases[] = {
       {"MISSING.vhx", "varnholt: MISSING.vhx: no such file\n"},
       {"SHORT.vhx",
@@ -215,6 +223,7 @@ TEST_F(ChannelCommands, PersonalityArgumentsThatAreNoPersonalityFileAreRefused) 
        "754, 820, 832 or 864)\n"},
       {"DIR.vhx", "varnholt: DIR.vhx: a directory, not a file\n"},
       {"PIPE.vhx", "varnholt: PIPE.vhx: a named pipe, not a file\n"},
+      {"LOOP.vhx", "varnholt: LOOP.vhx: cannot be read (Too many levels of symbolic links)\n"},
   };
   for (const auto& [file, message] : cases) {
     for (const std::vector<std::string>& words :
