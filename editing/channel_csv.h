@@ -23,8 +23,9 @@ inline constexpr std::size_t kLargestCsv = 1 << 20;
 inline constexpr std::size_t kLongestCsvLine = 1000;
 
 // The header and the 16 rows, UTF-8 without a byte order mark, lines ended by CR LF (RFC 4180).
-// Texts as the editor shows them (trailing blanks dropped), flags "X" or empty; a cell is
-// quoted when it holds a comma, a quote or a line end, or has a blank at an end.
+// Texts as the editor shows them (trailing blanks dropped, code page 437 characters as their
+// glyphs), flags "X" or empty; a cell is quoted when it holds a comma, a quote or a line end, or
+// has a blank at an end.
 std::string channels_csv(const personality::Personality& p);
 
 // What the cells are judged by: the band of the personality they go into, and the tone texts
