@@ -17,7 +17,7 @@ inline constexpr std::string_view kImportHelp =
     "fails is shown as FILE.csv:LINE: COLUMN: message, and nothing is written.\n"
     "A frequency may be written 155.745 for 155.7450; a tone NONE, empty or 0 for none; a flag\n"
     "X, 1, yes or on when set, empty, 0, no or off when not.\n"
-    "NAME is up to 8 of A to Z, 0 to 9 and _, as the screens take it.\n"
+    "NAME is up to 8 of A to Z, 0 to 9 and _, then .vhx, as the screens make a name.\n"
     "\n"
     "  varnholt import county.csv COUNTY.vhx\n";
 
