@@ -24,7 +24,7 @@ bool print_to_cups(const std::string& lp, const std::string& queue, std::string_
     if (!valid_queue_name(queue)) return false;
     arguments = {"-d", queue};
   }
-  return run_spooler(lp, arguments, report_as_text(report_bytes));
+  return run_spooler(lp, arguments, report_text(report_bytes, FormFeed::kept));
 }
 
 }  // namespace editing

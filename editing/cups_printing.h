@@ -15,8 +15,8 @@ bool valid_queue_name(std::string_view queue);
 
 // Runs the spooler `lp` (a full path) without a shell as `lp -d QUEUE` (as `lp` for the default
 // queue, when `queue` is empty) and feeds it the report's bytes turned into text
-// (report_as_text). False when there is no spooler, the queue name cannot be one, or the
-// spooler refuses the job.
+// (report_text, the form feed kept). False when there is no spooler, the queue name cannot be one,
+// or the spooler refuses the job.
 bool print_to_cups(const std::string& lp, const std::string& queue, std::string_view report_bytes);
 
 }  // namespace editing

@@ -1,71 +1,57 @@
 #include "editing/report_text.h"
 
 #include <cstdint>
-#include <vector>
 
 #include "platform/utf8_cp437.h"
 
 namespace editing {
 namespace {
 
-// One printed line: the cells the head has passed, and where it stands.
-class HeadLine {
- public:
-  void print(std::uint8_t character) {
-    if (column_ >= cells_.size()) cells_.resize(column_ + 1, ' ');
-    cells_[column_] = character;
-    ++column_;
-  }
-  void back() {
-    if (column_ > 0) --column_;
-  }
-  void to_start() { column_ = 0; }
-
-  // The line as text, without trailing blanks; the head goes to a new line.
-  void flush_to(std::string& out) {
-    while (!cells_.empty() && cells_.back() == ' ') cells_.pop_back();
-    for (const std::uint8_t cell : cells_) out += platform::cp437_to_utf8(cell);
-    cells_.clear();
-    column_ = 0;
-  }
-  bool empty() const { return cells_.empty(); }
-
- private:
-  std::vector<std::uint8_t> cells_;
-  std::size_t column_ = 0;
-};
+// One line of paper: the character that ended up in each column.
+void end_line(std::string& text, std::string& columns) {
+  while (!columns.empty() && columns.back() == ' ') columns.pop_back();
+  text += platform::cp437_to_utf8(columns);
+  text += '\n';
+  columns.clear();
+}
 
 }  // namespace
 
-std::string report_as_text(std::string_view printer_bytes) {
-  std::string out;
-  HeadLine line;
+std::string report_text(std::string_view printer_bytes, FormFeed form_feed) {
+  std::string text;
+  std::string columns;  // code page 437
+  std::size_t head = 0;
+  bool line_started = false;
   for (const char byte : printer_bytes) {
-    switch (byte) {
+    const auto character = static_cast<std::uint8_t>(byte);
+    switch (character) {
+      case '\b':
+        if (head > 0) --head;
+        break;
       case '\r':
-        line.to_start();
+        head = 0;
         break;
       case '\n':
-        line.flush_to(out);
-        out += '\n';
-        break;
-      case '\b':
-        line.back();
+        end_line(text, columns);
+        head = 0;
+        line_started = false;
         break;
       case '\f':
-        if (!line.empty()) {
-          line.flush_to(out);
-          out += '\n';
-        }
-        out += '\f';
+        if (form_feed == FormFeed::dropped) break;
+        if (line_started) end_line(text, columns);
+        head = 0;
+        line_started = false;
+        text += '\f';
         break;
       default:
-        line.print(static_cast<std::uint8_t>(byte));
+        if (columns.size() <= head) columns.resize(head + 1, ' ');
+        columns[head++] = byte;
+        line_started = true;
         break;
     }
   }
-  if (!line.empty()) line.flush_to(out);
-  return out;
+  if (line_started) end_line(text, columns);
+  return text;
 }
 
 }  // namespace editing

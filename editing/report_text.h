@@ -1,16 +1,20 @@
 #pragma once
 
+// The printed report as a person reads it off the paper, for a screen or a text file.
+
 #include <string>
 #include <string_view>
 
 namespace editing {
 
-// The printed report as a page of UTF-8 plain text, for a printer that takes text (a spooler
-// queue with its own driver) instead of the DOS bytes: each line as the printer head left it,
-// the backspaced overstrikes resolved (what was printed last in a cell shows, so the maker's
-// name stands in the shaded bar, its blank included), code page 437 characters as their Unicode
-// glyphs (the shaded bar as U+2591), lines ended by LF with trailing blanks dropped, and the form
-// feed kept.
-std::string report_as_text(std::string_view printer_bytes);
+// What becomes of a form feed: gone (a screen or a file), or kept after the line it ends (a
+// spooler queue that prints text, so that the page ends where the DOS printer's did).
+enum class FormFeed { dropped, kept };
+
+// The printer's bytes as UTF-8 text: every line as the printer leaves it on paper (a backspace
+// moves the head back one column and the next character takes that column: the maker's name
+// stands in the shaded bar), code page 437 characters as their Unicode glyphs, lines ended by
+// LF, trailing blanks dropped, the form feed as `form_feed` says.
+std::string report_text(std::string_view printer_bytes, FormFeed form_feed = FormFeed::dropped);
 
 }  // namespace editing

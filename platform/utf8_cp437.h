@@ -41,7 +41,8 @@ struct Cp437Text {
 // character with its glyph. Control characters have none.
 Cp437Text utf8_to_cp437(std::string_view utf8);
 
-// The glyph of a code page 437 character (cp437_to_unicode) in UTF-8.
-std::string cp437_to_utf8(std::uint8_t character);
+// Code page 437 bytes as UTF-8 text: each byte as the glyph a PC shows for it, so ASCII from the
+// space up stays as it is and 0 and 255 are blanks.
+std::string cp437_to_utf8(std::string_view cp437);
 
 }  // namespace platform

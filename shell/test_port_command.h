@@ -1,6 +1,7 @@
 #pragma once
 
 #include <ostream>
+#include <string_view>
 
 #include "shell/command_line.h"
 
@@ -11,6 +12,9 @@ namespace shell {
 // 1 when one does not, 2 for a usage error.
 int test_port_command(const CommandArgs& args, std::ostream& out, std::ostream& err);
 
+inline constexpr std::string_view kTestPortUsage =
+    "varnholt test-port [--model M|P|S] [--simulate]";
+inline constexpr std::string_view kTestPortSummary = "the connection test";
 inline constexpr char kTestPortHelp[] =
     "Tests the connection to the radio on the port chosen in the setup (varnholt.cfg in the\n"
     "working directory), step by step: the ppdev driver, the device for the port, the right\n"

@@ -55,7 +55,7 @@ TEST_F(TerminalE2e, BoxesShadesAndArrowsArriveAsTheirGlyphs) {
   const ScreenCapture capture(session_.screen_with_escapes());
   for (int code = 0; code < 256; ++code) {
     const ScreenCell& cell = capture.at(kTableRow + code / 16, kTableCol + 2 * (code % 16));
-    EXPECT_EQ(cell.glyph, platform::cp437_to_utf8(static_cast<std::uint8_t>(code)))
+    EXPECT_EQ(cell.glyph, platform::cp437_to_utf8(std::string(1, static_cast<char>(code))))
         << "code " << code;
   }
 }

@@ -24,7 +24,7 @@ namespace {
 
 using test_support::file_bytes;
 
-TEST(ReportText, OverstrikesResolveAndCodePage437BecomesUtf8) {
+TEST(SpoolerText, OverstrikesResolveCodePage437BecomesUtf8AndTheFormFeedStays) {
   struct Case {
     std::string dos;
     std::string text;
@@ -38,13 +38,14 @@ TEST(ReportText, OverstrikesResolveAndCodePage437BecomesUtf8) {
       {"\b\bA\xDB\x82\r\nend\f", "A\u2588\u00E9\nend\n\f"},  // nothing left of column 1
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(editing::report_as_text(c.dos), c.text) << testing::PrintToString(c.dos);
+    EXPECT_EQ(editing::report_text(c.dos, editing::FormFeed::kept), c.text)
+        << testing::PrintToString(c.dos);
   }
 }
 
-TEST(ReportText, TheReportPageReadsAsText) {
-  const std::string text =
-      editing::report_as_text(editing::personality_report(editing_test::report_fixture()));
+TEST(SpoolerText, TheReportPageReadsAsText) {
+  const std::string text = editing::report_text(
+      editing::personality_report(editing_test::report_fixture()), editing::FormFeed::kept);
   std::string bar;
   for (int i = 0; i < 31; ++i) bar += "\u2591";
   bar += "Brennick Inc.";
@@ -91,7 +92,8 @@ class CupsPrinting : public testing::Test {
   }
   void use_path_of_bin() { ::setenv("PATH", bin_.c_str(), 1); }
   std::string printed_text() const {
-    return editing::report_as_text(editing::personality_report(editing_test::report_fixture()));
+    return editing::report_text(editing::personality_report(editing_test::report_fixture()),
+                                editing::FormFeed::kept);
   }
 
   test_support::ScratchDir dir_;
