@@ -34,6 +34,10 @@ class PortIo {
   // The clock that delays and waits are measured by.
   virtual MonotonicClock& clock() { return system_monotonic_clock(); }
 
+  // True when the radio's clock waits for the PC to look at its lines before it moves on (the
+  // patient simulated radio): then a PC that is held up loses no edge. A real radio clocks on.
+  virtual bool radio_waits_for_pc() const { return false; }
+
   // The first failure of the port since it was opened, as a message for the user ("ERROR: ...");
   // empty while all is well. Register reads and writes cannot report failures one by one, so
   // a transfer asks once at its end, after release().

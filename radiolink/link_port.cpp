@@ -21,15 +21,25 @@ platform::PortIo& io() {
 }
 
 // Reads the status register until the masked bit shows the level. False after kClockBoundNs.
+// With a clock watch every look is timed (the look that ends a wait for the clock to rise sees
+// a rising edge); without one the clock is read only every so many polls.
 bool wait_status_level(std::uint8_t mask, bool level) {
   LinkPort& port = link_port();
   platform::PortIo& port_io = *port.io;
+  ClockWatch* watch = port.watch;
   bool timing = false;
   std::uint64_t start = 0;
   for (unsigned polls = 1;; ++polls) {
-    if (((port_io.port_in(port.status_port) & mask) != 0) == level) return true;
-    if (polls % kPollsPerClockCheck != 0) continue;
+    const bool seen = ((port_io.port_in(port.status_port) & mask) != 0) == level;
+    if (watch == nullptr) {
+      if (seen) return true;
+      if (polls % kPollsPerClockCheck != 0) continue;
+    }
     const std::uint64_t now = port_io.clock().now_ns();
+    if (watch != nullptr) {
+      watch->look(now, seen && level);
+      if (seen) return true;
+    }
     if (!timing) {
       start = now;
       timing = true;

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "platform/port_io.h"
+#include "radiolink/clock_watch.h"
 
 namespace radiolink {
 
@@ -46,6 +47,8 @@ struct LinkPort {
   std::uint16_t control_port = 0;  // never written
   std::uint16_t out_latch = 0;     // low 8 bits used
   platform::PortIo* io = nullptr;
+  // While a clocked transfer runs: every look at the clock line is timed for it.
+  ClockWatch* watch = nullptr;
 };
 
 // The program's one link port.

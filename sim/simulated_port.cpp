@@ -24,6 +24,7 @@ class BorrowedPort final : public platform::PortIo {
   void interrupts_on() override { port_.interrupts_on(); }
   std::uint32_t tick_count() override { return port_.tick_count(); }
   platform::MonotonicClock& clock() override { return port_.clock(); }
+  bool radio_waits_for_pc() const override { return port_.radio_waits_for_pc(); }
   std::string fault() const override { return port_.fault(); }
   void release() override { port_.release(); }
 
@@ -102,12 +103,25 @@ void ClockedRadioPort::stretch_entered() {
 std::uint8_t ClockedRadioPort::port_in(std::uint16_t address) {
   if (address == base_) return lines_;
   if (address != base_ + 1) return address == base_ + 2 ? 0 : kFloatingBus;
-  const std::uint64_t now = lock_step_clock_.now_ns();
+  step_until(lock_step_clock_.now_ns());
+  if (stall_edge_ && radio_.rising_edges() >= *stall_edge_) {
+    stall_edge_.reset();
+    lock_step_clock_.jump(2 * half_period_ns_ * static_cast<std::uint64_t>(stall_periods_));
+    step_until(lock_step_clock_.peek());
+  }
+  return radio_.status();
+}
+
+void ClockedRadioPort::step_until(std::uint64_t now) {
   while (radio_.clocking() && next_half_period_at_ <= now) {
     radio_.step(lines_);
     next_half_period_at_ += half_period_ns_;
   }
-  return radio_.status();
+}
+
+void ClockedRadioPort::stall_at(std::uint64_t rising_edge, int periods) {
+  stall_edge_ = rising_edge;
+  stall_periods_ = periods;
 }
 
 void ClockedRadioPort::port_out(std::uint16_t address, std::uint8_t value) {

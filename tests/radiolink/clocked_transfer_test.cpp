@@ -111,8 +111,10 @@ TEST_F(ClockedTransferTest, ShortWriteChecksTheFrameNumberInTheHead) {
   };
   for (const Case& c : cases) {
     radiolink_test::write_file(options.write_image, radiolink_test::pattern_image(128));
-    ClockedRadioPort port(
-        ClockedRadio(FrameLength::short_frames, std::vector<std::uint8_t>(128), {c.head, true}));
+    sim::ClockedRadioSettings settings;
+    settings.frame_head = c.head;
+    ClockedRadioPort port(ClockedRadio(FrameLength::short_frames, std::vector<std::uint8_t>(128),
+                                       std::move(settings)));
     use(port);
     radiolink_test::RecordingConsole fresh;
     fresh.push_keys({keys::kEnter, keys::kEnter});
