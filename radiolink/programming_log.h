@@ -44,6 +44,7 @@ class ProgrammingLog {
   bool writable() const;
   // The user chose to go on without the record: it is not said again.
   void accept_unwritable() { warned_ = true; }
+  bool unwritable_accepted() const { return warned_; }
   const std::filesystem::path& path() const { return path_; }
 
  private:

@@ -14,6 +14,9 @@
 #include "radiolink/clocked_transfer.h"
 #include "radiolink/eeprom_transfer.h"
 #include "radiolink/link_port.h"
+#include "radiolink/backup.h"
+#include "radiolink/programming_log.h"
+#include "radiolink/programming_steps.h"
 #include "radiolink/transfer_steps.h"
 #include "screen/file_chooser.h"
 #include "screen/toolkit.h"
@@ -26,20 +29,6 @@ using personality::ImageModel;
 // What write_pers gives the channel editor back, after a transfer or none.
 constexpr int kFormRedraw = 32013;
 constexpr std::uint8_t kHelpLineAttr = 0x1E;
-
-// One row per model: which transfer moves its image.
-struct ModelTransfer {
-  ImageModel image_model;
-  bool clocked;
-  FrameVariant frames;  // for the clocked transfers
-};
-
-constexpr ModelTransfer kModelTransfers[] = {
-    {ImageModel::M, false, FrameVariant::short_frames},
-    {ImageModel::P, true, FrameVariant::short_frames},
-    {ImageModel::S, true, FrameVariant::long_frames},
-    {ImageModel::SW, true, FrameVariant::long_frames},
-};
 
 bool file_exists(const char* path) {
   struct stat info {};
@@ -62,12 +51,7 @@ std::optional<ModelTransfer> ask_model(const RadioSetup& setup) {
       kit::kAbandoned) {
     return std::nullopt;
   }
-  const std::optional<ImageModel> model =
-      personality::image_model_of(choice.model[0], choice.model[1]);
-  for (const ModelTransfer& row : kModelTransfers) {
-    if (model == row.image_model) return row;
-  }
-  return std::nullopt;
+  return model_transfer_of(personality::image_model_of(choice.model[0], choice.model[1]));
 }
 
 void mouse_off() {
@@ -80,14 +64,16 @@ void mouse_on() {
   kit::mouse_show();
 }
 
-int read_transfer(const ModelTransfer& model, const RadioSetup& setup) {
-  const int port_choice = port_choice_of(setup.port_name);
-  return model.clocked ? clocked_read(port_choice, model.frames) : eeprom_read(port_choice);
-}
-
-int write_transfer(const ModelTransfer& model, const RadioSetup& setup) {
-  const int port_choice = port_choice_of(setup.port_name);
-  return model.clocked ? clocked_write(port_choice, model.frames) : eeprom_write(port_choice);
+// The steps of programming `p` (named `file`) into the radio of the model chosen.
+void program_steps(const personality::Personality& p, const char* file, const ModelTransfer& model,
+                   const RadioSetup& setup) {
+  if (setup.programming.check &&
+      !check_before_programming(model.image_model, p, *setup.tones, file)) {
+    return;
+  }
+  ProgrammingJob job{&p, file, model, port_choice_of(setup.port_name), setup.tones,
+                     setup.programming, 0};
+  program_radio(job);
 }
 
 const kit::Member kLinkChoiceMembers[] = {
@@ -165,7 +151,12 @@ int read_file(const RadioSetup& setup) {
   if (!model) return -1;
 
   mouse_off();
-  if (read_transfer(*model, setup) == 1) {
+  TransferOptions options;
+  options.title = entry.name;
+  const TransferReport report = read_radio_image(*model, port_choice_of(setup.port_name), options);
+  programming_log().add(LogEntry{"read", model_tag(model->image_model), entry.name, report.image,
+                                 "", result_word(report.end), 0});
+  if (report.end == TransferEnd::done) {
     if (personality::decode_read_image(model->image_model, entry.name, *setup.tones, p) == 0) {
       show_error("ERROR: Cannot write file");
     }
@@ -196,32 +187,16 @@ void program_file(const char* name, const RadioSetup& setup) {
   const std::optional<ModelTransfer> model = ask_model(setup);
   if (!model) return;
 
-  if (personality::write_encoded_image(model->image_model, p, *setup.tones) == 0) {
-    // Only the 'M' command hides the pointer while its message shows.
-    const bool hide_pointer = !model->clocked;
-    if (hide_pointer) kit::mouse_hide();
-    show_error("ERROR: Could not create binary file");
-    if (hide_pointer) kit::mouse_show();
-    return;
-  }
-  kit::mouse_hide();
-  write_transfer(*model, setup);
-  kit::mouse_show();
+  program_steps(p, name, *model, setup);
 }
 
 int write_pers(const RadioSetup& setup) {
   const std::optional<ModelTransfer> model = ask_model(setup);
   if (!model) return kFormRedraw;
 
-  if (personality::write_encoded_image(model->image_model, personality::the_personality(),
-                                       *setup.tones) == 0) {
-    mouse_off();
-    show_error("ERROR: Could not create binary file");
-    mouse_on();
-    return kFormRedraw;
-  }
   mouse_off();
-  write_transfer(*model, setup);
+  const personality::Personality& p = personality::the_personality();
+  program_steps(p, p.main.file_name, *model, setup);
   mouse_on();
   if (model->clocked) screen::put_text(kEditorHelpLine, kHelpLineAttr, 24, 0);
   return kFormRedraw;

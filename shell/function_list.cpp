@@ -8,6 +8,7 @@
 #include "radiolink/radio_commands.h"
 #include "shell/file_commands.h"
 #include "shell/resources.h"
+#include "shell/settings.h"
 #include "shell/setup_record.h"
 #include "shell/shell_callbacks.h"
 
@@ -18,10 +19,25 @@ using kit::CallContext;
 
 // The radio commands read the port from the setup and the tone code table from the working
 // directory (or the installed sample when it has none).
+radiolink::StepPolicy step_policy(AskPolicy policy) {
+  switch (policy) {
+    case AskPolicy::always:
+      return radiolink::StepPolicy::always;
+    case AskPolicy::never:
+      return radiolink::StepPolicy::never;
+    case AskPolicy::ask:
+      break;
+  }
+  return radiolink::StepPolicy::ask;
+}
+
 template <int (*command)(const radiolink::RadioSetup&)>
 int radio_command(CallContext&) {
   const personality::ToneTable tones(resource_path("VARNHOLT.COD"));
-  return command(radiolink::RadioSetup{the_setup().port_name, &tones});
+  const Settings& settings = the_settings();
+  const radiolink::ProgrammingChoices choices{settings.check, step_policy(settings.backup),
+                                              step_policy(settings.verify)};
+  return command(radiolink::RadioSetup{the_setup().port_name, &tones, choices});
 }
 
 template <int (*check)(const char*)>
