@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <system_error>
 #include <vector>
 
 #include "kit/kit.h"
@@ -134,10 +135,13 @@ class RadioRun {
   }
   // The backup files of `image`; false when the user then chose to stop.
   bool keep(std::span<const std::uint8_t> image);
+  // The backup step; the outcome when the programming stops there.
+  std::optional<RadioOutcome> backup_first();
   RadioOutcome verify(const std::vector<std::uint8_t>& sent);
 
   const ProgrammingJob& job_;
   std::string backup_file_;
+  bool backup_ = false;
   std::vector<std::uint8_t> last_read_back_;  // 'M': what its verify pass read
 };
 
@@ -189,6 +193,43 @@ RadioOutcome RadioRun::verify(const std::vector<std::uint8_t>& sent) {
   return RadioOutcome::failed;
 }
 
+std::optional<RadioOutcome> RadioRun::backup_first() {
+  // 'M': the PC clocks the chip, so its backup costs no power-up and is always made.
+  backup_ = !job_.model.clocked;
+  if (job_.model.clocked) {
+    const Answer wanted = by_policy(job_.choices.backup,
+                                    "Read the radio into backups/ before programming (Y/N)?@"
+                                    "(one more power-up of the radio)",
+                                    "backup");
+    if (wanted == Answer::stop) return RadioOutcome::abandoned;
+    backup_ = wanted == Answer::yes;
+  }
+  if (backup_ && !backup_dir_ready(kBackupDir)) {
+    if (ask("ERROR: Cannot make or write backups/@Program without a backup (Y/N)?",
+            screen::kErrorAttr, "backup") != Answer::yes) {
+      return RadioOutcome::abandoned;
+    }
+    backup_ = false;
+  }
+  if (!backup_ || !job_.model.clocked) return std::nullopt;
+
+  TransferOptions options;
+  options.title = "Backup: " + job_.file;
+  options.store_read_image = false;
+  options.say_complete = false;
+  TransferReport report;
+  {
+    PointerHidden hidden;
+    report = read_radio_image(job_.model, job_.port_choice, options);
+  }
+  if (report.end != TransferEnd::done) {
+    record("backup", report.image, result_word(report.end));
+    return report.end == TransferEnd::abandoned ? RadioOutcome::abandoned : RadioOutcome::failed;
+  }
+  if (!keep(report.image)) return RadioOutcome::abandoned;
+  return std::nullopt;
+}
+
 RadioOutcome RadioRun::run() {
   ProgrammingLog& log = programming_log();
   if (!log.writable() && !log.unwritable_accepted()) {
@@ -200,43 +241,10 @@ RadioOutcome RadioRun::run() {
     log.accept_unwritable();
   }
 
-  // 'M': the PC clocks the chip, so its backup costs no power-up and is always made.
-  bool backup = !job_.model.clocked;
-  if (job_.model.clocked) {
-    const Answer wanted = by_policy(job_.choices.backup,
-                                    "Read the radio into backups/ before programming (Y/N)?@"
-                                    "(one more power-up of the radio)",
-                                    "backup");
-    if (wanted == Answer::stop) return RadioOutcome::abandoned;
-    backup = wanted == Answer::yes;
-  }
-  if (backup && !backup_dir_ready(kBackupDir)) {
-    if (ask("ERROR: Cannot make or write backups/@Program without a backup (Y/N)?",
-            screen::kErrorAttr, "backup") != Answer::yes) {
-      return RadioOutcome::abandoned;
-    }
-    backup = false;
-  }
-
-  if (backup && job_.model.clocked) {
-    TransferOptions options;
-    options.title = "Backup: " + job_.file;
-    options.store_read_image = false;
-    options.say_complete = false;
-    TransferReport report;
-    {
-      PointerHidden hidden;
-      report = read_radio_image(job_.model, job_.port_choice, options);
-    }
-    if (report.end != TransferEnd::done) {
-      record("backup", report.image, result_word(report.end));
-      return report.end == TransferEnd::abandoned ? RadioOutcome::abandoned : RadioOutcome::failed;
-    }
-    if (!keep(report.image)) return RadioOutcome::abandoned;
-  }
-
-  if (personality::write_encoded_image(job_.model.image_model, *job_.personality, *job_.tones) ==
-      0) {
+  // The image is made first, so that a file that cannot be made costs no power-up.
+  TransferOptions options;
+  if (personality::write_encoded_image(job_.model.image_model, *job_.personality, *job_.tones,
+                                       options.write_image.c_str()) == 0) {
     // Only the 'M' command hides the pointer while its message shows.
     std::optional<PointerHidden> hidden;
     if (!job_.model.clocked) hidden.emplace();
@@ -244,11 +252,16 @@ RadioOutcome RadioRun::run() {
     record("program", {}, "failed");
     return RadioOutcome::failed;
   }
-  TransferOptions options;
+  if (const std::optional<RadioOutcome> stopped = backup_first()) {
+    std::error_code error;
+    std::filesystem::remove(options.write_image, error);  // nothing is sent
+    return *stopped;
+  }
+
   options.title = job_.file;
   // 'P' and 'S' say " Routine complete" as ever; 'M' says what its verify pass found.
   options.say_complete = job_.model.clocked;
-  if (backup && !job_.model.clocked) {
+  if (backup_ && !job_.model.clocked) {
     options.before_write = [this](std::span<const std::uint8_t> before) { return keep(before); };
   }
   TransferReport report;

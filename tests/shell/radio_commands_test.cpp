@@ -33,6 +33,10 @@ namespace {
 using platform::HeadlessConsole;
 namespace keys = platform::keys;
 
+// The transfer alone, without the check, backup and verify steps around it.
+const radiolink::ProgrammingChoices kTransferOnly{false, radiolink::StepPolicy::never,
+                                                  radiolink::StepPolicy::never};
+
 std::vector<char> file_bytes(const char* path) {
   std::ifstream in(path, std::ios::binary);
   return std::vector<char>(std::istreambuf_iterator<char>(in), {});
@@ -168,7 +172,7 @@ TEST_P(WritePers, RowTwentyFourAfterAClockedWriteEvenWhenAbandoned) {
   console.push_key(*platform::key_for_character(c.letter));
   console.push_keys({keys::kEnter, keys::kEsc});  // the model, then Esc at the start key
   const personality::ToneTable tones(shell::resource_path("VARNHOLT.COD"));
-  EXPECT_EQ(radiolink::write_pers(radiolink::RadioSetup{"STANDARD LPT1", &tones}), 32013);
+  EXPECT_EQ(radiolink::write_pers(radiolink::RadioSetup{"STANDARD LPT1", &tones, kTransferOnly}), 32013);
   const std::string row = HeadlessConsole::row_text(24);
   if (c.help_line_rewritten) {
     EXPECT_EQ(row.substr(0, sizeof radiolink::kEditorHelpLine - 1), radiolink::kEditorHelpLine);
@@ -188,7 +192,7 @@ TEST(ProgramFile, AFileThatVanishedIsRefusedWithNoTransfer) {
   SimulatedRadios radios(pattern_image(128));
   console.push_key(keys::kEnter);  // the message box
   const personality::ToneTable tones(shell::resource_path("VARNHOLT.COD"));
-  radiolink::program_file("GONE.vhx", radiolink::RadioSetup{"STANDARD LPT1", &tones});
+  radiolink::program_file("GONE.vhx", radiolink::RadioSetup{"STANDARD LPT1", &tones, kTransferOnly});
   EXPECT_EQ(console.pending(), 0u);
   EXPECT_EQ(radios.models(), "");
   EXPECT_FALSE(std::filesystem::exists("TEMPWRT.MAX"));
@@ -218,7 +222,7 @@ TEST(ProgramFile, AnOldFileTakesTheDefaultOptionsNotWhatMemoryHeld) {
                      keys::kEnter,                          // the start key
                      keys::kEnter});                        // " Routine complete"
   const personality::ToneTable tones(shell::resource_path("VARNHOLT.COD"));
-  radiolink::program_file("OLD.vhx", radiolink::RadioSetup{"STANDARD LPT1", &tones});
+  radiolink::program_file("OLD.vhx", radiolink::RadioSetup{"STANDARD LPT1", &tones, kTransferOnly});
   platform::set_port_provider({});
 
   const std::vector<std::uint8_t>& memory = radio.radio().memory();
@@ -261,7 +265,7 @@ TEST(ProgramFile, EncoderFailureHidesThePointerForModelMOnly) {
     std::filesystem::create_directory("TEMPWRT.MAX");  // the encoder cannot create its file
     console.keys = {*platform::key_for_character(letter), keys::kEnter, keys::kEnter};
     const personality::ToneTable tones(shell::resource_path("VARNHOLT.COD"));
-    radiolink::program_file("ONE.vhx", radiolink::RadioSetup{"STANDARD LPT1", &tones});
+    radiolink::program_file("ONE.vhx", radiolink::RadioSetup{"STANDARD LPT1", &tones, kTransferOnly});
     EXPECT_TRUE(console.keys.empty()) << letter;
     EXPECT_EQ(radios.models(), "") << "no transfer";
     ASSERT_FALSE(console.pointer_shown_at_waits.empty());
@@ -302,7 +306,7 @@ TEST(WritePersWithoutItsForm, SaysTheWindowCannotBeOpenedAndProgramsNothing) {
   platform::install_console(&watch);
   console.push_key(keys::kEnter);
   const personality::ToneTable tones(shell::resource_path("VARNHOLT.COD"));
-  EXPECT_EQ(radiolink::write_pers(radiolink::RadioSetup{"STANDARD LPT1", &tones}), 32013);
+  EXPECT_EQ(radiolink::write_pers(radiolink::RadioSetup{"STANDARD LPT1", &tones, kTransferOnly}), 32013);
   platform::install_console(&console);
   EXPECT_TRUE(box_seen);
   EXPECT_EQ(radios.models(), "");
