@@ -15,6 +15,7 @@
 #include "radiolink/eeprom_transfer.h"
 #include "radiolink/link_port.h"
 #include "radiolink/backup.h"
+#include "radiolink/fleet_programming.h"
 #include "radiolink/programming_log.h"
 #include "radiolink/programming_steps.h"
 #include "radiolink/transfer_steps.h"
@@ -62,6 +63,21 @@ void mouse_off() {
 void mouse_on() {
   kit::mouse_restart();
   kit::mouse_show();
+}
+
+// Loads the file to program into the program's personality. False, after a message, when the
+// file has vanished since it was chosen (it would program the radio from an empty personality).
+bool load_for_programming(const char* name) {
+  personality::Personality& p = personality::the_personality();
+  p.main = personality::PersonalityMain{};
+  if (!file_exists(name)) {
+    show_error("ERROR: Cannot open file");
+    return false;
+  }
+  // A file of an old layout lacks the options; they come from the defaults of a new
+  // personality, never from whatever personality memory held before.
+  personality::personality_load(p, name, personality::LoadPreparation::editor, "");
+  return true;
 }
 
 // The steps of programming `p` (named `file`) into the radio of the model chosen.
@@ -173,21 +189,28 @@ int write_radio(const RadioSetup& setup) {
 }
 
 void program_file(const char* name, const RadioSetup& setup) {
-  personality::Personality& p = personality::the_personality();
-  p.main = personality::PersonalityMain{};
-  // A file that vanished after it was chosen would program the radio from an empty personality.
-  if (!file_exists(name)) {
-    show_error("ERROR: Cannot open file");
-    return;
-  }
-  // A file of an old layout lacks the options; they come from the defaults of a new
-  // personality, never from whatever personality memory held before.
-  personality::personality_load(p, name, personality::LoadPreparation::editor, "");
-
+  if (!load_for_programming(name)) return;
   const std::optional<ModelTransfer> model = ask_model(setup);
   if (!model) return;
+  const personality::Personality& p = personality::the_personality();
 
   program_steps(p, name, *model, setup);
+}
+
+int fleet_programming(const RadioSetup& setup) {
+  char name[96] = {};
+  if (screen::choose_file("*.vhx", name, sizeof name) != screen::kChooseChosen) return 0;
+  if (!load_for_programming(name)) return 0;
+  const std::optional<ModelTransfer> model = ask_model(setup);
+  if (!model) return 0;
+  const personality::Personality& p = personality::the_personality();
+  if (setup.programming.check &&
+      !check_before_programming(model->image_model, p, *setup.tones, name)) {
+    return 0;
+  }
+  program_fleet(ProgrammingJob{&p, name, *model, port_choice_of(setup.port_name), setup.tones,
+                               setup.programming, 0});
+  return 0;
 }
 
 int write_pers(const RadioSetup& setup) {

@@ -66,6 +66,8 @@ int read_file(const RadioSetup& setup);
 int write_radio(const RadioSetup& setup);
 // Programs a radio from the personality file `name`.
 void program_file(const char* name, const RadioSetup& setup);
+// Programs one personality file, chosen in the file chooser, into radio after radio. Returns 0.
+int fleet_programming(const RadioSetup& setup);
 // Programs a radio from the personality being edited. Returns 32013.
 int write_pers(const RadioSetup& setup);
 

@@ -3,6 +3,7 @@
 #include "editing/data_areas.h"
 #include "radiolink/radio_commands.h"
 #include "shell/file_commands.h"
+#include "shell/settings_form.h"
 #include "shell/setup_members.h"
 
 namespace shell {
@@ -10,6 +11,7 @@ namespace shell {
 const kit::DataType* const* program_data_types() {
   static const kit::DataType* const types[] = {
       &setup_record_type(),
+      &settings_area_type(),
       &new_file_name_type(),
       &radiolink::link_choice_type(),
       &radiolink::read_file_name_type(),

@@ -7,7 +7,9 @@
 #include "personality/tone_table.h"
 #include "radiolink/radio_commands.h"
 #include "shell/file_commands.h"
+#include "shell/log_command.h"
 #include "shell/resources.h"
+#include "shell/settings_form.h"
 #include "shell/settings.h"
 #include "shell/setup_record.h"
 #include "shell/shell_callbacks.h"
@@ -65,6 +67,7 @@ constexpr std::array<kit::FunctionEntry, kCallbackCount + 1> function_list{{
     {"display_version", display_version},
     {"exit_program", exit_program},
     {"exit_setup", exit_setup},
+    {"fleet_programming", radio_command<radiolink::fleet_programming>},
     {"look_back_val", editing::look_back_val},
     {"name_validate", editing::name_validate},
     {"negative", negative},
@@ -72,6 +75,7 @@ constexpr std::array<kit::FunctionEntry, kCallbackCount + 1> function_list{{
     {"open_filename", menu_command<open_filename>},
     {"power_opt_scr", editing::power_opt_scr},
     {"print_filename", print_command},
+    {"programming_settings", programming_settings},
     {"ps_delay_val", editing::ps_delay_val},
     {"ps_off_val", editing::ps_off_val},
     {"ps_on_val", editing::ps_on_val},
@@ -86,6 +90,7 @@ constexpr std::array<kit::FunctionEntry, kCallbackCount + 1> function_list{{
     {"tx_validate", editing::tx_validate},
     {"validate_file", field_check<validate_file>},
     {"veil_tone_scr", editing::veil_tone_scr},
+    {"view_log", menu_command<view_log>},
     {"write_pers", radio_command<radiolink::write_pers>},
     {"write_radio", radio_command<radiolink::write_radio>},
     {nullptr, nullptr},
