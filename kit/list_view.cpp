@@ -52,7 +52,12 @@ char show_list(const ListView& view) {
     if (first > 0) screen::put_cell(24, attr, top + 1, right);
     if (first < last_first) screen::put_cell(25, attr, bottom - 1, right);
     std::string hint = view.hint;
-    if (hint.empty()) hint = last_first > 0 ? " \x18\x19 PgUp PgDn  Esc " : " Esc ";
+    if (hint.empty()) {
+      hint = " ";
+      if (last_first > 0) hint += "\x18\x19 PgUp PgDn  ";
+      if (last_col > 0) hint += "\x1B\x1A  ";
+      hint += "Esc ";
+    }
     hint.resize(std::min(hint.size(), static_cast<std::size_t>(width + 2)));
     screen::put_text(hint.c_str(), attr, bottom, right - static_cast<int>(hint.size()) - 1);
 

@@ -30,7 +30,27 @@ constexpr ModelTransfer kModelTransfers[] = {
 
 constexpr std::uint8_t kWindowAttr = 0x1F;  // bright white on blue, as the forms
 
+constexpr std::size_t kWrapWidth = 70;
+
 enum class Answer { yes, no, stop };
+
+// The text in lines of at most `width` characters, broken at blanks where it can be; the
+// lines after the first are indented.
+std::vector<std::string> wrapped(const std::string& text, std::size_t width) {
+  std::vector<std::string> lines;
+  std::string rest = text;
+  std::string indent;
+  while (indent.size() + rest.size() > width) {
+    const std::size_t room = width - indent.size();
+    std::size_t cut = rest.rfind(' ', room);
+    if (cut == std::string::npos || cut == 0) cut = room;
+    lines.push_back(indent + rest.substr(0, cut));
+    rest.erase(0, cut < rest.size() && rest[cut] == ' ' ? cut + 1 : cut);
+    indent = "  ";
+  }
+  lines.push_back(indent + rest);
+  return lines;
+}
 
 // Y, N, or Esc, in a window of the lines ("@" between them).
 Answer ask(const std::string& text, std::uint8_t attribute, const char* help_topic) {
@@ -334,7 +354,7 @@ bool check_before_programming(ImageModel model, const personality::Personality& 
   const std::string not_stored = personality::not_stored_line(held.not_stored);
   if (!not_stored.empty()) {
     view.lines.emplace_back();
-    view.lines.push_back(not_stored);
+    for (std::string& line : wrapped(not_stored, kWrapWidth)) view.lines.push_back(line);
   }
   return kit::show_list(view) == 'Y';
 }
