@@ -53,10 +53,10 @@ char show_list(const ListView& view) {
     if (first < last_first) screen::put_cell(25, attr, bottom - 1, right);
     std::string hint = view.hint;
     if (hint.empty()) {
-      hint = " ";
-      if (last_first > 0) hint += "\x18\x19 PgUp PgDn  ";
-      if (last_col > 0) hint += "\x1B\x1A  ";
-      hint += "Esc ";
+      static constexpr const char* kHints[2][2] = {
+          {" Esc ", " \x1B\x1A  Esc "},
+          {" \x18\x19 PgUp PgDn  Esc ", " \x18\x19 PgUp PgDn  \x1B\x1A  Esc "}};
+      hint = kHints[last_first > 0 ? 1 : 0][last_col > 0 ? 1 : 0];
     }
     hint.resize(std::min(hint.size(), static_cast<std::size_t>(width + 2)));
     screen::put_text(hint.c_str(), attr, bottom, right - static_cast<int>(hint.size()) - 1);
