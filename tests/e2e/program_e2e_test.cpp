@@ -167,6 +167,18 @@ class ProgramE2e : public testing::Test {
     session_.send_literal(mouse_report(0, row, col, false));
   }
   void move_mouse(int row, int col) { session_.send_literal(mouse_report(35, row, col, true)); }
+  // The screen row of a main menu entry, as the menu stands now.
+  int menu_row(const std::string& entry) {
+    const std::string screen = session_.screen_text();
+    const std::size_t at = screen.find("║ " + entry + " ");
+    if (at == std::string::npos) return -1;
+    return static_cast<int>(std::count(screen.begin(), screen.begin() + static_cast<long>(at), '\n'));
+  }
+  // Settings in varnholt.toml before the program starts.
+  void write_settings(const std::string& text) {
+    std::ofstream out(dir_ / "varnholt.toml");
+    out << text;
+  }
 
   TmuxSession session_;
   fs::path dir_;
@@ -383,6 +395,50 @@ class RadioRoundTrip : public ProgramE2e, public testing::WithParamInterface<Mod
     session_.send_key("Enter");
   }
 
+  // Between the model and the write: the check's window when the radio would change a value
+  // (Y programs anyway), then for 'P' and 'S' the backup question; a backup is read first.
+  void past_the_check_and_backup(const ModelCase& c, bool backup) {
+    ASSERT_TRUE(session_.wait_for([](const std::string& screen) {
+      return screen.find("Check before programming") != std::string::npos ||
+             screen.find("into backups/ before programming") != std::string::npos ||
+             screen.find("0% Complete") != std::string::npos;
+    })) << session_.screen_text();
+    if (session_.screen_text().find("Check before programming") != std::string::npos) {
+      session_.send_key("y");
+      ASSERT_TRUE(stops_showing("Check before programming"));
+    }
+    if (c.memory == 'M') return;
+    ASSERT_TRUE(shows("into backups/ before programming (Y/N)?"));
+    session_.send_key(backup ? "y" : "n");
+    if (!backup) return;
+    ASSERT_TRUE(shows("Backup: RT.vhx"));
+    session_.send_key("Space");
+    ASSERT_TRUE(stops_showing("Backup: RT.vhx"));
+  }
+
+  // The write: a key starts it; 'P' and 'S' end with " Routine complete" and the verify
+  // question, 'M' with its verify pass's result.
+  void run_the_write(const ModelCase& c, bool verify) {
+    ASSERT_TRUE(shows("0% Complete"));
+    session_.send_key("Space");
+    if (c.memory == 'M') {
+      ASSERT_TRUE(shows(" Verified: the radio holds RT.vhx", kTransferTimeout));
+      session_.send_key("Space");
+      ASSERT_TRUE(stops_showing("Verified:"));
+      return;
+    }
+    ASSERT_TRUE(shows("Routine complete", kTransferTimeout));
+    session_.send_key("Space");
+    ASSERT_TRUE(shows("Read the radio back to verify RT.vhx (Y/N)?"));
+    session_.send_key(verify ? "y" : "n");
+    if (!verify) return;
+    ASSERT_TRUE(shows("Verify: RT.vhx"));
+    session_.send_key("Space");
+    ASSERT_TRUE(shows(" Verified: the radio holds RT.vhx", kTransferTimeout));
+    session_.send_key("Space");
+    ASSERT_TRUE(stops_showing("Verified:"));
+  }
+
   // The transfer window: a key starts it, " Routine complete" ends it, a key dismisses that.
   void run_the_transfer() {
     ASSERT_TRUE(shows("0% Complete"));
@@ -463,10 +519,11 @@ TEST_P(RadioRoundTrip, ProgramFromTheEditorAndTheMenuThenReadBack) {
   ASSERT_TRUE(shows("File: RT.vhx"));
   ASSERT_NO_FATAL_FAILURE(type_the_personality(c));
 
-  // The editor's Program Radio button programs what is being edited.
+  // The editor's Program Radio button programs what is being edited: no backup, no verify read.
   session_.send_key("Enter");
   ASSERT_NO_FATAL_FAILURE(choose_model(c));
-  ASSERT_NO_FATAL_FAILURE(run_the_transfer());
+  ASSERT_NO_FATAL_FAILURE(past_the_check_and_backup(c, false));
+  ASSERT_NO_FATAL_FAILURE(run_the_write(c, false));
   ASSERT_TRUE(shows("TAB = Go to options")) << "the editor's help line is back";
   session_.send_key("F10");
   ASSERT_TRUE(menu_comes_back());
@@ -489,17 +546,27 @@ TEST_P(RadioRoundTrip, ProgramFromTheEditorAndTheMenuThenReadBack) {
       personality::encode_image(c.image_model, *typed, personality::ToneTable(kToneTable));
   EXPECT_EQ(image_in(radio), expected_image) << "programmed from the editor";
 
-  // From the menu, into a radio that starts blank.
+  // From the menu, into a radio that starts blank: backed up first, verified after.
   fs::remove(radio);
   session_.send_key("W");
   ASSERT_TRUE(shows("CHOOSE:"));
   ASSERT_TRUE(shows(" RT "));
   session_.send_key("Enter");
   ASSERT_NO_FATAL_FAILURE(choose_model(c));
-  ASSERT_NO_FATAL_FAILURE(run_the_transfer());
+  ASSERT_NO_FATAL_FAILURE(past_the_check_and_backup(c, true));
+  ASSERT_NO_FATAL_FAILURE(run_the_write(c, true));
   ASSERT_TRUE(menu_comes_back());
   EXPECT_EQ(image_in(radio), expected_image) << "programmed from the menu";
   EXPECT_FALSE(fs::exists(dir_ / "TEMPWRT.MAX"));
+  std::vector<std::string> backups;
+  for (const fs::directory_entry& entry : fs::directory_iterator(dir_ / "backups")) {
+    backups.push_back(entry.path().extension().string());
+  }
+  std::sort(backups.begin(), backups.end());
+  // 'M' backs up every programming, the others only when asked to (here: from the menu).
+  const std::ptrdiff_t programmings_backed_up = c.memory == 'M' ? 2 : 1;
+  EXPECT_EQ(std::count(backups.begin(), backups.end(), ".img"), programmings_backed_up);
+  EXPECT_EQ(std::count(backups.begin(), backups.end(), ".vhx"), programmings_backed_up);
 
   // Read it back into a new file.
   session_.send_key("R");
@@ -541,6 +608,7 @@ bool machine_has_a_parallel_port() {
 TEST_F(ProgramE2e, WithoutAPortWriteRadioSaysSoAndTheProgramGoesOn) {
   if (machine_has_a_parallel_port()) GTEST_SKIP() << "this machine has a parallel port";
   make_demo_files();
+  write_settings("[programming]\ncheck = false\nbackup = \"never\"\nverify = \"never\"\n");
   start("");
   past_the_version_window();
   session_.send_key("W");
@@ -591,7 +659,7 @@ TEST_F(ProgramE2e, TheMouseChoosesInTheMenuTheFormsAndTheFileList) {
   ASSERT_EQ(session_.display("#{mouse_any_flag} #{mouse_sgr_flag}"), "1 1")
       << "the program asks the terminal for mouse reports";
 
-  click(kMenuRow + 6, kMenuCol);  // Setup
+  click(menu_row("Setup"), kMenuCol);
   ASSERT_TRUE(shows("Setup ═"));
   click(kSetupExitRow, kSetupExitCol);
   ASSERT_TRUE(menu_comes_back());
@@ -623,7 +691,7 @@ TEST_F(ProgramE2e, TheMouseChoosesInTheMenuTheFormsAndTheFileList) {
   EXPECT_EQ(text_at(file_bytes(dir_ / "MARINE.vhx"), kChannel1RxFreq), "156.65");
   EXPECT_EQ(text_at(file_bytes(dir_ / "MARINE.vhx"), kChannel1TxFreq), "156.8000");
 
-  click(kMenuRow + 8, kMenuCol);  // Exit
+  click(menu_row("Exit"), kMenuCol);
   EXPECT_TRUE(ends_with_status_0());
 }
 
