@@ -16,6 +16,7 @@ const char* how_it_went(RadioOutcome outcome) {
     case RadioOutcome::programmed:
       return "done";
     case RadioOutcome::failed:
+    case RadioOutcome::differs:
       return "failed";
     case RadioOutcome::abandoned:
       return "not programmed";
@@ -42,11 +43,12 @@ FleetCounts program_fleet(ProgrammingJob job) {
   for (int radio = 1;; ++radio) {
     job.radio = radio;
     const RadioOutcome outcome = program_radio(job);
-    if (outcome == RadioOutcome::programmed || outcome == RadioOutcome::verified) {
+    if (outcome == RadioOutcome::programmed || outcome == RadioOutcome::verified ||
+        outcome == RadioOutcome::differs) {
       ++counts.programmed;
     }
     if (outcome == RadioOutcome::verified) ++counts.verified;
-    if (outcome == RadioOutcome::failed) ++counts.failed;
+    if (outcome == RadioOutcome::failed || outcome == RadioOutcome::differs) ++counts.failed;
     if (!next_radio(radio, outcome)) break;
   }
   const std::string summary = " Fleet of " + job.file + ": " + std::to_string(counts.programmed) +

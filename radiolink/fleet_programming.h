@@ -10,7 +10,7 @@ namespace radiolink {
 struct FleetCounts {
   int programmed = 0;  // sent, verified or not
   int verified = 0;
-  int failed = 0;
+  int failed = 0;  // not sent, or read back different
 };
 
 // Runs the job for radio 1, 2, ... until the user ends it with Esc between radios, then shows

@@ -210,7 +210,7 @@ RadioOutcome RadioRun::verify(const std::vector<std::uint8_t>& sent) {
   }
   record("verify", read_back, "differs");
   show_verify_differences(job_, sent, read_back);
-  return RadioOutcome::failed;
+  return RadioOutcome::differs;
 }
 
 std::optional<RadioOutcome> RadioRun::backup_first() {

@@ -58,7 +58,8 @@ enum class RadioOutcome {
   abandoned,   // the user stopped: nothing was sent
   failed,      // said to the user; the radio may hold anything
   programmed,  // sent, not verified
-  verified     // sent and read back equal
+  verified,    // sent and read back equal
+  differs      // sent, but the radio read back holds something else: a failure
 };
 
 // Backup, program and verify one radio (the check is the caller's, once for a fleet), each step
