@@ -593,6 +593,115 @@ INSTANTIATE_TEST_SUITE_P(EveryModel, RadioRoundTrip, testing::ValuesIn(kModelCas
                            return std::string(info.param.name);
                          });
 
+// ---- programming a technician can trust ----
+
+std::vector<std::string> lines_in(const fs::path& path) {
+  std::ifstream in(path);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// COUNTY.vhx holds an Rx On Time of 50 msec, which a 'P' radio cannot hold.
+TEST_F(ProgramE2e, APRadioIsCheckedBackedUpProgrammedVerifiedAndRecorded) {
+  make_demo_files();
+  start();
+  past_the_version_window();
+  const auto program_county = [&] {
+    session_.send_key("W");
+    ASSERT_TRUE(shows(" COUNTY "));
+    session_.send_key("Enter");
+    ASSERT_TRUE(shows("Radio model"));
+    type("p");
+    ASSERT_TRUE(shows("Model : P  radio (short frames)"));
+    session_.send_key("Enter");
+    ASSERT_TRUE(shows("Check before programming"));
+    ASSERT_TRUE(shows("Power  Rx On Time  50 -> 130 msec"));
+  };
+  ASSERT_NO_FATAL_FAILURE(program_county());
+  session_.send_key("n");
+  ASSERT_TRUE(menu_comes_back());
+  EXPECT_FALSE(fs::exists(dir_ / "SIMRADIO.P")) << "nothing was sent";
+  EXPECT_FALSE(fs::exists(dir_ / "varnholt.log"));
+
+  ASSERT_NO_FATAL_FAILURE(program_county());
+  session_.send_key("y");
+  ASSERT_TRUE(shows("into backups/ before programming (Y/N)?"));
+  session_.send_key("y");
+  ASSERT_TRUE(shows("Backup: COUNTY.vhx"));
+  session_.send_key("Space");
+  ASSERT_TRUE(stops_showing("Backup: COUNTY.vhx"));
+  ASSERT_TRUE(shows("\u2500 COUNTY.vhx \u2500"));
+  ASSERT_TRUE(shows("0% Complete"));
+  session_.send_key("Space");
+  ASSERT_TRUE(shows("Routine complete", kTransferTimeout));
+  session_.send_key("Space");
+  ASSERT_TRUE(shows("Read the radio back to verify COUNTY.vhx (Y/N)?"));
+  session_.send_key("y");
+  ASSERT_TRUE(shows("Verify: COUNTY.vhx"));
+  session_.send_key("Space");
+  ASSERT_TRUE(shows(" Verified: the radio holds COUNTY.vhx", kTransferTimeout));
+  session_.send_key("Space");
+  ASSERT_TRUE(menu_comes_back());
+
+  std::vector<std::string> backups;
+  for (const fs::directory_entry& entry : fs::directory_iterator(dir_ / "backups")) {
+    backups.push_back(entry.path().filename().string());
+  }
+  EXPECT_EQ(backups.size(), 2u);
+  const std::vector<std::string> lines = lines_in(dir_ / "varnholt.log");
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_NE(lines[0].find(" backup model=P file=COUNTY.vhx "), std::string::npos) << lines[0];
+  EXPECT_NE(lines[1].find(" program model=P file=COUNTY.vhx "), std::string::npos) << lines[1];
+  EXPECT_NE(lines[2].find(" result=verified"), std::string::npos) << lines[2];
+
+  session_.send_key("L");
+  ASSERT_TRUE(shows("varnholt.log"));
+  ASSERT_TRUE(shows(" verify model=P file=COUNTY.vhx "));
+  session_.send_key("Escape");
+  ASSERT_TRUE(menu_comes_back());
+  session_.send_key("X");
+  EXPECT_TRUE(ends_with_status_0());
+}
+
+TEST_F(ProgramE2e, AFleetOfThreeSRadiosIsCountedAndRecorded) {
+  make_demo_files();
+  write_settings("[programming]\ncheck = false\nbackup = \"never\"\nverify = \"never\"\n");
+  start();
+  past_the_version_window();
+  session_.send_key("F");
+  ASSERT_TRUE(shows(" COUNTY "));
+  session_.send_key("Enter");
+  ASSERT_TRUE(shows("Radio model"));
+  type("s");
+  session_.send_key("Enter");
+  for (int radio = 1; radio <= 3; ++radio) {
+    SCOPED_TRACE("radio " + std::to_string(radio));
+    ASSERT_TRUE(shows("0% Complete"));
+    session_.send_key("Space");
+    ASSERT_TRUE(shows("Routine complete", kTransferTimeout));
+    session_.send_key("Space");
+    ASSERT_TRUE(shows("Radio " + std::to_string(radio) + " done."));
+    ASSERT_TRUE(shows("Connect the next radio and press a key (Esc ends)"));
+    session_.send_key(radio < 3 ? "Space" : "Escape");
+    if (radio < 3) {
+      ASSERT_TRUE(stops_showing("Radio " + std::to_string(radio) + " done."));
+    }
+  }
+  ASSERT_TRUE(shows(" Fleet of COUNTY.vhx: 3 programmed, 0 verified, 0 failed"));
+  session_.send_key("Space");
+  ASSERT_TRUE(menu_comes_back());
+  const std::vector<std::string> lines = lines_in(dir_ / "varnholt.log");
+  ASSERT_EQ(lines.size(), 3u);
+  for (int radio = 1; radio <= 3; ++radio) {
+    const std::string& line = lines[static_cast<std::size_t>(radio - 1)];
+    EXPECT_NE(line.find(" program model=S file=COUNTY.vhx "), std::string::npos) << line;
+    EXPECT_TRUE(line.ends_with("result=ok radio=" + std::to_string(radio))) << line;
+  }
+  session_.send_key("X");
+  EXPECT_TRUE(ends_with_status_0());
+}
+
 // ---- a machine without a parallel port ----
 
 bool machine_has_a_parallel_port() {

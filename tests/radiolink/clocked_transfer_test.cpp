@@ -85,6 +85,18 @@ TEST_F(ClockedTransferTest, WriteClocksEveryEdgeAndTheRadioHoldsTheImage) {
   }
 }
 
+TEST_F(ClockedTransferTest, TheWindowsTopFrameNamesTheFile) {
+  ClockedRadioPort port{ClockedRadio(FrameLength::short_frames, radiolink_test::pattern_image(128))};
+  use(port);
+  options.title = "COUNTY.vhx";
+  console.push_keys({keys::kEnter, keys::kEnter});
+  ASSERT_EQ(radiolink::clocked_read(1, FrameVariant::short_frames, options), 1);
+  // At the start key: the frame of rows 5, columns 23 to 56, with the name in its middle.
+  const std::string top = console.screens_at_waits().front().substr(5 * 80 + 23, 34);
+  EXPECT_EQ(top, "\xDA\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4 COUNTY.vhx "
+                 "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xBF");
+}
+
 TEST_F(ClockedTransferTest, LongWriteSendsBytesZeroAndOneTwice) {
   const auto image = radiolink_test::pattern_image(160, 9);
   radiolink_test::write_file(options.write_image, image);

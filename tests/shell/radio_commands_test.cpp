@@ -198,6 +198,24 @@ TEST(ProgramFile, AFileThatVanishedIsRefusedWithNoTransfer) {
   EXPECT_FALSE(std::filesystem::exists("TEMPWRT.MAX"));
 }
 
+TEST(ProgramFile, NoAtTheCheckSendsNothing) {
+  TempDir dir;
+  HeadlessConsole console;
+  ProgramKit program_kit;
+  SimulatedRadios radios(pattern_image(128));
+  personality::Personality& p = personality::the_personality();
+  personality::personality_reset(p, "ODD.vhx", "136 - 174 Mhz");
+  std::memcpy(p.power.rx_on_time, "50", 3);  // a 'P' radio keeps 130 to 200
+  ASSERT_TRUE(personality::personality_save(p, "ODD.vhx"));
+  console.push_keys({platform::Key{25, 'p'}, keys::kEnter, platform::Key{49, 'n'}});
+  const personality::ToneTable tones(shell::resource_path("VARNHOLT.COD"));
+  radiolink::program_file("ODD.vhx", radiolink::RadioSetup{"STANDARD LPT1", &tones});
+  EXPECT_EQ(console.pending(), 0u);
+  EXPECT_EQ(radios.models(), "") << "no transfer";
+  EXPECT_FALSE(std::filesystem::exists("TEMPWRT.MAX"));
+  EXPECT_FALSE(std::filesystem::exists("varnholt.log"));
+}
+
 TEST(ProgramFile, AnOldFileTakesTheDefaultOptionsNotWhatMemoryHeld) {
   TempDir dir;
   HeadlessConsole console;
