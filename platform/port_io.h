@@ -80,8 +80,15 @@ class RealTimeStretch {
 
   void enter();
   void leave();
+  // What the last enter() achieved (kept after leave(), for reports).
+  bool memory_locked() const { return achieved_memory_locked_; }
+  bool priority_raised() const { return achieved_priority_raised_; }
+  bool cpu_pinned() const { return achieved_cpu_pinned_; }
 
  private:
+  bool achieved_memory_locked_ = false;
+  bool achieved_priority_raised_ = false;
+  bool achieved_cpu_pinned_ = false;
   bool entered_ = false;
   bool memory_locked_ = false;
   bool priority_raised_ = false;

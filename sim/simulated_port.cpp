@@ -1,5 +1,8 @@
 #include "sim/simulated_port.h"
 
+#include <pthread.h>
+#include <sched.h>
+
 #include <chrono>
 #include <fstream>
 #include <system_error>
@@ -145,6 +148,13 @@ RealTimeClockedRadioPort::RealTimeClockedRadioPort(ClockedRadio radio, double cl
 RealTimeClockedRadioPort::~RealTimeClockedRadioPort() {
   stop();
   save_memory(radio_.memory());
+}
+
+bool RealTimeClockedRadioPort::pin_clock_thread(int cpu) {
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  CPU_SET(cpu, &one);
+  return pthread_setaffinity_np(clock_thread_.native_handle(), sizeof one, &one) == 0;
 }
 
 void RealTimeClockedRadioPort::stop() {

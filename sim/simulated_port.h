@@ -123,6 +123,9 @@ class RealTimeClockedRadioPort final : public SimulatedPort {
 
   bool radio_waits_for_pc() const override { return pace_ == RadioPace::patient; }
 
+  // Keeps the radio's clock thread on one CPU (benchmarks: the PC on another). False when the
+  // system refuses.
+  bool pin_clock_thread(int cpu);
   // Stops the radio's clock; the radio may be looked at afterwards.
   void stop();
   const ClockedRadio& radio() const { return radio_; }
