@@ -76,8 +76,8 @@ bool wait_clock_low();
 void bit_delay();
 
 // Busy-waits at least n milliseconds by the port's monotonic clock and returns loops_per_ms.
-// The first call, and every call with n = 0, calibrates the counting loop against the tick
-// counter first.
+// The first call, and every call with n = 0, calibrates the counting loop first: its turns,
+// each a look at the tick counter, in one millisecond.
 std::uint32_t delay_ms(std::uint32_t n);
 // Turns of the counting loop per millisecond found by the last calibration; 0 before the first.
 std::uint32_t loops_per_ms();

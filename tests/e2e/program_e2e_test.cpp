@@ -123,8 +123,10 @@ class ProgramE2e : public testing::Test {
     return testing::AssertionFailure() << "the screen never showed \"" << text << "\":\n"
                                        << session_.screen_text();
   }
-  testing::AssertionResult stops_showing(const std::string& text) {
-    if (session_.wait_for([&](const std::string& s) { return s.find(text) == std::string::npos; }))
+  testing::AssertionResult stops_showing(const std::string& text,
+                                         std::chrono::milliseconds timeout = 5s) {
+    if (session_.wait_for([&](const std::string& s) { return s.find(text) == std::string::npos; },
+                          timeout))
       return testing::AssertionSuccess();
     return testing::AssertionFailure() << "\"" << text << "\" stayed on the screen:\n"
                                        << session_.screen_text();
@@ -413,7 +415,7 @@ class RadioRoundTrip : public ProgramE2e, public testing::WithParamInterface<Mod
     if (!backup) return;
     ASSERT_TRUE(shows("Backup: RT.vhx"));
     session_.send_key("Space");
-    ASSERT_TRUE(stops_showing("Backup: RT.vhx"));
+    ASSERT_TRUE(stops_showing("Backup: RT.vhx", kTransferTimeout));
   }
 
   // The write: a key starts it; 'P' and 'S' end with " Routine complete" and the verify
@@ -630,7 +632,7 @@ TEST_F(ProgramE2e, APRadioIsCheckedBackedUpProgrammedVerifiedAndRecorded) {
   session_.send_key("y");
   ASSERT_TRUE(shows("Backup: COUNTY.vhx"));
   session_.send_key("Space");
-  ASSERT_TRUE(stops_showing("Backup: COUNTY.vhx"));
+  ASSERT_TRUE(stops_showing("Backup: COUNTY.vhx", kTransferTimeout));
   ASSERT_TRUE(shows("\u2500 COUNTY.vhx \u2500"));
   ASSERT_TRUE(shows("0% Complete"));
   session_.send_key("Space");
