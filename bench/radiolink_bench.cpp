@@ -164,7 +164,8 @@ CpuPair two_cpus() {
   CPU_ZERO(&allowed);
   CpuPair pair;
   if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return pair;
-  for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+  // The last two: the first CPU usually serves most of the machine's interrupts.
+  for (int cpu = CPU_SETSIZE - 1; cpu >= 0; --cpu) {
     if (!CPU_ISSET(cpu, &allowed)) continue;
     if (pair.pc < 0) {
       pair.pc = cpu;
@@ -339,8 +340,8 @@ bool bare_loop_clean(double clock_hz) {
       if (now_high && !high) ++seen;
       high = now_high;
     }
+    port.stop();  // before the stretch is left, which takes its time
   }
-  port.stop();
   // The clock may have gone on for an edge or two while it was being stopped.
   return port.radio().rising_edges() <= seen + 2;
 }
@@ -348,7 +349,7 @@ bool bare_loop_clean(double clock_hz) {
 // A rate counts as followed when every one of several trials at it is clean.
 constexpr int kTrials = 3;
 constexpr int kBisections = 6;
-constexpr double kFirstRate = 16'000;
+constexpr double kFirstRate = 4'000;
 constexpr double kLastRate = 64'000'000;
 
 template <typename Clean>
