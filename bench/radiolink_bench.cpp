@@ -350,7 +350,7 @@ bool bare_loop_clean(double clock_hz) {
 constexpr int kTrials = 3;
 constexpr int kBisections = 6;
 constexpr double kFirstRate = 4'000;
-constexpr double kLastRate = 64'000'000;
+constexpr double kLastRate = 16'384'000;
 
 template <typename Clean>
 bool follows(double rate, Clean clean) {
@@ -360,21 +360,18 @@ bool follows(double rate, Clean clean) {
   return true;
 }
 
-// Doubling to the first rate not followed, then halving the interval between the last rate
-// followed and it.
+// Every doubled rate is tried (a slow transfer lasts long enough to meet the machine's rare long
+// hold-ups, a fast one may not), then the interval between the highest rate followed and the
+// next one up is halved.
 template <typename Clean>
 double highest_followed(Clean clean) {
   double good = 0;
-  double bad = 0;
   for (double rate = kFirstRate; rate <= kLastRate; rate *= 2) {
-    if (!follows(rate, clean)) {
-      bad = rate;
-      break;
-    }
-    good = rate;
+    if (follows(rate, clean)) good = rate;
   }
-  if (bad == 0 || good == 0) return good;
-  for (int step = 0; step < kBisections; ++step) {
+  if (good == 0) return 0;
+  double bad = good * 2;
+  for (int step = 0; step < kBisections && bad <= kLastRate; ++step) {
     const double middle = (good + bad) / 2;
     if (follows(middle, clean)) {
       good = middle;

@@ -206,9 +206,9 @@ void RealTimeClockedRadioPort::run() {
     radio_.step(lines_.load(std::memory_order_acquire));
     status_.store(radio_.status());
     reads_at_step = status_reads_.load();
-    // A thread that was held up stretches the clock instead of catching up in a burst of
-    // edges that no radio would clock.
-    next = now - next > half_period ? now + half_period : next + half_period;
+    // A thread that was held up stretches the clock instead of catching up with a burst of
+    // short pulses: no half period is ever shorter than the rate's, as on a real radio.
+    next = now + half_period;
   }
 }
 
