@@ -153,6 +153,15 @@ class RadioRun {
     programming_log().add(LogEntry{action, model_tag(job_.model.image_model), job_.file, image,
                                    backup_file_, result, job_.radio});
   }
+  // A read for the backup or the verify: the image stays here, TEMPRD.MAX as it was.
+  TransferReport side_read(const std::string& title) {
+    TransferOptions options;
+    options.title = title;
+    options.store_read_image = false;
+    options.say_complete = false;
+    PointerHidden hidden;
+    return read_radio_image(job_.model, job_.port_choice, options);
+  }
   // The backup files of `image`; false when the user then chose to stop.
   bool keep(std::span<const std::uint8_t> image);
   // The backup step; the outcome when the programming stops there.
@@ -186,15 +195,7 @@ RadioOutcome RadioRun::verify(const std::vector<std::uint8_t>& sent) {
                                            "(one more power-up of the radio)",
                   "verify");
     if (wanted != Answer::yes) return RadioOutcome::programmed;
-    TransferOptions options;
-    options.title = "Verify: " + job_.file;
-    options.store_read_image = false;
-    options.say_complete = false;
-    TransferReport report;
-    {
-      PointerHidden hidden;
-      report = read_radio_image(job_.model, job_.port_choice, options);
-    }
+    TransferReport report = side_read("Verify: " + job_.file);
     if (report.end != TransferEnd::done) {
       record("verify", report.image, "not-verified");
       return RadioOutcome::programmed;
@@ -233,15 +234,7 @@ std::optional<RadioOutcome> RadioRun::backup_first() {
   }
   if (!backup_ || !job_.model.clocked) return std::nullopt;
 
-  TransferOptions options;
-  options.title = "Backup: " + job_.file;
-  options.store_read_image = false;
-  options.say_complete = false;
-  TransferReport report;
-  {
-    PointerHidden hidden;
-    report = read_radio_image(job_.model, job_.port_choice, options);
-  }
+  const TransferReport report = side_read("Backup: " + job_.file);
   if (report.end != TransferEnd::done) {
     record("backup", report.image, result_word(report.end));
     return report.end == TransferEnd::abandoned ? RadioOutcome::abandoned : RadioOutcome::failed;
