@@ -176,6 +176,12 @@ class ProgramE2e : public testing::Test {
     if (at == std::string::npos) return -1;
     return static_cast<int>(std::count(screen.begin(), screen.begin() + static_cast<long>(at), '\n'));
   }
+  // A notice that ends a transfer, and the key that dismisses it.
+  void acknowledge(const std::string& notice) {
+    ASSERT_TRUE(shows(notice, kTransferTimeout));
+    session_.send_key("Space");
+    ASSERT_TRUE(stops_showing(notice));
+  }
   // Settings in varnholt.toml before the program starts.
   void write_settings(const std::string& text) {
     std::ofstream out(dir_ / "varnholt.toml");
@@ -424,9 +430,7 @@ class RadioRoundTrip : public ProgramE2e, public testing::WithParamInterface<Mod
     ASSERT_TRUE(shows("0% Complete"));
     session_.send_key("Space");
     if (c.memory == 'M') {
-      ASSERT_TRUE(shows(" Verified: the radio holds RT.vhx", kTransferTimeout));
-      session_.send_key("Space");
-      ASSERT_TRUE(stops_showing("Verified:"));
+      ASSERT_NO_FATAL_FAILURE(acknowledge(" Verified: the radio holds RT.vhx"));
       return;
     }
     ASSERT_TRUE(shows("Routine complete", kTransferTimeout));
@@ -436,9 +440,7 @@ class RadioRoundTrip : public ProgramE2e, public testing::WithParamInterface<Mod
     if (!verify) return;
     ASSERT_TRUE(shows("Verify: RT.vhx"));
     session_.send_key("Space");
-    ASSERT_TRUE(shows(" Verified: the radio holds RT.vhx", kTransferTimeout));
-    session_.send_key("Space");
-    ASSERT_TRUE(stops_showing("Verified:"));
+    ASSERT_NO_FATAL_FAILURE(acknowledge(" Verified: the radio holds RT.vhx"));
   }
 
   // The transfer window: a key starts it, " Routine complete" ends it, a key dismisses that.
