@@ -20,7 +20,7 @@ namespace {
 
 using acceptance::check;
 using acceptance::ScratchDir;
-using acceptance::WatchedConsole;
+using platform::HeadlessConsole;
 namespace keys = platform::keys;
 
 constexpr unsigned kAlarmSeconds = 10;
@@ -33,8 +33,8 @@ struct PipeCase {
 };
 
 std::string start_and_exit() {
-  WatchedConsole console;
-  console.press({keys::kEnter, platform::Key{45, 'x'}});
+  HeadlessConsole console;
+  console.push_keys({keys::kEnter, platform::Key{45, 'x'}});
   testing::internal::CaptureStderr();
   const int status = shell::run_program(console);
   const std::string said = testing::internal::GetCapturedStderr();

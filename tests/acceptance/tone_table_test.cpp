@@ -21,9 +21,9 @@
 namespace {
 
 using acceptance::ScratchDir;
-using acceptance::WatchedConsole;
 using personality::ToneLookup;
 using personality::ToneTable;
+using platform::HeadlessConsole;
 namespace keys = platform::keys;
 namespace fs = std::filesystem;
 
@@ -190,15 +190,15 @@ TEST_F(ToneTableFile, ReadingARadioGoesOnWithEveryTable) {
     fs::remove("RADIO.vhx");
     if (c.file) acceptance::write_bytes("VARNHOLT.COD", *c.file);
     shell::the_setup() = shell::SetupRecord{};
-    acceptance::LockStepRadios radios(memory);
+    test_support::LockStepRadios radios(memory);
 
-    WatchedConsole console;
-    console.press({keys::kEnter, platform::Key{19, 'r'}});
+    HeadlessConsole console;
+    console.push_keys({keys::kEnter, platform::Key{19, 'r'}});
     console.type("RADIO");
-    console.press({keys::kEnter, platform::Key{25, 'p'}, keys::kEnter,  // name, model
-                   keys::kEnter,                                        // the start key
-                   keys::kEnter,                                        // " Routine complete"
-                   platform::Key{45, 'x'}});
+    console.push_keys({keys::kEnter, platform::Key{25, 'p'}, keys::kEnter,  // name, model
+                       keys::kEnter,                                        // the start key
+                       keys::kEnter,                                        // " Routine complete"
+                       platform::Key{45, 'x'}});
     ASSERT_EQ(shell::run_program(console), 0);
     EXPECT_EQ(radios.models(), "P");
     EXPECT_TRUE(console.showed("Routine complete")) << console.last_screen();

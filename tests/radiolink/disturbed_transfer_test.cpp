@@ -50,7 +50,7 @@ TEST_F(DisturbedTransferTest, EveryStallOfAReadIsCaughtAndNoFileIsWritten) {
         ClockedRadioPort port{ClockedRadio(m.frames, radiolink_test::pattern_image(m.image_size))};
         port.stall_at(edge, periods);
         use(port);
-        radiolink_test::RecordingConsole fresh;
+        platform::HeadlessConsole fresh;
         fresh.push_keys({keys::kEnter, keys::kEnter});
         const radiolink::TransferReport report =
             radiolink::clocked_read_image(1, m.variant, options);
@@ -73,7 +73,7 @@ TEST_F(DisturbedTransferTest, EveryStallOfAWriteIsCaughtInPlaceOfRoutineComplete
         ClockedRadioPort port{ClockedRadio(m.frames, std::vector<std::uint8_t>(m.image_size))};
         port.stall_at(edge, periods);
         use(port);
-        radiolink_test::RecordingConsole fresh;
+        platform::HeadlessConsole fresh;
         fresh.push_keys({keys::kEnter, keys::kEnter});
         EXPECT_EQ(radiolink::clocked_write_image(1, m.variant, options).end,
                   TransferEnd::disturbed)
@@ -92,7 +92,7 @@ TEST_F(DisturbedTransferTest, CleanTransfersRaiseNoAlarm) {
     {
       ClockedRadioPort port{ClockedRadio(m.frames, image)};
       use(port);
-      radiolink_test::RecordingConsole fresh;
+      platform::HeadlessConsole fresh;
       fresh.push_keys({keys::kEnter, keys::kEnter});
       const radiolink::TransferReport report = radiolink::clocked_read_image(1, m.variant, options);
       EXPECT_EQ(report.end, TransferEnd::done) << m.name;
@@ -102,7 +102,7 @@ TEST_F(DisturbedTransferTest, CleanTransfersRaiseNoAlarm) {
     radiolink_test::write_file(options.write_image, image);
     ClockedRadioPort port{ClockedRadio(m.frames, std::vector<std::uint8_t>(m.image_size))};
     use(port);
-    radiolink_test::RecordingConsole fresh;
+    platform::HeadlessConsole fresh;
     fresh.push_keys({keys::kEnter, keys::kEnter});
     EXPECT_EQ(radiolink::clocked_write_image(1, m.variant, options).end, TransferEnd::done)
         << m.name;

@@ -15,7 +15,7 @@
 #include "radiolink/programming_log.h"
 #include "shell/resources.h"
 #include "shell/settings_form.h"
-#include "tests/shell/temp_dir.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -70,7 +70,7 @@ TEST(ProgrammingRecord, OneLineOfFieldsWhateverTheNames) {
 }
 
 TEST(ProgrammingRecord, LinesAreAppendedNeverRewritten) {
-  TempDir dir;
+  test_support::ScratchDir dir;
   { std::ofstream("varnholt.log") << "an earlier line\n"; }
   radiolink::ProgrammingLog log;
   log.add({"verify", "M", "ONE.vhx", {}, "", "verified", 0});
@@ -85,7 +85,7 @@ TEST(ProgrammingRecord, LinesAreAppendedNeverRewritten) {
 }
 
 TEST(ProgrammingRecord, ALinkInTheRecordsPlaceIsNotFollowed) {
-  TempDir dir;
+  test_support::ScratchDir dir;
   { std::ofstream("elsewhere") << "not the record\n"; }
   std::filesystem::create_symlink("elsewhere", "varnholt.log");
   radiolink::ProgrammingLog log;
@@ -97,7 +97,7 @@ TEST(ProgrammingRecord, ALinkInTheRecordsPlaceIsNotFollowed) {
 
 TEST(Backups, NamedAfterFileModelAndTimeAndNeverOverwritten) {
   CentralEuropeanTime zone;
-  TempDir dir;
+  test_support::ScratchDir dir;
   ASSERT_TRUE(radiolink::backup_dir_ready("backups"));
   const personality::ToneTable tones(shell::resource_path("VARNHOLT.COD"));
   const std::vector<std::uint8_t> first(160, 0x11);
@@ -115,7 +115,7 @@ TEST(Backups, NamedAfterFileModelAndTimeAndNeverOverwritten) {
 }
 
 TEST(Backups, ADirectoryThatCannotBeMadeIsSaid) {
-  TempDir dir;
+  test_support::ScratchDir dir;
   { std::ofstream("backups") << "a file"; }
   EXPECT_FALSE(radiolink::backup_dir_ready("backups"));
 }

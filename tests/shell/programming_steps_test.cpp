@@ -24,8 +24,8 @@
 #include "shell/sample_personalities.h"
 #include "sim/simulated_port.h"
 #include "sim/simulated_radios.h"
-#include "tests/radiolink/recording_console.h"
-#include "tests/shell/temp_dir.h"
+#include "platform/headless_console.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -134,8 +134,8 @@ class ProgrammingSteps : public ::testing::Test {
     return personality::encode_image(model, p, tones);
   }
 
-  TempDir dir;
-  radiolink_test::RecordingConsole console;
+  test_support::ScratchDir dir;
+  platform::HeadlessConsole console;
   KeptRadios radios;
   personality::ToneTable tones{shell::resource_path("VARNHOLT.COD")};
   personality::Personality p = plain_personality("COUNTY.vhx");
@@ -154,12 +154,12 @@ TEST_F(ProgrammingSteps, CheckListsWhatTheRadioWouldChangeAndOnlyYGoesOn) {
   for (const Case& c : {Case{ImageModel::P, "Power  Rx On Time  50 -> 130 msec"},
                         Case{ImageModel::S, "Scan   Scan Wait   4.5 -> 4 sec"}}) {
     for (const platform::Key answer : {kN, keys::kEsc, kY}) {
-      radiolink_test::RecordingConsole fresh;
+      platform::HeadlessConsole fresh;
       fresh.push_key(answer);
       const bool go_on = radiolink::check_before_programming(c.model, p, tones, "COUNTY.vhx");
       EXPECT_EQ(go_on, answer.scan == kY.scan);
       ASSERT_FALSE(fresh.screens_at_waits().empty());
-      EXPECT_TRUE(fresh.showed(c.line)) << fresh.screens_at_waits().back();
+      EXPECT_TRUE(fresh.showed(c.line)) << fresh.last_screen();
     }
   }
   EXPECT_EQ(radios.transfers(), 0);
@@ -231,7 +231,7 @@ TEST_F(ProgrammingSteps, AVerifyThatFindsADifferenceSaysWhereAndIsNeverASuccess)
   EXPECT_EQ(radiolink::program_radio(job(ImageModel::S, StepPolicy::never, StepPolicy::ask)),
             RadioOutcome::differs);
   EXPECT_TRUE(console.showed("ERROR: The radio does not hold COUNTY.vhx:"));
-  EXPECT_TRUE(console.showed("Ch 1")) << console.screens_at_waits().back();
+  EXPECT_TRUE(console.showed("Ch 1")) << console.last_screen();
   EXPECT_FALSE(console.showed("Verified"));
   const std::vector<std::string> lines = lines_of(radiolink::kLogFile);
   ASSERT_EQ(lines.size(), 2u);
@@ -241,8 +241,8 @@ TEST_F(ProgrammingSteps, AVerifyThatFindsADifferenceSaysWhereAndIsNeverASuccess)
 
 TEST_F(ProgrammingSteps, AVerifyReadAbandonedOrDisturbedIsRecordedAsNotVerified) {
   for (const bool disturbed : {false, true}) {
-    TempDir own;
-    radiolink_test::RecordingConsole fresh;
+    test_support::ScratchDir own;
+    platform::HeadlessConsole fresh;
     radios.stall_transfer = disturbed ? radios.transfers() + 1 : -1;
     // The write, " Routine complete", Y to verify, then the verify read's start key: Esc, or a
     // key and the disturbed read's error.
@@ -283,7 +283,7 @@ TEST_F(ProgrammingSteps, EepromRadioIsBackedUpAndVerifiedWithoutQuestions) {
     return settings;
   };
   radios.hold('M', before);
-  radiolink_test::RecordingConsole fresh;
+  platform::HeadlessConsole fresh;
   fresh.push_keys({keys::kEnter, keys::kEnter});
   EXPECT_EQ(radiolink::program_radio(job(ImageModel::M, StepPolicy::never, StepPolicy::never)),
             RadioOutcome::differs);
@@ -295,7 +295,7 @@ TEST_F(ProgrammingSteps, BackupsThatCannotBeMadeAskBeforeAnythingIsSent) {
   const std::vector<std::uint8_t> before = pattern(128);
   for (const bool go_on : {false, true}) {
     radios.hold('P', before);
-    radiolink_test::RecordingConsole fresh;
+    platform::HeadlessConsole fresh;
     fresh.push_key(go_on ? kY : kN);
     if (go_on) fresh.push_keys({keys::kEnter, keys::kEnter});  // the write, " Routine complete"
     const RadioOutcome outcome =
@@ -313,7 +313,7 @@ TEST_F(ProgrammingSteps, AnUnwritableRecordIsSaidOnceAndTheProgrammingStands) {
   EXPECT_EQ(radiolink::program_radio(job(ImageModel::P, StepPolicy::never, StepPolicy::never)),
             RadioOutcome::programmed);
   EXPECT_TRUE(console.showed("ERROR: Cannot write varnholt.log"));
-  radiolink_test::RecordingConsole again;
+  platform::HeadlessConsole again;
   again.push_keys({keys::kEnter, keys::kEnter});
   EXPECT_EQ(radiolink::program_radio(job(ImageModel::P, StepPolicy::never, StepPolicy::never)),
             RadioOutcome::programmed);
