@@ -83,6 +83,14 @@ std::string mouse_report(int button, int row, int col, bool press) {
          std::to_string(row + 1) + (press ? "M" : "m");
 }
 
+// The lines of a text file.
+std::vector<std::string> lines_in(const fs::path& path) {
+  std::ifstream in(path);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
 class ProgramE2e : public testing::Test {
  protected:
   void SetUp() override {
@@ -568,6 +576,11 @@ TEST_P(RadioRoundTrip, ProgramFromTheEditorAndTheMenuThenReadBack) {
   ASSERT_TRUE(file_appears(dir_ / "BACK.vhx"));
   ASSERT_TRUE(menu_comes_back());
   EXPECT_EQ(image_in(dir_ / "TEMPRD.MAX"), image_in(radio)) << "the image as read";
+  const std::vector<std::string> record = lines_in(dir_ / "varnholt.log");
+  ASSERT_FALSE(record.empty());
+  EXPECT_NE(record.back().find(" read model=" + std::string(c.name) + " file=BACK.vhx "),
+            std::string::npos)
+      << record.back();
 
   const std::optional<Personality> read = personality_in(dir_ / "BACK.vhx");
   ASSERT_TRUE(read.has_value());
@@ -584,13 +597,6 @@ INSTANTIATE_TEST_SUITE_P(EveryModel, RadioRoundTrip, testing::ValuesIn(kModelCas
                          });
 
 // ---- programming a technician can trust ----
-
-std::vector<std::string> lines_in(const fs::path& path) {
-  std::ifstream in(path);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
 
 // COUNTY.vhx holds an Rx On Time of 50 msec, which a 'P' radio cannot hold.
 TEST_F(ProgramE2e, APRadioIsCheckedBackedUpProgrammedVerifiedAndRecorded) {
@@ -650,6 +656,29 @@ TEST_F(ProgramE2e, APRadioIsCheckedBackedUpProgrammedVerifiedAndRecorded) {
   ASSERT_TRUE(shows(" verify model=P file=COUNTY.vhx "));
   session_.send_key("Escape");
   ASSERT_TRUE(menu_comes_back());
+  session_.send_key("X");
+  EXPECT_TRUE(ends_with_status_0());
+}
+
+TEST_F(ProgramE2e, TheSettingsFormFromTheSetupScreenWritesVarnholtToml) {
+  start();
+  past_the_version_window();
+  session_.send_key("S");
+  ASSERT_TRUE(shows("Setup ═"));
+  press("Tab", 8);  // past the six fields and the Save and Exit buttons
+  session_.send_key("Enter");
+  ASSERT_TRUE(shows("Check before programming :ON"));
+  session_.send_keys({"Space", "Tab", "Space", "Tab", "Space", "Space", "Tab"});
+  type("office");
+  session_.send_key("F10");
+  ASSERT_TRUE(stops_showing("Check before programming"));
+  session_.send_key("Escape");
+  ASSERT_TRUE(menu_comes_back());
+  const std::string toml = file_bytes(dir_ / "varnholt.toml");
+  EXPECT_NE(toml.find("check  = false"), std::string::npos) << toml;
+  EXPECT_NE(toml.find("backup = \"always\""), std::string::npos) << toml;
+  EXPECT_NE(toml.find("verify = \"never\""), std::string::npos) << toml;
+  EXPECT_NE(toml.find("queue = \"office\""), std::string::npos) << toml;
   session_.send_key("X");
   EXPECT_TRUE(ends_with_status_0());
 }
