@@ -166,12 +166,12 @@ class RadioRun {
   bool keep(std::span<const std::uint8_t> image);
   // The backup step; the outcome when the programming stops there.
   std::optional<RadioOutcome> backup_first();
-  RadioOutcome verify(const std::vector<std::uint8_t>& sent);
+  // The verify step after the write that `written` tells of.
+  RadioOutcome verify(const TransferReport& written);
 
   const ProgrammingJob& job_;
   std::string backup_file_;
   bool backup_ = false;
-  std::vector<std::uint8_t> last_read_back_;  // 'M': what its verify pass read
 };
 
 bool RadioRun::keep(std::span<const std::uint8_t> image) {
@@ -187,7 +187,8 @@ bool RadioRun::keep(std::span<const std::uint8_t> image) {
   return true;
 }
 
-RadioOutcome RadioRun::verify(const std::vector<std::uint8_t>& sent) {
+RadioOutcome RadioRun::verify(const TransferReport& written) {
+  const std::vector<std::uint8_t>& sent = written.image;
   std::vector<std::uint8_t> read_back;
   if (job_.model.clocked) {
     const Answer wanted =
@@ -202,7 +203,7 @@ RadioOutcome RadioRun::verify(const std::vector<std::uint8_t>& sent) {
     }
     read_back = std::move(report.image);
   } else {
-    read_back = last_read_back_;
+    read_back = written.read_back;  // 'M': its own verify pass
   }
   if (read_back == sent) {
     record("verify", read_back, "verified");
@@ -285,8 +286,7 @@ RadioOutcome RadioRun::run() {
   record("program", report.image, result_word(report.end));
   if (report.end == TransferEnd::abandoned) return RadioOutcome::abandoned;
   if (report.end != TransferEnd::done) return RadioOutcome::failed;
-  last_read_back_ = report.read_back;
-  return verify(report.image);
+  return verify(report);
 }
 
 }  // namespace
@@ -322,10 +322,6 @@ TransferReport write_radio_image(const ModelTransfer& model, int port_choice,
                                  const TransferOptions& options) {
   return model.clocked ? clocked_write_image(port_choice, model.frames, options)
                        : eeprom_write_image(port_choice, options);
-}
-
-bool ask_yes_no(const std::string& text) {
-  return ask(text, kWindowAttr, "") == Answer::yes;
 }
 
 bool check_before_programming(ImageModel model, const personality::Personality& p,

@@ -34,9 +34,6 @@ TransferReport write_radio_image(const ModelTransfer& model, int port_choice,
 // The record's word for how a transfer ended: ok, abandoned, disturbed, failed.
 const char* result_word(TransferEnd end);
 
-// Y, N or Esc in a small window of the lines ("@" separates them). True for Y.
-bool ask_yes_no(const std::string& text);
-
 // The check before programming: what a radio of the model would change of `p`, in words, in a
 // window where Y programs anyway and N or Esc stops. Nothing is shown when it would keep every
 // value it stores (fields it does not store at all are said only in that window). True to go on.
