@@ -14,6 +14,13 @@ namespace editing {
 int save_data(kit::CallContext& call);
 int cancel_data(kit::CallContext& call);
 
+// The channel editor's row tools (F5, F6, F8): copy the current channel, put the copy into the
+// current channel (its number stays), clear it ("CHAN n", no frequencies, tones NONE, flags off).
+// Each returns 0 and goes on; a channel that a field check refuses is left as it was.
+int copy_channel(kit::CallContext& call);
+int put_channel(kit::CallContext& call);
+int clear_channel(kit::CallContext& call);
+
 // The option screens (forms "scan_opt", "power_opt", "vt_opt"); each returns 1.
 int scan_option_scr(kit::CallContext& call);
 int power_opt_scr(kit::CallContext& call);

@@ -157,6 +157,22 @@ void wn_free(Window* window);
 // Returns code.
 int sfm_nextitem(int code, Form* form);
 
+// For a callback of a running form. fm_edit_pending: the current field holds typing that is not
+// stored yet (it is stored when the field is left). fm_current_member: the member of the current
+// field ("channels[3].label"), "" on a button.
+bool fm_edit_pending(const Form* form);
+const char* fm_current_member(const Form* form);
+
+// A text for the field of a member.
+struct FieldText {
+  const char* member;
+  const char* text;  // a flag takes "1" or "0", a choice its stored value
+};
+// Puts texts into fields of a running form as typing them would: each field's range and check
+// run in turn, and only when every one takes its text are they all stored. False, with nothing
+// stored, when one refused (it showed why) or the form has no field of a member.
+bool fm_put_fields(Form* form, const FieldText* fields, std::size_t count);
+
 // The mouse pointer (the terminal's own; the kit keeps whether it should show) and the kit's
 // mouse support (console().set_mouse_enabled).
 void mouse_hide();
@@ -164,6 +180,10 @@ void mouse_show();
 bool mouse_shown();
 void mouse_shutdown();
 void mouse_restart();
+
+// A notice of what a menu command did ("COUNTY.vhx saved"): one line on the bottom row of the
+// screen, yellow on blue, until the menu reads its next key (or a click), which blanks the row.
+void show_notice(const char* text);
 
 // The last load or fetch error: file, line, object and what is wrong ("" when none).
 const std::string& last_error();

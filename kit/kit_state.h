@@ -11,10 +11,14 @@ namespace kit {
 struct KitState {
   MemoryFile* help_file = nullptr;
   bool pointer_shown = true;
+  bool notice_shown = false;  // on the bottom row, until the menu's next key
   std::string last_error;
 };
 
 KitState& kit_state();
+
+// Blanks the bottom row when a notice is on it.
+void clear_notice();
 
 // Records a load or fetch error; always returns nullptr so that a failing loader can
 // `return fail(...)`.

@@ -59,6 +59,9 @@ struct PanelDef {
 
 enum class ItemKind { text, flag, int16, choice, display, button };
 enum class FlagStyle { on_off, cross };
+// What a text field takes as it is typed: anything, capitals (a lower-case letter is entered as
+// its capital), a decimal number (digits and one '.'), or digits.
+enum class Typing { any, capitals, decimal, digits };
 
 struct ItemDef {
   ItemKind kind = ItemKind::text;
@@ -75,8 +78,12 @@ struct ItemDef {
   std::vector<ChoiceItem> choices;  // a choice list written in the library
   bool popup = false;               // SPACE pops the list up instead of stepping it
   FlagStyle flag_style = FlagStyle::on_off;
-  int minimum = -32768;  // int16 range
+  Typing typing = Typing::any;
+  int minimum = -32768;  // int16 range, or of a text field of digits when `ranged`
   int maximum = 32767;
+  bool ranged = false;
+  std::string tab;        // Tab goes to this item (a field's member, a button's label)
+  bool back_tab = false;  // Shift+Tab goes back to the field that has a `tab` last left
   bool focusable() const { return kind != ItemKind::display; }
   bool is_field() const { return kind != ItemKind::button; }
 };

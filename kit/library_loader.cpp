@@ -556,6 +556,13 @@ class Loader {
       form.panel.extent.include(item.at.row, item.at.col);
       if (item.width > 0) form.panel.extent.include(item.at.row, item.at.col + item.width - 1);
     }
+    for (const ItemDef& item : form.items) {
+      if (item.tab.empty()) continue;
+      const bool found = std::any_of(form.items.begin(), form.items.end(), [&](const ItemDef& to) {
+        return to.kind == ItemKind::button ? to.label == item.tab : to.member == item.tab;
+      });
+      if (!found) return error(item.line, object, "tab names no item \"" + item.tab + "\"");
+    }
     if (!finish_extent(form.panel, object)) return false;
     library_.forms.emplace(name, std::move(form));
     return true;
@@ -582,11 +589,13 @@ class Loader {
     if (table == nullptr) return error(line_of(node), object, "an item must be a table");
     if (!table->contains("repeat")) return load_item(*table, form, type, object, -1, 0);
 
-    if (!only_keys(*table, {"repeat", "step", "items"}, object)) return false;
+    if (!only_keys(*table, {"repeat", "step", "items", "tab"}, object)) return false;
     int count = 0;
     int step = 1;
+    std::string tab;
     if (!get_int(*table, "repeat", 1, platform::kScreenRows, count, object) ||
-        !get_int(*table, "step", 0, platform::kScreenRows, step, object)) {
+        !get_int(*table, "step", 0, platform::kScreenRows, step, object) ||
+        !get_string(*table, "tab", tab, object)) {
       return false;
     }
     const toml::node* items = table->get("items");
@@ -601,6 +610,7 @@ class Loader {
           return error(line_of(item), object, "a repeat cannot hold another repeat");
         }
         if (!load_item(*item_table, form, type, object, i, i * step)) return false;
+        if (!tab.empty() && form.items.back().tab.empty()) form.items.back().tab = tab;
       }
     }
     return true;
@@ -651,14 +661,14 @@ class Loader {
     } else {
       item.member = name;
     }
-    if (!only_keys(
-            table,
-            {"text", "flag", "int16", "choice", "display", "button", "at", "width", "capacity",
-             "check", "call", "help", "list", "choices", "popup", "show", "min", "max"},
-            form_object)) {
+    if (!only_keys(table, {"text",  "flag",     "int16", "choice", "display", "button", "at",
+                           "width", "capacity", "check", "call",   "help",    "list",   "choices",
+                           "popup", "show",     "min",   "max",    "chars",   "tab",    "back_tab"},
+                   form_object)) {
       return false;
     }
     std::string show;
+    std::string chars;
     Position origin{form.panel.origin.row + row_offset, form.panel.origin.col};
     if (!get_position(table, "at", origin, item.at, object, true) ||
         !get_int(table, "width", 1, platform::kScreenCols, item.width, object) ||
@@ -669,8 +679,29 @@ class Loader {
         !get_string(table, "list", item.list, object) ||
         !get_bool(table, "popup", item.popup, object) || !get_string(table, "show", show, object) ||
         !get_int(table, "min", -32768, 32767, item.minimum, object) ||
-        !get_int(table, "max", -32768, 32767, item.maximum, object)) {
+        !get_int(table, "max", -32768, 32767, item.maximum, object) ||
+        !get_string(table, "chars", chars, object) || !get_string(table, "tab", item.tab, object) ||
+        !get_bool(table, "back_tab", item.back_tab, object)) {
       return false;
+    }
+    static constexpr std::pair<std::string_view, Typing> kTypings[] = {
+        {"", Typing::any},
+        {"capitals", Typing::capitals},
+        {"decimal", Typing::decimal},
+        {"digits", Typing::digits},
+    };
+    const auto typing = std::find_if(std::begin(kTypings), std::end(kTypings),
+                                     [&](const auto& entry) { return entry.first == chars; });
+    if (typing == std::end(kTypings)) {
+      return error(line, object, "chars must be \"capitals\", \"decimal\" or \"digits\"");
+    }
+    item.typing = typing->second;
+    if (item.typing != Typing::any && item.kind != ItemKind::text) {
+      return error(line, object, "only text fields have chars");
+    }
+    item.ranged = item.kind == ItemKind::text && (table.contains("min") || table.contains("max"));
+    if (item.ranged && item.typing != Typing::digits) {
+      return error(line, object, "a text field with min or max needs chars = \"digits\"");
     }
     item.help = with_index(item.help, index);
     if (show == "X" || show == "x") {

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "editing/channel_editor.h"
 #include "kit/program_handles.h"
@@ -40,7 +41,8 @@ int open_filename() {
 int delete_filename() {
   char path[kPathSize] = {};
   if (screen::choose_file(kPattern, path, sizeof path) == screen::kChooseChosen) {
-    std::remove(path);  // a failed delete is not reported
+    // A failed delete is not reported; a done one says so.
+    if (std::remove(path) == 0) kit::show_notice((std::string(path) + " deleted").c_str());
   }
   return 0;
 }

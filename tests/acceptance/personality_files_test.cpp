@@ -143,7 +143,7 @@ TEST_F(PersonalityFiles, TheOptionScreensShowRandomFilesAndEscLeavesThem) {
 
       HeadlessConsole console;
       console.answer_esc_when_done(20);
-      for (int i = 0; i < 6; ++i) console.push_keys({keys::kShiftTab});
+      console.push_keys({keys::kTab});                          // to the option buttons
       console.push_keys({keys::kEnter, keys::kEsc,              // Scan Options
                          keys::kTab, keys::kEnter, keys::kEsc,  // Power Save
                          keys::kTab, keys::kEnter, keys::kEsc,  // VT Tones

@@ -27,9 +27,22 @@ inline int write_pers_stub(kit::CallContext&) {
   return 1;
 }
 
+// The shell's answers to a Y/N question: Y ends the question accepted, N abandoned.
+inline int yes_stub(kit::CallContext&) {
+  return kit::kAccepted;
+}
+inline int no_stub(kit::CallContext&) {
+  return kit::kAbandoned;
+}
+
 inline constexpr kit::FunctionEntry kTestFunctions[] = {
     {"save_data", editing::save_data},
     {"cancel_data", editing::cancel_data},
+    {"copy_channel", editing::copy_channel},
+    {"put_channel", editing::put_channel},
+    {"clear_channel", editing::clear_channel},
+    {"affirmative", yes_stub},
+    {"negative", no_stub},
     {"scan_option_scr", editing::scan_option_scr},
     {"power_opt_scr", editing::power_opt_scr},
     {"veil_tone_scr", editing::veil_tone_scr},

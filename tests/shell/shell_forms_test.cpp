@@ -91,8 +91,9 @@ TEST_F(ShippedLibrary, TheOverwriteButtonsStandInTheMiddleOfTheirBox) {
   const kit::FormDef& form = library_->forms.at("yes_or_no");
   const Box box = box_of(form.panel);
   ASSERT_EQ(form.items.size(), 2u);
-  const kit::ItemDef& yes = form.items[0];
-  const kit::ItemDef& no = form.items[1];
+  // No comes first: the question starts on it.
+  const kit::ItemDef& no = form.items[0];
+  const kit::ItemDef& yes = form.items[1];
   EXPECT_EQ(yes.label, " Yes ");
   EXPECT_EQ(no.label, " No ");
   EXPECT_EQ(yes.at.row, no.at.row);
