@@ -32,7 +32,7 @@
 
 namespace {
 
-using radiolink::FrameVariant;
+using personality::ImageModel;
 using sim::FrameLength;
 
 // The headless console doing a terminal's work at every present (finding the changed cells and
@@ -108,12 +108,12 @@ double wall_seconds() {
 }
 
 struct Variant {
-  FrameVariant variant;
+  ImageModel variant;  // the model whose frames these are
   FrameLength frames;
   std::size_t size;
 };
-constexpr Variant kLong{FrameVariant::long_frames, FrameLength::long_frames, 160};
-constexpr Variant kShort{FrameVariant::short_frames, FrameLength::short_frames, 128};
+constexpr Variant kLong{ImageModel::S, FrameLength::long_frames, 160};
+constexpr Variant kShort{ImageModel::P, FrameLength::short_frames, 128};
 
 struct Run {
   bool clean;
@@ -137,8 +137,9 @@ Run transfer_once(const Variant& v, bool reading, double clock_hz, bool show_pro
   BenchConsole console;
   const double wall_start = wall_seconds();
   const double cpu_start = thread_cpu_seconds();
-  const int result = reading ? radiolink::clocked_read(1, v.variant, files.options)
-                             : radiolink::clocked_write(1, v.variant, files.options);
+  const int result =
+      reading ? radiolink::clocked_read(1, personality::radio_model(v.variant), files.options)
+              : radiolink::clocked_write(1, personality::radio_model(v.variant), files.options);
   const double cpu = thread_cpu_seconds() - cpu_start;
   const double wall = wall_seconds() - wall_start;
   port.stop();
@@ -294,7 +295,7 @@ StretchedRead stretched_read(const Variant& v, double clock_hz, radiolink::GapRe
   options.say_complete = false;
   options.show_progress = show_progress;
   options.gaps = gaps;
-  const radiolink::TransferReport report = radiolink::clocked_read_image(1, v.variant, options);
+  const radiolink::TransferReport report = radiolink::clocked_read_image(1, personality::radio_model(v.variant), options);
   port.stop();
   platform::set_port_provider({});
   return {report.end == radiolink::TransferEnd::done && report.image == image,
@@ -434,13 +435,15 @@ EepromTiming first_eeprom_write(std::uint64_t cycle_ns) {
     {
       BenchConsole console;
       const double start = wall_seconds();
-      const radiolink::TransferReport report = radiolink::eeprom_write_image(1, files.options);
+      const radiolink::TransferReport report = radiolink::eeprom_write_image(
+          1, personality::radio_model(personality::ImageModel::M), files.options);
       timing.write_ms = (wall_seconds() - start) * 1000;
       timing.clean = report.end == radiolink::TransferEnd::done && report.read_back == image;
       files.options.store_read_image = false;
       files.options.show_progress = false;
       const double read_start = wall_seconds();
-      radiolink::eeprom_read_image(1, files.options);
+      radiolink::eeprom_read_image(1, personality::radio_model(personality::ImageModel::M),
+                                     files.options);
       timing.read_pass_ms = (wall_seconds() - read_start) * 1000;
     }
     platform::set_port_provider({});

@@ -1,5 +1,6 @@
 #include "kit/kit_state.h"
 
+#include <new>
 #include <string>
 #include <utility>
 
@@ -17,6 +18,20 @@ KitState& kit_state() {
 
 std::nullptr_t fail(std::string message) {
   kit_state().last_error = std::move(message);
+  return nullptr;
+}
+
+std::nullptr_t fail_on_exception(const char* call, const std::exception* error) noexcept {
+  std::string& last_error = kit_state().last_error;
+  try {
+    const char* what = error == nullptr                                        ? "failed"
+                       : dynamic_cast<const std::bad_alloc*>(error) != nullptr ? "out of memory"
+                                                                               : error->what();
+    last_error = std::string(call) + ": " + what;
+  } catch (...) {
+    // Too short to need memory of its own.
+    last_error = "out of memory";
+  }
   return nullptr;
 }
 

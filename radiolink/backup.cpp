@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "personality/personality.h"
+#include "personality/radio_model.h"
 #include "personality/text_field.h"
 #include "radiolink/created_files.h"
 
@@ -23,26 +24,12 @@ std::string without_extension(std::string_view file) {
 
 }  // namespace
 
-const char* model_tag(personality::ImageModel model) {
-  switch (model) {
-    case personality::ImageModel::M:
-      return "M";
-    case personality::ImageModel::P:
-      return "P";
-    case personality::ImageModel::S:
-      return "S";
-    case personality::ImageModel::SW:
-      return "SW";
-  }
-  return "?";
-}
-
 std::string backup_stem(std::string_view file, personality::ImageModel model, std::time_t when) {
   std::tm local{};
   localtime_r(&when, &local);
   char stamp[20];
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-  return without_extension(file) + "-" + model_tag(model) + "-" + stamp;
+  return without_extension(file) + "-" + personality::radio_model(model).name + "-" + stamp;
 }
 
 bool backup_dir_ready(const std::filesystem::path& dir) {

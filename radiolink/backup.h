@@ -19,9 +19,6 @@ namespace radiolink {
 
 inline constexpr char kBackupDir[] = "backups";
 
-// "M", "P", "S" or "SW".
-const char* model_tag(personality::ImageModel model);
-
 // NAME-MODEL-YYYYMMDD-HHMMSS, NAME being the file's name without its ".vhx".
 std::string backup_stem(std::string_view file, personality::ImageModel model, std::time_t when);
 

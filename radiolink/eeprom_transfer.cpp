@@ -32,6 +32,19 @@ constexpr std::uint8_t kDisableAddress = 0x00;  // EWDS
 
 constexpr char kFailedVerify[] = " Radio Failed Verify";
 
+// The word commands send an 8-bit address field, which every EEPROM model has.
+static_assert(
+    [] {
+      for (const personality::RadioModel& model : personality::kRadioModels) {
+        if (model.transfer.kind != personality::TransferKind::eeprom) continue;
+        const personality::EepromGeometry& chip = model.transfer.eeprom;
+        if (chip.address_bits != 8 || chip.words > 256) return false;
+        if (model.image_size != static_cast<std::size_t>(2 * chip.words)) return false;
+      }
+      return true;
+    }(),
+    "an EEPROM model's image is its words, reached by 8 address bits");
+
 void clock_pulse() {
   bit_delay();
   line_set(kSerialClock, 1);
@@ -76,12 +89,13 @@ void lines_low() {
   line_set(kPassMarker, 0);
 }
 
-void read_pass(std::vector<std::uint8_t>& image, bool show_progress) {
-  for (int address = 0; address < kEepromWords; ++address) {
+void read_pass(const personality::RadioModel& model, std::vector<std::uint8_t>& image,
+               bool show_progress) {
+  for (int address = 0; address < model.transfer.eeprom.words; ++address) {
     const std::uint16_t word = eeprom_read_word(static_cast<std::uint8_t>(address));
     image[static_cast<std::size_t>(2 * address)] = static_cast<std::uint8_t>(word >> 8);
     image[static_cast<std::size_t>(2 * address + 1)] = static_cast<std::uint8_t>(word & 0xFF);
-    if (show_progress) progress_show(address, ProgressScale::half);
+    if (show_progress) progress_show(address, model.transfer.progress);
   }
 }
 
@@ -138,25 +152,28 @@ bool eeprom_wait_ready() {
   return ready;
 }
 
-int eeprom_read(int port_choice) {
-  return eeprom_read(port_choice, TransferOptions{});
+int eeprom_read(int port_choice, const personality::RadioModel& model) {
+  return eeprom_read(port_choice, model, TransferOptions{});
 }
 
-int eeprom_read(int port_choice, const TransferOptions& options) {
-  return eeprom_read_image(port_choice, options).end == TransferEnd::done ? 1 : 0;
+int eeprom_read(int port_choice, const personality::RadioModel& model,
+                const TransferOptions& options) {
+  return eeprom_read_image(port_choice, model, options).end == TransferEnd::done ? 1 : 0;
 }
 
-int eeprom_write(int port_choice) {
-  return eeprom_write(port_choice, TransferOptions{});
+int eeprom_write(int port_choice, const personality::RadioModel& model) {
+  return eeprom_write(port_choice, model, TransferOptions{});
 }
 
-int eeprom_write(int port_choice, const TransferOptions& options) {
-  const TransferReport report = eeprom_write_image(port_choice, options);
+int eeprom_write(int port_choice, const personality::RadioModel& model,
+                 const TransferOptions& options) {
+  const TransferReport report = eeprom_write_image(port_choice, model, options);
   if (report.end == TransferEnd::abandoned) return 1;
   return report.end == TransferEnd::done && report.read_back == report.image ? 1 : 0;
 }
 
-TransferReport eeprom_read_image(int port_choice, const TransferOptions& options) {
+TransferReport eeprom_read_image(int port_choice, const personality::RadioModel& model,
+                                 const TransferOptions& options) {
   TransferReport report;
   if (!open_transfer_window(options.title,
                             {"Power up the radio with the", "'P' button pressed in.  When",
@@ -169,11 +186,11 @@ TransferReport eeprom_read_image(int port_choice, const TransferOptions& options
     report.end = TransferEnd::abandoned;
     return report;
   }
-  PortSession session(port_choice, 'M');
+  PortSession session(port_choice, model.letter);
   if (!port_ready(session)) return report;
   lines_low();
-  report.image.resize(kEepromImageSize);
-  read_pass(report.image, options.show_progress);
+  report.image.resize(model.image_size);
+  read_pass(model, report.image, options.show_progress);
   if (!close_transfer(session)) return report;
   if (options.store_read_image && !store_read_image(options.read_image, report.image)) {
     show_error(kNoTempFile);
@@ -184,10 +201,11 @@ TransferReport eeprom_read_image(int port_choice, const TransferOptions& options
   return report;
 }
 
-TransferReport eeprom_write_image(int port_choice, const TransferOptions& options) {
+TransferReport eeprom_write_image(int port_choice, const personality::RadioModel& model,
+                                  const TransferOptions& options) {
   TransferReport report;
   std::optional<std::vector<std::uint8_t>> image =
-      take_write_image(options.write_image, kEepromImageSize);
+      take_write_image(options.write_image, model.image_size);
   if (!image) {
     show_error(kNoTempFile);
     return report;
@@ -204,14 +222,14 @@ TransferReport eeprom_write_image(int port_choice, const TransferOptions& option
     report.end = TransferEnd::abandoned;
     return report;
   }
-  PortSession session(port_choice, 'M');
+  PortSession session(port_choice, model.letter);
   if (!port_ready(session)) return report;
 
   // What the chip holds now, for the caller to keep before anything is written.
   if (options.before_write) {
     lines_low();
-    std::vector<std::uint8_t> before(kEepromImageSize);
-    read_pass(before, false);
+    std::vector<std::uint8_t> before(model.image_size);
+    read_pass(model, before, false);
     line_set(kPassMarker, 1);
     link_port().out_latch = 0;
     if (!options.before_write(before)) {
@@ -224,15 +242,16 @@ TransferReport eeprom_write_image(int port_choice, const TransferOptions& option
   // Write pass: each word enabled, written and disabled by itself, so that the chip is
   // write-protected between words.
   lines_low();
-  for (int address = 0; address < kEepromWords; ++address) {
+  for (int address = 0; address < model.transfer.eeprom.words; ++address) {
     const std::size_t byte = static_cast<std::size_t>(2 * address);
-    const auto word = static_cast<std::uint16_t>(report.image[byte] * 256 + report.image[byte + 1]);
+    const auto word =
+        static_cast<std::uint16_t>(report.image[byte] * 256 + report.image[byte + 1]);
     eeprom_write_enable();
     eeprom_write_word(static_cast<std::uint8_t>(address), word);
     // A chip that stays busy keeps its old word; the verify pass finds it.
     eeprom_wait_ready();
     eeprom_write_disable();
-    if (options.show_progress) progress_show(address, ProgressScale::half);
+    if (options.show_progress) progress_show(address, model.transfer.progress);
   }
   line_set(kPassMarker, 1);
 
@@ -240,8 +259,8 @@ TransferReport eeprom_write_image(int port_choice, const TransferOptions& option
   draw_progress_bar();
   link_port().out_latch = 0;
   lines_low();
-  report.read_back.resize(kEepromImageSize);
-  read_pass(report.read_back, options.show_progress);
+  report.read_back.resize(model.image_size);
+  read_pass(model, report.read_back, options.show_progress);
   line_set(kPassMarker, 1);
   if (!close_transfer(session)) return report;
   report.end = TransferEnd::done;

@@ -21,13 +21,6 @@ namespace {
 
 using personality::ImageModel;
 
-constexpr ModelTransfer kModelTransfers[] = {
-    {ImageModel::M, false, FrameVariant::short_frames},
-    {ImageModel::P, true, FrameVariant::short_frames},
-    {ImageModel::S, true, FrameVariant::long_frames},
-    {ImageModel::SW, true, FrameVariant::long_frames},
-};
-
 constexpr std::uint8_t kWindowAttr = 0x1F;  // bright white on blue, as the forms
 
 constexpr std::size_t kWrapWidth = 70;
@@ -107,8 +100,8 @@ void show_verify_differences(const ProgrammingJob& job, const std::vector<std::u
                              const std::vector<std::uint8_t>& read_back) {
   personality::Personality meant{};
   personality::Personality held{};
-  personality::decode_image(job.model.image_model, sent, *job.tones, meant);
-  personality::decode_image(job.model.image_model, read_back, *job.tones, held);
+  personality::decode_image(job.model->image_model, sent, *job.tones, meant);
+  personality::decode_image(job.model->image_model, read_back, *job.tones, held);
   kit::ListView view;
   view.title = " Radio Failed Verify ";
   view.attribute = screen::kErrorAttr;
@@ -150,7 +143,7 @@ class RadioRun {
 
  private:
   void record(const char* action, std::span<const std::uint8_t> image, const char* result) {
-    programming_log().add(LogEntry{action, model_tag(job_.model.image_model), job_.file, image,
+    programming_log().add(LogEntry{action, job_.model->name, job_.file, image,
                                    backup_file_, result, job_.radio});
   }
   // A read for the backup or the verify: the image stays here, TEMPRD.MAX as it was.
@@ -160,7 +153,7 @@ class RadioRun {
     options.store_read_image = false;
     options.say_complete = false;
     PointerHidden hidden;
-    return read_radio_image(job_.model, job_.port_choice, options);
+    return read_radio_image(*job_.model, job_.port_choice, options);
   }
   // The backup files of `image`; false when the user then chose to stop.
   bool keep(std::span<const std::uint8_t> image);
@@ -176,7 +169,7 @@ class RadioRun {
 
 bool RadioRun::keep(std::span<const std::uint8_t> image) {
   const std::optional<std::filesystem::path> kept = keep_backup(
-      kBackupDir, job_.file, job_.model.image_model, image, *job_.tones, std::time(nullptr));
+      kBackupDir, job_.file, job_.model->image_model, image, *job_.tones, std::time(nullptr));
   if (!kept) {
     record("backup", image, "failed");
     return ask("ERROR: Cannot write the backup in backups/@Program without a backup (Y/N)?",
@@ -190,7 +183,7 @@ bool RadioRun::keep(std::span<const std::uint8_t> image) {
 RadioOutcome RadioRun::verify(const TransferReport& written) {
   const std::vector<std::uint8_t>& sent = written.image;
   std::vector<std::uint8_t> read_back;
-  if (job_.model.clocked) {
+  if (radio_clocked(*job_.model)) {
     const Answer wanted =
         by_policy(job_.choices.verify, "Read the radio back to verify " + job_.file + " (Y/N)?@" +
                                            "(one more power-up of the radio)",
@@ -217,8 +210,8 @@ RadioOutcome RadioRun::verify(const TransferReport& written) {
 
 std::optional<RadioOutcome> RadioRun::backup_first() {
   // 'M': the PC clocks the chip, so its backup costs no power-up and is always made.
-  backup_ = !job_.model.clocked;
-  if (job_.model.clocked) {
+  backup_ = !radio_clocked(*job_.model);
+  if (radio_clocked(*job_.model)) {
     const Answer wanted = by_policy(job_.choices.backup,
                                     "Read the radio into backups/ before programming (Y/N)?@"
                                     "(one more power-up of the radio)",
@@ -233,7 +226,7 @@ std::optional<RadioOutcome> RadioRun::backup_first() {
     }
     backup_ = false;
   }
-  if (!backup_ || !job_.model.clocked) return std::nullopt;
+  if (!backup_ || !radio_clocked(*job_.model)) return std::nullopt;
 
   const TransferReport report = side_read("Backup: " + job_.file);
   if (report.end != TransferEnd::done) {
@@ -257,11 +250,11 @@ RadioOutcome RadioRun::run() {
 
   // The image is made first, so that a file that cannot be made costs no power-up.
   TransferOptions options;
-  if (personality::write_encoded_image(job_.model.image_model, *job_.personality, *job_.tones,
+  if (personality::write_encoded_image(job_.model->image_model, *job_.personality, *job_.tones,
                                        options.write_image.c_str()) == 0) {
     // Only the 'M' command hides the pointer while its message shows.
     std::optional<PointerHidden> hidden;
-    if (!job_.model.clocked) hidden.emplace();
+    if (!radio_clocked(*job_.model)) hidden.emplace();
     show_error("ERROR: Could not create binary file");
     record("program", {}, "failed");
     return RadioOutcome::failed;
@@ -274,14 +267,14 @@ RadioOutcome RadioRun::run() {
 
   options.title = job_.file;
   // 'P' and 'S' say " Routine complete" as ever; 'M' says what its verify pass found.
-  options.say_complete = job_.model.clocked;
-  if (backup_ && !job_.model.clocked) {
+  options.say_complete = radio_clocked(*job_.model);
+  if (backup_ && !radio_clocked(*job_.model)) {
     options.before_write = [this](std::span<const std::uint8_t> before) { return keep(before); };
   }
   TransferReport report;
   {
     PointerHidden hidden;
-    report = write_radio_image(job_.model, job_.port_choice, options);
+    report = write_radio_image(*job_.model, job_.port_choice, options);
   }
   record("program", report.image, result_word(report.end));
   if (report.end == TransferEnd::abandoned) return RadioOutcome::abandoned;
@@ -305,23 +298,20 @@ const char* result_word(TransferEnd end) {
   return "failed";
 }
 
-std::optional<ModelTransfer> model_transfer_of(std::optional<ImageModel> model) {
-  for (const ModelTransfer& row : kModelTransfers) {
-    if (model == row.image_model) return row;
-  }
-  return std::nullopt;
+bool radio_clocked(const personality::RadioModel& model) {
+  return model.transfer.kind == personality::TransferKind::radio_clocked;
 }
 
-TransferReport read_radio_image(const ModelTransfer& model, int port_choice,
+TransferReport read_radio_image(const personality::RadioModel& model, int port_choice,
                                 const TransferOptions& options) {
-  return model.clocked ? clocked_read_image(port_choice, model.frames, options)
-                       : eeprom_read_image(port_choice, options);
+  return radio_clocked(model) ? clocked_read_image(port_choice, model, options)
+                              : eeprom_read_image(port_choice, model, options);
 }
 
-TransferReport write_radio_image(const ModelTransfer& model, int port_choice,
+TransferReport write_radio_image(const personality::RadioModel& model, int port_choice,
                                  const TransferOptions& options) {
-  return model.clocked ? clocked_write_image(port_choice, model.frames, options)
-                       : eeprom_write_image(port_choice, options);
+  return radio_clocked(model) ? clocked_write_image(port_choice, model, options)
+                              : eeprom_write_image(port_choice, model, options);
 }
 
 bool check_before_programming(ImageModel model, const personality::Personality& p,
@@ -334,7 +324,7 @@ bool check_before_programming(ImageModel model, const personality::Personality& 
   view.help_topic = "check";
   view.answers = "YN";
   view.hint = " Y = Program anyway  N = Stop ";
-  view.lines.push_back("A " + std::string(model_tag(model)) + " radio would change these values of " +
+  view.lines.push_back("A " + std::string(personality::radio_model(model).name) + " radio would change these values of " +
                        std::string(file) + ":");
   view.lines.emplace_back();
   for (const personality::Difference& d : held.changes) {

@@ -10,6 +10,7 @@
 
 #include "personality/personality.h"
 #include "personality/radio_image.h"
+#include "personality/radio_model.h"
 #include "personality/tone_table.h"
 #include "radiolink/clocked_transfer.h"
 #include "radiolink/radio_commands.h"
@@ -17,18 +18,13 @@
 
 namespace radiolink {
 
-// Which transfer moves a model's image.
-struct ModelTransfer {
-  personality::ImageModel image_model;
-  bool clocked;
-  FrameVariant frames;  // for the clocked transfers
-};
-// The transfer of a model, or nothing.
-std::optional<ModelTransfer> model_transfer_of(std::optional<personality::ImageModel> model);
+// True where the radio clocks the link ('P', 'S'); the PC clocks the 'M' radio's EEPROM.
+bool radio_clocked(const personality::RadioModel& model);
 
-TransferReport read_radio_image(const ModelTransfer& model, int port_choice,
+// The read or write of the model's transfer kind.
+TransferReport read_radio_image(const personality::RadioModel& model, int port_choice,
                                 const TransferOptions& options);
-TransferReport write_radio_image(const ModelTransfer& model, int port_choice,
+TransferReport write_radio_image(const personality::RadioModel& model, int port_choice,
                                  const TransferOptions& options);
 
 // The record's word for how a transfer ended: ok, abandoned, disturbed, failed.
@@ -44,7 +40,7 @@ bool check_before_programming(personality::ImageModel model, const personality::
 struct ProgrammingJob {
   const personality::Personality* personality;
   std::string file;  // "COUNTY.vhx": named in the windows, the backup and the record
-  ModelTransfer model;
+  const personality::RadioModel* model = nullptr;
   int port_choice = 1;
   const personality::ToneTable* tones = nullptr;
   ProgrammingChoices choices;

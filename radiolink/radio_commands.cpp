@@ -5,17 +5,17 @@
 #include <cstddef>
 #include <cstring>
 #include <iterator>
-#include <optional>
 
+#include "kit/member_table.h"
 #include "kit/program_handles.h"
 #include "personality/personality.h"
 #include "personality/radio_image.h"
 #include "personality/text_field.h"
+#include "radiolink/backup.h"
 #include "radiolink/clocked_transfer.h"
 #include "radiolink/eeprom_transfer.h"
-#include "radiolink/link_port.h"
-#include "radiolink/backup.h"
 #include "radiolink/fleet_programming.h"
+#include "radiolink/link_port.h"
 #include "radiolink/programming_log.h"
 #include "radiolink/programming_steps.h"
 #include "radiolink/transfer_steps.h"
@@ -25,7 +25,7 @@
 namespace radiolink {
 namespace {
 
-using personality::ImageModel;
+using personality::RadioModel;
 
 // What write_pers gives the channel editor back, after a transfer or none.
 constexpr int kFormRedraw = 32013;
@@ -44,15 +44,15 @@ int run_form(const char* name, void* data, const kit::DataType& type,
 
 // Runs "mob_port" on the link choice. The model chosen, or nothing when the user abandoned the
 // form or its letter names no model.
-std::optional<ModelTransfer> ask_model(const RadioSetup& setup) {
+const RadioModel* ask_model(const RadioSetup& setup) {
   LinkChoice& choice = link_choice();
   if (choice.model[0] == '\0') personality::set_field(choice.model, "P");
   personality::set_field(choice.port_name, setup.port_name);
   if (run_form("mob_port", &choice, link_choice_type(), kit::program_handles().text_file) ==
       kit::kAbandoned) {
-    return std::nullopt;
+    return nullptr;
   }
-  return model_transfer_of(personality::image_model_of(choice.model[0], choice.model[1]));
+  return personality::radio_model_of(choice.model[0], choice.model[1]);
 }
 
 void mouse_off() {
@@ -81,29 +81,27 @@ bool load_for_programming(const char* name) {
 }
 
 // The steps of programming `p` (named `file`) into the radio of the model chosen.
-void program_steps(const personality::Personality& p, const char* file, const ModelTransfer& model,
+void program_steps(const personality::Personality& p, const char* file, const RadioModel& model,
                    const RadioSetup& setup) {
   if (setup.programming.check &&
       !check_before_programming(model.image_model, p, *setup.tones, file)) {
     return;
   }
-  ProgrammingJob job{&p, file, model, port_choice_of(setup.port_name), setup.tones,
+  ProgrammingJob job{&p, file, &model, port_choice_of(setup.port_name), setup.tones,
                      setup.programming, 0};
   program_radio(job);
 }
 
-const kit::Member kLinkChoiceMembers[] = {
-    {"model", offsetof(LinkChoice, model), sizeof(LinkChoice::model), kit::MemberKind::text},
-    {"port_name", offsetof(LinkChoice, port_name), sizeof(LinkChoice::port_name),
-     kit::MemberKind::display},
+constexpr kit::Member kLinkChoiceMembers[] = {
+    KIT_MEMBER(LinkChoice, model, text),
+    KIT_MEMBER(LinkChoice, port_name, display),
 };
-const kit::Member kReadFileNameMembers[] = {
+constexpr kit::Member kReadFileNameMembers[] = {
     // Only the first 9 bytes are the name the user types; ".vhx" goes behind it.
-    {"name", offsetof(ReadFileName, name), 9, kit::MemberKind::text},
+    kit::first_bytes(KIT_MEMBER(ReadFileName, name, text), 9),
 };
-const kit::Member kOverwriteAnswerMembers[] = {
-    {"answer", offsetof(OverwriteAnswer, answer), sizeof(OverwriteAnswer::answer),
-     kit::MemberKind::text},
+constexpr kit::Member kOverwriteAnswerMembers[] = {
+    KIT_MEMBER(OverwriteAnswer, answer, text),
 };
 
 }  // namespace
@@ -126,19 +124,17 @@ std::uint8_t& yes_no_answer() {
 }
 
 const kit::DataType& link_choice_type() {
-  static const kit::DataType type{"link_choice", kLinkChoiceMembers, std::size(kLinkChoiceMembers)};
+  static const kit::DataType type = kit::data_type("link_choice", kLinkChoiceMembers);
   return type;
 }
 
 const kit::DataType& read_file_name_type() {
-  static const kit::DataType type{"read_file_name", kReadFileNameMembers,
-                                  std::size(kReadFileNameMembers)};
+  static const kit::DataType type = kit::data_type("read_file_name", kReadFileNameMembers);
   return type;
 }
 
 const kit::DataType& overwrite_answer_type() {
-  static const kit::DataType type{"overwrite_answer", kOverwriteAnswerMembers,
-                                  std::size(kOverwriteAnswerMembers)};
+  static const kit::DataType type = kit::data_type("overwrite_answer", kOverwriteAnswerMembers);
   return type;
 }
 
@@ -163,14 +159,14 @@ int read_file(const RadioSetup& setup) {
     }
   }
 
-  const std::optional<ModelTransfer> model = ask_model(setup);
+  const RadioModel* model = ask_model(setup);
   if (!model) return -1;
 
   mouse_off();
   TransferOptions options;
   options.title = entry.name;
   const TransferReport report = read_radio_image(*model, port_choice_of(setup.port_name), options);
-  programming_log().add(LogEntry{"read", model_tag(model->image_model), entry.name, report.image,
+  programming_log().add(LogEntry{"read", model->name, entry.name, report.image,
                                  "", result_word(report.end), 0});
   if (report.end == TransferEnd::done) {
     if (personality::decode_read_image(model->image_model, entry.name, *setup.tones, p) == 0) {
@@ -190,38 +186,36 @@ int write_radio(const RadioSetup& setup) {
 
 void program_file(const char* name, const RadioSetup& setup) {
   if (!load_for_programming(name)) return;
-  const std::optional<ModelTransfer> model = ask_model(setup);
+  const RadioModel* model = ask_model(setup);
   if (!model) return;
-  const personality::Personality& p = personality::the_personality();
-
-  program_steps(p, name, *model, setup);
+  program_steps(personality::the_personality(), name, *model, setup);
 }
 
 int fleet_programming(const RadioSetup& setup) {
   char name[96] = {};
   if (screen::choose_file("*.vhx", name, sizeof name) != screen::kChooseChosen) return 0;
   if (!load_for_programming(name)) return 0;
-  const std::optional<ModelTransfer> model = ask_model(setup);
+  const RadioModel* model = ask_model(setup);
   if (!model) return 0;
   const personality::Personality& p = personality::the_personality();
   if (setup.programming.check &&
       !check_before_programming(model->image_model, p, *setup.tones, name)) {
     return 0;
   }
-  program_fleet(ProgrammingJob{&p, name, *model, port_choice_of(setup.port_name), setup.tones,
+  program_fleet(ProgrammingJob{&p, name, model, port_choice_of(setup.port_name), setup.tones,
                                setup.programming, 0});
   return 0;
 }
 
 int write_pers(const RadioSetup& setup) {
-  const std::optional<ModelTransfer> model = ask_model(setup);
+  const RadioModel* model = ask_model(setup);
   if (!model) return kFormRedraw;
 
   mouse_off();
   const personality::Personality& p = personality::the_personality();
   program_steps(p, p.main.file_name, *model, setup);
   mouse_on();
-  if (model->clocked) screen::put_text(kEditorHelpLine, kHelpLineAttr, 24, 0);
+  if (radio_clocked(*model)) screen::put_text(kEditorHelpLine, kHelpLineAttr, 24, 0);
   return kFormRedraw;
 }
 

@@ -114,8 +114,7 @@ TEST_F(PersonalityFiles, TheReportAndEveryEncoderTakeEveryLength) {
       ASSERT_FALSE(report.empty());
       ASSERT_EQ(report.back(), '\f');
 
-      personality::personality_load(p, kFile, LoadPreparation::program_file,
-                                    personality::kBandSplitVhf);
+      personality::personality_load(p, kFile, LoadPreparation::editor, "");
       ASSERT_EQ(unended_texts(p), "");
       // Every model encodes it; one model in turn writes its image as programming does (each
       // write is synced to the disk, which is what takes the time).

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "personality/radio_model.h"
 #include "platform/keys.h"
 #include "radiolink/clocked_transfer.h"
 #include "sim/clocked_radio.h"
@@ -15,7 +16,7 @@
 
 namespace {
 
-using radiolink::FrameVariant;
+using personality::ImageModel;
 using radiolink::TransferEnd;
 using sim::ClockedRadio;
 using sim::ClockedRadioPort;
@@ -24,14 +25,14 @@ namespace keys = platform::keys;
 
 struct Model {
   const char* name;
-  FrameVariant variant;
+  ImageModel model;
   FrameLength frames;
   std::size_t image_size;
   std::uint64_t lead_in;
 };
 const Model kModels[] = {
-    {"S", FrameVariant::long_frames, FrameLength::long_frames, 160, 55},
-    {"P", FrameVariant::short_frames, FrameLength::short_frames, 128, 50},
+    {"S", ImageModel::S, FrameLength::long_frames, 160, 55},
+    {"P", ImageModel::P, FrameLength::short_frames, 128, 50},
 };
 
 // Where the PC is held up: in the lead-in (while the period is measured), at its end, in the
@@ -53,7 +54,7 @@ TEST_F(DisturbedTransferTest, EveryStallOfAReadIsCaughtAndNoFileIsWritten) {
         platform::HeadlessConsole fresh;
         fresh.push_keys({keys::kEnter, keys::kEnter});
         const radiolink::TransferReport report =
-            radiolink::clocked_read_image(1, m.variant, options);
+            radiolink::clocked_read_image(1, personality::radio_model(m.model), options);
         EXPECT_EQ(report.end, TransferEnd::disturbed) << where;
         EXPECT_TRUE(fresh.showed("ERROR: Read disturbed, read the radio again")) << where;
         EXPECT_FALSE(fresh.showed(" Routine complete")) << where;
@@ -75,7 +76,7 @@ TEST_F(DisturbedTransferTest, EveryStallOfAWriteIsCaughtInPlaceOfRoutineComplete
         use(port);
         platform::HeadlessConsole fresh;
         fresh.push_keys({keys::kEnter, keys::kEnter});
-        EXPECT_EQ(radiolink::clocked_write_image(1, m.variant, options).end,
+        EXPECT_EQ(radiolink::clocked_write_image(1, personality::radio_model(m.model), options).end,
                   TransferEnd::disturbed)
             << where;
         EXPECT_TRUE(fresh.showed("ERROR: Write disturbed, program the radio again")) << where;
@@ -94,7 +95,7 @@ TEST_F(DisturbedTransferTest, CleanTransfersRaiseNoAlarm) {
       use(port);
       platform::HeadlessConsole fresh;
       fresh.push_keys({keys::kEnter, keys::kEnter});
-      const radiolink::TransferReport report = radiolink::clocked_read_image(1, m.variant, options);
+      const radiolink::TransferReport report = radiolink::clocked_read_image(1, personality::radio_model(m.model), options);
       EXPECT_EQ(report.end, TransferEnd::done) << m.name;
       EXPECT_EQ(report.image, image) << m.name;
       EXPECT_TRUE(fresh.showed(" Routine complete")) << m.name;
@@ -104,7 +105,7 @@ TEST_F(DisturbedTransferTest, CleanTransfersRaiseNoAlarm) {
     use(port);
     platform::HeadlessConsole fresh;
     fresh.push_keys({keys::kEnter, keys::kEnter});
-    EXPECT_EQ(radiolink::clocked_write_image(1, m.variant, options).end, TransferEnd::done)
+    EXPECT_EQ(radiolink::clocked_write_image(1, personality::radio_model(m.model), options).end, TransferEnd::done)
         << m.name;
     EXPECT_EQ(port.radio().memory(), image) << m.name;
   }

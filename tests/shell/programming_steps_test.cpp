@@ -126,7 +126,7 @@ personality::Personality plain_personality(const char* file) {
 class ProgrammingSteps : public ::testing::Test {
  protected:
   radiolink::ProgrammingJob job(ImageModel model, StepPolicy backup, StepPolicy verify) {
-    radiolink::ProgrammingJob j{&p, "COUNTY.vhx", *radiolink::model_transfer_of(model), 1,
+    radiolink::ProgrammingJob j{&p, "COUNTY.vhx", &personality::radio_model(model), 1,
                                 &tones, radiolink::ProgrammingChoices{false, backup, verify}, 0};
     return j;
   }
