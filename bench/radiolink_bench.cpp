@@ -206,9 +206,11 @@ class StretchedPort final : public platform::PortIo {
   void port_out(std::uint16_t address, std::uint8_t value) override {
     port_.port_out(address, value);
   }
+  // The stretch is entered before the radio starts clocking (locking the memory takes
+  // milliseconds), as a real radio's button is pressed only after the PC waits for it.
   void interrupts_off() override {
-    port_.interrupts_off();
     if (real_stretch_) stretch_.enter();
+    port_.interrupts_off();
   }
   void interrupts_on() override {
     stretch_.leave();

@@ -35,9 +35,10 @@ const Model kModels[] = {
     {"P", ImageModel::P, FrameLength::short_frames, 128, 50},
 };
 
-// Where the PC is held up: in the lead-in (while the period is measured), at its end, in the
-// first frames' heads and bodies, in the middle and near the last frame.
-const std::uint64_t kStallEdges[] = {3, 30, 49, 51, 60, 75, 700, 1500};
+// Where the PC is held up: at the radio's first edge (before the PC saw one), in the lead-in
+// (while the period is measured), at its end, in the first frames' heads and bodies, in the
+// middle and near the last frame.
+const std::uint64_t kStallEdges[] = {1, 2, 3, 30, 49, 51, 60, 75, 700, 1500};
 const int kStallPeriods[] = {1, 2, 7};
 
 class DisturbedTransferTest : public radiolink_test::TransferTest {};
