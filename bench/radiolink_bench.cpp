@@ -23,6 +23,7 @@
 #include "platform/keys.h"
 #include "platform/port_io.h"
 #include "platform/video_cells.h"
+#include "radiolink/clock_watch.h"
 #include "radiolink/clocked_transfer.h"
 #include "radiolink/eeprom_transfer.h"
 #include "radiolink/link_port.h"
@@ -321,34 +322,47 @@ void BM_ClockLookGaps(benchmark::State& state, Variant v, double clock_hz) {
 }
 
 // A bare polling loop on the same port, in the same stretch and on the same CPUs, counting the
-// rising edges of as many clocks as a long-frame read; clean when it saw every one.
-bool bare_loop_clean(double clock_hz) {
-  constexpr std::uint64_t kEdges = 55 + 82 * 28;
+// rising edges of as many clocks as a long-frame read. Clean by its edges when it saw every one;
+// clean by the watch, as a transfer is, when it also never looked away for more than half the
+// period the lead-in showed (the transfer cannot know whether an edge went by in such a gap, so
+// it calls the read disturbed).
+struct BareLoop {
+  bool every_edge;
+  bool watched_clean;
+};
+BareLoop bare_loop(double clock_hz) {
+  constexpr std::uint64_t kLeadIn = 55;
+  constexpr std::uint64_t kEdges = kLeadIn + 82 * 28;
   const CpuPair cpus = two_cpus();
   OnCpu pc(cpus.pc);
   sim::RealTimeClockedRadioPort port(
       sim::ClockedRadio(FrameLength::long_frames, std::vector<std::uint8_t>(160)), clock_hz);
   const bool own_cpus = cpus.radio >= 0 && port.pin_clock_thread(cpus.radio);
   StretchedPort stretched(port, own_cpus);
+  radiolink::ClockWatch watch;
+  platform::MonotonicClock& clock = stretched.clock();
   std::uint64_t seen = 0;
   {
     platform::TimedStretch stretch(stretched);  // and the button is pressed
     bool high = true;
     while (seen < kEdges) {
       const bool now_high = (stretched.port_in(0x379) & 0x08) != 0;
-      if (now_high && !high) ++seen;
+      const bool rising = now_high && !high;
+      watch.look(clock.now_ns(), rising);
+      if (rising && ++seen == kLeadIn) watch.lead_in_done();
       high = now_high;
     }
     port.stop();  // before the stretch is left, which takes its time
   }
   // The clock may have gone on for an edge or two while it was being stopped.
-  return port.radio().rising_edges() <= seen + 2;
+  const bool every_edge = port.radio().rising_edges() <= seen + 2;
+  return {every_edge, every_edge && !watch.disturbed()};
 }
 
 // A rate counts as followed when every one of several trials at it is clean.
 constexpr int kTrials = 3;
 constexpr int kBisections = 6;
-constexpr double kFirstRate = 4'000;
+constexpr double kFirstRate = 1'000;
 constexpr double kLastRate = 16'384'000;
 
 template <typename Clean>
@@ -382,7 +396,8 @@ double highest_followed(Clean clean) {
 }
 
 // The highest clock rate that a long-frame read follows cleanly (with its progress drawn, as in
-// the program), against the bare loop's.
+// the program, and not disturbed), against the bare loop's by the same watch, and the bare
+// loop's by its edges alone.
 void BM_HighestFollowedRate(benchmark::State& state) {
   for (auto _ : state) {
     std::string stretch;
@@ -391,10 +406,13 @@ void BM_HighestFollowedRate(benchmark::State& state) {
       stretch = read.stretch;
       return read.clean;
     });
-    const double bare = highest_followed(bare_loop_clean);
+    const double bare = highest_followed([](double rate) { return bare_loop(rate).watched_clean; });
+    const double bare_edges =
+        highest_followed([](double rate) { return bare_loop(rate).every_edge; });
     state.SetLabel(stretch);
     state.counters["transfer_kHz"] = transfer / 1000;
     state.counters["bare_loop_kHz"] = bare / 1000;
+    state.counters["bare_loop_edges_only_kHz"] = bare_edges / 1000;
     state.counters["transfer_share_pct"] = bare > 0 ? 100 * transfer / bare : 0;
   }
 }

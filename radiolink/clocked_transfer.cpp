@@ -201,6 +201,8 @@ TransferReport clocked_read_image(int port_choice, const RadioModel& model,
     clocking =
         receive_frames(layout, model.transfer.progress, bodies, watch, options.show_progress);
   }
+  // A radio that waits for the PC's looks (the patient radio of --simulate) loses no edge when
+  // the PC is held up, so only a radio that clocks on, as every real one does, is disturbed.
   const bool lost_edge = watch.disturbed() && !session.io().radio_waits_for_pc();
   if (!close_transfer(session)) return report;
   if (clocking != Clocking::done) {

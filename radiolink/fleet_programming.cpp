@@ -49,11 +49,16 @@ FleetCounts program_fleet(ProgrammingJob job) {
     }
     if (outcome == RadioOutcome::verified) ++counts.verified;
     if (outcome == RadioOutcome::failed || outcome == RadioOutcome::differs) ++counts.failed;
+    if (outcome == RadioOutcome::abandoned) ++counts.not_programmed;
     if (!next_radio(radio, outcome)) break;
   }
-  const std::string summary = " Fleet of " + job.file + ": " + std::to_string(counts.programmed) +
-                              " programmed, " + std::to_string(counts.verified) + " verified, " +
-                              std::to_string(counts.failed) + " failed";
+  std::string summary = " Fleet of " + job.file + ": " + std::to_string(counts.programmed) +
+                        " programmed, " + std::to_string(counts.verified) + " verified, " +
+                        std::to_string(counts.failed) + " failed";
+  // A radio left with Esc is neither programmed nor failed, but never left out of the count.
+  if (counts.not_programmed > 0) {
+    summary += ", " + std::to_string(counts.not_programmed) + " not programmed";
+  }
   screen::message_box(summary.c_str(), screen::kNoticeAttr, true);
   return counts;
 }

@@ -324,8 +324,8 @@ bool check_before_programming(ImageModel model, const personality::Personality& 
   view.help_topic = "check";
   view.answers = "YN";
   view.hint = " Y = Program anyway  N = Stop ";
-  view.lines.push_back("A " + std::string(personality::radio_model(model).name) + " radio would change these values of " +
-                       std::string(file) + ":");
+  view.lines.push_back("The " + std::string(personality::radio_model(model).name) +
+                       " radio would change these values of " + std::string(file) + ":");
   view.lines.emplace_back();
   for (const personality::Difference& d : held.changes) {
     view.lines.push_back(personality::describe(d));

@@ -166,13 +166,13 @@ int read_file(const RadioSetup& setup) {
   TransferOptions options;
   options.title = entry.name;
   const TransferReport report = read_radio_image(*model, port_choice_of(setup.port_name), options);
-  programming_log().add(LogEntry{"read", model->name, entry.name, report.image,
-                                 "", result_word(report.end), 0});
-  if (report.end == TransferEnd::done) {
-    if (personality::decode_read_image(model->image_model, entry.name, *setup.tones, p) == 0) {
-      show_error("ERROR: Cannot write file");
-    }
+  const char* result = result_word(report.end);
+  if (report.end == TransferEnd::done &&
+      personality::decode_read_image(model->image_model, entry.name, *setup.tones, p) == 0) {
+    show_error("ERROR: Cannot write file");
+    result = "failed";  // the radio was read, but no file holds it
   }
+  programming_log().add(LogEntry{"read", model->name, entry.name, report.image, "", result, 0});
   mouse_on();
   return -1;
 }

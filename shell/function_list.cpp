@@ -19,8 +19,6 @@ namespace {
 
 using kit::CallContext;
 
-// The radio commands read the port from the setup and the tone code table from the working
-// directory (or the installed sample when it has none).
 radiolink::StepPolicy step_policy(AskPolicy policy) {
   switch (policy) {
     case AskPolicy::always:
@@ -33,6 +31,8 @@ radiolink::StepPolicy step_policy(AskPolicy policy) {
   return radiolink::StepPolicy::ask;
 }
 
+// The radio commands read the port from the setup, the tone code table from the working
+// directory (or the installed sample when it has none) and the programming steps' settings.
 template <int (*command)(const radiolink::RadioSetup&)>
 int radio_command(CallContext&) {
   const personality::ToneTable tones(resource_path("VARNHOLT.COD"));
@@ -84,6 +84,7 @@ constexpr std::array<kit::FunctionEntry, kCallbackCount + 1> function_list{{
     {"scan_delay_val", kit::field_check<editing::scan_delay_val>},
     {"scan_option_scr", editing::scan_option_scr},
     {"scan_wait_val", kit::field_check<editing::scan_wait_val>},
+    {"settings_done", settings_done},
     {"tone_val", kit::field_check<editing::tone_val>},
     {"tx_validate", kit::field_check<editing::tx_validate>},
     {"validate_file", kit::field_check<validate_file>},

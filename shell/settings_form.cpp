@@ -69,6 +69,10 @@ const kit::DataType& settings_area_type() {
   return type;
 }
 
+int settings_done(kit::CallContext& context) {
+  return kit::sfm_nextitem(kit::kAccepted, context.form);
+}
+
 int programming_settings(kit::CallContext&) {
   SettingsArea area = settings_area_of(the_settings());
   if (kit::run_program_form("settings", kit::DataArea{&area, &settings_area_type()},

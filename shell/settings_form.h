@@ -22,6 +22,9 @@ Settings settings_of(const SettingsArea& area);
 
 const kit::DataType& settings_area_type();
 
+// F10 in the form "settings": Done (only varnholt.toml is written, not the setup record).
+int settings_done(kit::CallContext& context);
+
 // The button on the Setup screen: runs the form "settings" on the program's settings and, when
 // it is Done, keeps them and writes varnholt.toml ("ERROR: Cannot write varnholt.toml" when it
 // cannot be written). Returns 1: the Setup screen goes on.

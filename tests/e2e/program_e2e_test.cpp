@@ -780,6 +780,7 @@ TEST_F(ProgramE2e, TheSettingsFormFromTheSetupScreenWritesVarnholtToml) {
   EXPECT_NE(toml.find("backup = \"always\""), std::string::npos) << toml;
   EXPECT_NE(toml.find("verify = \"never\""), std::string::npos) << toml;
   EXPECT_NE(toml.find("queue = \"office\""), std::string::npos) << toml;
+  EXPECT_FALSE(fs::exists(dir_ / "varnholt.cfg")) << "Done in this form writes only varnholt.toml";
   session_.send_key("X");
   EXPECT_TRUE(ends_with_status_0());
 }

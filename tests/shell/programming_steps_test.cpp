@@ -364,4 +364,18 @@ TEST_F(ProgrammingSteps, AFleetOfThreeCountsEveryRadioAndRecordsItsNumber) {
   }
 }
 
+TEST_F(ProgrammingSteps, AFleetRadioLeftWithEscIsCountedAsNotProgrammed) {
+  console.push_keys({keys::kEsc, keys::kEnter});  // radio 1: Esc at the start key; the next
+  console.push_keys({keys::kEnter, keys::kEnter, keys::kEsc});  // radio 2 programmed; the end
+  console.push_key(keys::kEnter);                               // the summary
+  const radiolink::FleetCounts counts =
+      radiolink::program_fleet(job(ImageModel::P, StepPolicy::never, StepPolicy::never));
+  EXPECT_EQ(counts.programmed, 1);
+  EXPECT_EQ(counts.not_programmed, 1);
+  EXPECT_TRUE(console.showed("Radio 1 not programmed."));
+  EXPECT_TRUE(console.showed(" Fleet of COUNTY.vhx: 1 programmed, 0 verified, 0 failed, "
+                             "1 not programmed"))
+      << console.last_screen();
+}
+
 }  // namespace
