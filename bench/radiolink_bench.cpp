@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-
 #include <array>
 #include <chrono>
 #include <ctime>
@@ -298,7 +297,8 @@ StretchedRead stretched_read(const Variant& v, double clock_hz, radiolink::GapRe
   options.say_complete = false;
   options.show_progress = show_progress;
   options.gaps = gaps;
-  const radiolink::TransferReport report = radiolink::clocked_read_image(1, personality::radio_model(v.variant), options);
+  const radiolink::TransferReport report =
+      radiolink::clocked_read_image(1, personality::radio_model(v.variant), options);
   port.stop();
   platform::set_port_provider({});
   return {report.end == radiolink::TransferEnd::done && report.image == image,
@@ -463,7 +463,7 @@ EepromTiming first_eeprom_write(std::uint64_t cycle_ns) {
       files.options.show_progress = false;
       const double read_start = wall_seconds();
       radiolink::eeprom_read_image(1, personality::radio_model(personality::ImageModel::M),
-                                     files.options);
+                                   files.options);
       timing.read_pass_ms = (wall_seconds() - read_start) * 1000;
     }
     platform::set_port_provider({});

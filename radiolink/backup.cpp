@@ -38,12 +38,9 @@ bool backup_dir_ready(const std::filesystem::path& dir) {
   return std::filesystem::is_directory(dir, error) && ::access(dir.c_str(), W_OK | X_OK) == 0;
 }
 
-std::optional<std::filesystem::path> keep_backup(const std::filesystem::path& dir,
-                                                 std::string_view file,
-                                                 personality::ImageModel model,
-                                                 std::span<const std::uint8_t> image,
-                                                 const personality::ToneTable& tones,
-                                                 std::time_t when) {
+std::optional<std::filesystem::path> keep_backup(
+    const std::filesystem::path& dir, std::string_view file, personality::ImageModel model,
+    std::span<const std::uint8_t> image, const personality::ToneTable& tones, std::time_t when) {
   personality::Personality held{};
   personality::decode_image(model, image, tones, held);
   personality::set_field(held.main.file_name, file);

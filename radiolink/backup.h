@@ -30,11 +30,8 @@ bool backup_dir_ready(const std::filesystem::path& dir);
 // programmed into it). The decoded personality keeps `file` in its stored file-name field (an
 // 8.3 name: the field holds no more). The image file's path, or nothing when either file could
 // not be written (then neither is left).
-std::optional<std::filesystem::path> keep_backup(const std::filesystem::path& dir,
-                                                 std::string_view file,
-                                                 personality::ImageModel model,
-                                                 std::span<const std::uint8_t> image,
-                                                 const personality::ToneTable& tones,
-                                                 std::time_t when);
+std::optional<std::filesystem::path> keep_backup(
+    const std::filesystem::path& dir, std::string_view file, personality::ImageModel model,
+    std::span<const std::uint8_t> image, const personality::ToneTable& tones, std::time_t when);
 
 }  // namespace radiolink

@@ -25,9 +25,8 @@ bool write_all(int fd, const void* data, std::size_t size) {
 
 // Opens for appending: no link followed, no wait on a pipe, and only a regular file kept.
 int open_for_append(const std::filesystem::path& path) {
-  const int fd =
-      ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
-             kFileMode);
+  const int fd = ::open(
+      path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, kFileMode);
   if (fd < 0) return -1;
   struct stat info {};
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
@@ -40,8 +39,8 @@ int open_for_append(const std::filesystem::path& path) {
 }  // namespace
 
 Creation create_new_file(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
-  const int fd = ::open(path.c_str(),
-                        O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, kFileMode);
+  const int fd = ::open(
+      path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, kFileMode);
   if (fd < 0) return errno == EEXIST ? Creation::taken : Creation::failed;
   const bool written = write_all(fd, bytes.data(), bytes.size());
   const bool closed = ::close(fd) == 0;

@@ -244,8 +244,7 @@ TransferReport eeprom_write_image(int port_choice, const personality::RadioModel
   lines_low();
   for (int address = 0; address < model.transfer.eeprom.words; ++address) {
     const std::size_t byte = static_cast<std::size_t>(2 * address);
-    const auto word =
-        static_cast<std::uint16_t>(report.image[byte] * 256 + report.image[byte + 1]);
+    const auto word = static_cast<std::uint16_t>(report.image[byte] * 256 + report.image[byte + 1]);
     eeprom_write_enable();
     eeprom_write_word(static_cast<std::uint8_t>(address), word);
     // A chip that stays busy keeps its old word; the verify pass finds it.

@@ -10,7 +10,7 @@ namespace radiolink {
 struct FleetCounts {
   int programmed = 0;  // sent, verified or not
   int verified = 0;
-  int failed = 0;  // not sent, or read back different
+  int failed = 0;          // not sent, or read back different
   int not_programmed = 0;  // left with Esc before anything was sent
 };
 

@@ -143,8 +143,8 @@ class RadioRun {
 
  private:
   void record(const char* action, std::span<const std::uint8_t> image, const char* result) {
-    programming_log().add(LogEntry{action, job_.model->name, job_.file, image,
-                                   backup_file_, result, job_.radio});
+    programming_log().add(
+        LogEntry{action, job_.model->name, job_.file, image, backup_file_, result, job_.radio});
   }
   // A read for the backup or the verify: the image stays here, TEMPRD.MAX as it was.
   TransferReport side_read(const std::string& title) {
@@ -184,10 +184,10 @@ RadioOutcome RadioRun::verify(const TransferReport& written) {
   const std::vector<std::uint8_t>& sent = written.image;
   std::vector<std::uint8_t> read_back;
   if (radio_clocked(*job_.model)) {
-    const Answer wanted =
-        by_policy(job_.choices.verify, "Read the radio back to verify " + job_.file + " (Y/N)?@" +
-                                           "(one more power-up of the radio)",
-                  "verify");
+    const Answer wanted = by_policy(job_.choices.verify,
+                                    "Read the radio back to verify " + job_.file + " (Y/N)?@" +
+                                        "(one more power-up of the radio)",
+                                    "verify");
     if (wanted != Answer::yes) return RadioOutcome::programmed;
     TransferReport report = side_read("Verify: " + job_.file);
     if (report.end != TransferEnd::done) {

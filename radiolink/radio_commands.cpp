@@ -87,8 +87,8 @@ void program_steps(const personality::Personality& p, const char* file, const Ra
       !check_before_programming(model.image_model, p, *setup.tones, file)) {
     return;
   }
-  ProgrammingJob job{&p, file, &model, port_choice_of(setup.port_name), setup.tones,
-                     setup.programming, 0};
+  ProgrammingJob job{
+      &p, file, &model, port_choice_of(setup.port_name), setup.tones, setup.programming, 0};
   program_radio(job);
 }
 

@@ -44,16 +44,15 @@ enum class StepPolicy { ask, always, never };
 
 // The steps around every programming beyond the transfer itself.
 struct ProgrammingChoices {
-  bool check = true;                     // list first what the radio cannot hold
-  StepPolicy backup = StepPolicy::ask;   // 'P'/'S': read the radio into backups/ first
-  StepPolicy verify = StepPolicy::ask;   // 'P'/'S': read the radio back afterwards
+  bool check = true;                    // list first what the radio cannot hold
+  StepPolicy backup = StepPolicy::ask;  // 'P'/'S': read the radio into backups/ first
+  StepPolicy verify = StepPolicy::ask;  // 'P'/'S': read the radio back afterwards
 };
 
 // What the radio commands take from the setup: the port name, the tone code table and the
 // programming settings.
 struct RadioSetup {
-  RadioSetup(const char* port, const personality::ToneTable* table,
-             ProgrammingChoices choices = {})
+  RadioSetup(const char* port, const personality::ToneTable* table, ProgrammingChoices choices = {})
       : port_name(port), tones(table), programming(choices) {}
   const char* port_name;
   const personality::ToneTable* tones;

@@ -9,8 +9,8 @@
 #include "shell/file_commands.h"
 #include "shell/log_command.h"
 #include "shell/resources.h"
-#include "shell/settings_form.h"
 #include "shell/settings.h"
+#include "shell/settings_form.h"
 #include "shell/setup_record.h"
 #include "shell/shell_callbacks.h"
 

@@ -33,8 +33,8 @@ std::optional<std::string> file_end(const char* path) {
   std::string text(static_cast<std::size_t>(info.st_size - start), '\0');
   std::size_t done = 0;
   while (done < text.size()) {
-    const ssize_t got = ::pread(fd, text.data() + done, text.size() - done,
-                                start + static_cast<off_t>(done));
+    const ssize_t got =
+        ::pread(fd, text.data() + done, text.size() - done, start + static_cast<off_t>(done));
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) break;
     done += static_cast<std::size_t>(got);

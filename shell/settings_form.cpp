@@ -2,9 +2,9 @@
 
 #include <cstddef>
 #include <cstring>
-#include <iterator>
 #include <string>
 
+#include "kit/member_table.h"
 #include "kit/program_handles.h"
 #include "personality/text_field.h"
 #include "screen/toolkit.h"
@@ -33,13 +33,11 @@ AskPolicy policy_of(const char* text) {
   return AskPolicy::ask;
 }
 
-const kit::Member kSettingsMembers[] = {
-    {"check", offsetof(SettingsArea, check), sizeof(SettingsArea::check), kit::MemberKind::flag},
-    {"backup", offsetof(SettingsArea, backup), sizeof(SettingsArea::backup),
-     kit::MemberKind::text},
-    {"verify", offsetof(SettingsArea, verify), sizeof(SettingsArea::verify),
-     kit::MemberKind::text},
-    {"queue", offsetof(SettingsArea, queue), sizeof(SettingsArea::queue), kit::MemberKind::text},
+constexpr kit::Member kSettingsMembers[] = {
+    KIT_MEMBER(SettingsArea, check, flag),
+    KIT_MEMBER(SettingsArea, backup, text),
+    KIT_MEMBER(SettingsArea, verify, text),
+    KIT_MEMBER(SettingsArea, queue, text),
 };
 
 }  // namespace
@@ -65,7 +63,7 @@ Settings settings_of(const SettingsArea& area) {
 }
 
 const kit::DataType& settings_area_type() {
-  static const kit::DataType type{"settings", kSettingsMembers, std::size(kSettingsMembers)};
+  static const kit::DataType type = kit::data_type("settings", kSettingsMembers);
   return type;
 }
 

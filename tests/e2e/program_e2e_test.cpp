@@ -168,7 +168,8 @@ class ProgramE2e : public testing::Test {
     const std::string screen = session_.screen_text();
     const std::size_t at = screen.find("║ " + entry + " ");
     if (at == std::string::npos) return -1;
-    return static_cast<int>(std::count(screen.begin(), screen.begin() + static_cast<long>(at), '\n'));
+    return static_cast<int>(
+        std::count(screen.begin(), screen.begin() + static_cast<long>(at), '\n'));
   }
   // A notice that ends a transfer, and the key that dismisses it.
   void acknowledge(const std::string& notice) {

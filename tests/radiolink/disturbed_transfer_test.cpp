@@ -47,8 +47,8 @@ TEST_F(DisturbedTransferTest, EveryStallOfAReadIsCaughtAndNoFileIsWritten) {
   for (const Model& m : kModels) {
     for (std::uint64_t edge : kStallEdges) {
       for (int periods : kStallPeriods) {
-        const std::string where = std::string(m.name) + " edge " + std::to_string(edge) + " k " +
-                                  std::to_string(periods);
+        const std::string where =
+            std::string(m.name) + " edge " + std::to_string(edge) + " k " + std::to_string(periods);
         ClockedRadioPort port{ClockedRadio(m.frames, radiolink_test::pattern_image(m.image_size))};
         port.stall_at(edge, periods);
         use(port);
@@ -69,9 +69,10 @@ TEST_F(DisturbedTransferTest, EveryStallOfAWriteIsCaughtInPlaceOfRoutineComplete
   for (const Model& m : kModels) {
     for (std::uint64_t edge : kStallEdges) {
       for (int periods : kStallPeriods) {
-        const std::string where = std::string(m.name) + " edge " + std::to_string(edge) + " k " +
-                                  std::to_string(periods);
-        radiolink_test::write_file(options.write_image, radiolink_test::pattern_image(m.image_size));
+        const std::string where =
+            std::string(m.name) + " edge " + std::to_string(edge) + " k " + std::to_string(periods);
+        radiolink_test::write_file(options.write_image,
+                                   radiolink_test::pattern_image(m.image_size));
         ClockedRadioPort port{ClockedRadio(m.frames, std::vector<std::uint8_t>(m.image_size))};
         port.stall_at(edge, periods);
         use(port);
@@ -96,7 +97,8 @@ TEST_F(DisturbedTransferTest, CleanTransfersRaiseNoAlarm) {
       use(port);
       platform::HeadlessConsole fresh;
       fresh.push_keys({keys::kEnter, keys::kEnter});
-      const radiolink::TransferReport report = radiolink::clocked_read_image(1, personality::radio_model(m.model), options);
+      const radiolink::TransferReport report =
+          radiolink::clocked_read_image(1, personality::radio_model(m.model), options);
       EXPECT_EQ(report.end, TransferEnd::done) << m.name;
       EXPECT_EQ(report.image, image) << m.name;
       EXPECT_TRUE(fresh.showed(" Routine complete")) << m.name;
@@ -106,7 +108,8 @@ TEST_F(DisturbedTransferTest, CleanTransfersRaiseNoAlarm) {
     use(port);
     platform::HeadlessConsole fresh;
     fresh.push_keys({keys::kEnter, keys::kEnter});
-    EXPECT_EQ(radiolink::clocked_write_image(1, personality::radio_model(m.model), options).end, TransferEnd::done)
+    EXPECT_EQ(radiolink::clocked_write_image(1, personality::radio_model(m.model), options).end,
+              TransferEnd::done)
         << m.name;
     EXPECT_EQ(port.radio().memory(), image) << m.name;
   }

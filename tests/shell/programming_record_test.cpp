@@ -59,11 +59,11 @@ TEST(ProgrammingRecord, DigestsAreSha256) {
 TEST(ProgrammingRecord, OneLineOfFieldsWhateverTheNames) {
   CentralEuropeanTime zone;
   const std::vector<std::uint8_t> abc{'a', 'b', 'c'};
-  EXPECT_EQ(radiolink::log_line({"program", "P", "COUNTY.vhx", abc, "backups/C.img", "ok", 3},
-                                kMorning),
-            "2026-12-31T09:15:02+01:00 program model=P file=COUNTY.vhx "
-            "sha256=ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad "
-            "backup=backups/C.img result=ok radio=3\n");
+  EXPECT_EQ(
+      radiolink::log_line({"program", "P", "COUNTY.vhx", abc, "backups/C.img", "ok", 3}, kMorning),
+      "2026-12-31T09:15:02+01:00 program model=P file=COUNTY.vhx "
+      "sha256=ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad "
+      "backup=backups/C.img result=ok radio=3\n");
   EXPECT_EQ(radiolink::log_line({"read", "SW", "A B\nC.vhx", {}, "", "abandoned", 0}, kMorning),
             "2026-12-31T09:15:02+01:00 read model=SW file=A?B?C.vhx sha256=- backup=- "
             "result=abandoned\n");
@@ -102,10 +102,10 @@ TEST(Backups, NamedAfterFileModelAndTimeAndNeverOverwritten) {
   const personality::ToneTable tones(shell::resource_path("VARNHOLT.COD"));
   const std::vector<std::uint8_t> first(160, 0x11);
   const std::vector<std::uint8_t> second(160, 0x22);
-  const auto a = radiolink::keep_backup("backups", "COUNTY.vhx", ImageModel::SW, first, tones,
-                                        kMorning);
-  const auto b = radiolink::keep_backup("backups", "COUNTY.vhx", ImageModel::SW, second, tones,
-                                        kMorning);
+  const auto a =
+      radiolink::keep_backup("backups", "COUNTY.vhx", ImageModel::SW, first, tones, kMorning);
+  const auto b =
+      radiolink::keep_backup("backups", "COUNTY.vhx", ImageModel::SW, second, tones, kMorning);
   ASSERT_TRUE(a && b);
   EXPECT_EQ(a->string(), "backups/COUNTY-SW-20261231-091502.img");
   EXPECT_EQ(b->string(), "backups/COUNTY-SW-20261231-091502-2.img");

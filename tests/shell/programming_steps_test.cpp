@@ -16,6 +16,7 @@
 #include "personality/personality.h"
 #include "personality/radio_image.h"
 #include "personality/text_field.h"
+#include "platform/headless_console.h"
 #include "platform/keys.h"
 #include "platform/port_io.h"
 #include "radiolink/fleet_programming.h"
@@ -24,7 +25,6 @@
 #include "shell/sample_personalities.h"
 #include "sim/simulated_port.h"
 #include "sim/simulated_radios.h"
-#include "platform/headless_console.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
@@ -126,8 +126,10 @@ personality::Personality plain_personality(const char* file) {
 class ProgrammingSteps : public ::testing::Test {
  protected:
   radiolink::ProgrammingJob job(ImageModel model, StepPolicy backup, StepPolicy verify) {
-    radiolink::ProgrammingJob j{&p, "COUNTY.vhx", &personality::radio_model(model), 1,
-                                &tones, radiolink::ProgrammingChoices{false, backup, verify}, 0};
+    radiolink::ProgrammingJob j{
+        &p, "COUNTY.vhx", &personality::radio_model(model),
+        1,  &tones,       radiolink::ProgrammingChoices{false, backup, verify},
+        0};
     return j;
   }
   std::vector<std::uint8_t> encoded(ImageModel model) {
@@ -191,8 +193,8 @@ TEST_F(ProgrammingSteps, ClockedRadioIsBackedUpProgrammedVerifiedAndRecorded) {
 
   const std::vector<std::filesystem::path> backups = files_in("backups");
   ASSERT_EQ(backups.size(), 2u);
-  EXPECT_TRUE(std::regex_match(backups[0].filename().string(),
-                               std::regex(R"(COUNTY-P-\d{8}-\d{6}\.img)")))
+  EXPECT_TRUE(
+      std::regex_match(backups[0].filename().string(), std::regex(R"(COUNTY-P-\d{8}-\d{6}\.img)")))
       << backups[0];
   EXPECT_EQ(bytes_of(backups[0]), before);
   personality::Personality decoded{};
@@ -211,9 +213,9 @@ TEST_F(ProgrammingSteps, ClockedRadioIsBackedUpProgrammedVerifiedAndRecorded) {
                           radiolink::sha256_hex(before) + " " + kept + " result=ok"),
             std::string::npos)
       << lines[0];
-  EXPECT_NE(lines[1].find(" program model=P file=COUNTY.vhx sha256=" + sent + " " + kept +
-                          " result=ok"),
-            std::string::npos)
+  EXPECT_NE(
+      lines[1].find(" program model=P file=COUNTY.vhx sha256=" + sent + " " + kept + " result=ok"),
+      std::string::npos)
       << lines[1];
   EXPECT_NE(lines[2].find(" verify model=P file=COUNTY.vhx sha256=" + sent), std::string::npos);
   EXPECT_NE(lines[2].find(" result=verified"), std::string::npos) << lines[2];
@@ -309,7 +311,7 @@ TEST_F(ProgrammingSteps, BackupsThatCannotBeMadeAskBeforeAnythingIsSent) {
 
 TEST_F(ProgrammingSteps, AnUnwritableRecordIsSaidOnceAndTheProgrammingStands) {
   std::filesystem::create_directory(radiolink::kLogFile);  // no file can be appended there
-  console.push_keys({kY, keys::kEnter, keys::kEnter});  // go on, the write, " Routine complete"
+  console.push_keys({kY, keys::kEnter, keys::kEnter});     // go on, the write, " Routine complete"
   EXPECT_EQ(radiolink::program_radio(job(ImageModel::P, StepPolicy::never, StepPolicy::never)),
             RadioOutcome::programmed);
   EXPECT_TRUE(console.showed("ERROR: Cannot write varnholt.log"));
@@ -373,8 +375,9 @@ TEST_F(ProgrammingSteps, AFleetRadioLeftWithEscIsCountedAsNotProgrammed) {
   EXPECT_EQ(counts.programmed, 1);
   EXPECT_EQ(counts.not_programmed, 1);
   EXPECT_TRUE(console.showed("Radio 1 not programmed."));
-  EXPECT_TRUE(console.showed(" Fleet of COUNTY.vhx: 1 programmed, 0 verified, 0 failed, "
-                             "1 not programmed"))
+  EXPECT_TRUE(
+      console.showed(" Fleet of COUNTY.vhx: 1 programmed, 0 verified, 0 failed, "
+                     "1 not programmed"))
       << console.last_screen();
 }
 

@@ -190,8 +190,7 @@ TEST(ProgramFile, AnOldFileTakesTheDefaultOptionsNotWhatMemoryHeld) {
                      keys::kEnter,                          // the start key
                      keys::kEnter});                        // " Routine complete"
   const personality::ToneTable tones(shell::resource_path("VARNHOLT.COD"));
-  radiolink::program_file("OLD.vhx",
-                          radiolink::RadioSetup{"STANDARD LPT1", &tones, kTransferOnly});
+  radiolink::program_file("OLD.vhx", radiolink::RadioSetup{"STANDARD LPT1", &tones, kTransferOnly});
   platform::set_port_provider({});
 
   const std::vector<std::uint8_t>& memory = radio.radio().memory();
