@@ -305,22 +305,6 @@ StretchedRead stretched_read(const Variant& v, double clock_hz, radiolink::GapRe
           stretch_text(stretched.stretch())};
 }
 
-// The gaps between the PC's looks at the clock line through a whole read, against half the
-// radio's clock period.
-void BM_ClockLookGaps(benchmark::State& state, Variant v, double clock_hz) {
-  for (auto _ : state) {
-    GapHistogram gaps;
-    const StretchedRead read = stretched_read(v, clock_hz, &gaps, true);
-    state.SetLabel(read.stretch);
-    state.counters["clean"] = read.clean ? 1 : 0;
-    state.counters["half_period_us"] = 0.5e6 / clock_hz;
-    state.counters["p50_us"] = static_cast<double>(gaps.quantile(0.5)) / 1000;
-    state.counters["p99_us"] = static_cast<double>(gaps.quantile(0.99)) / 1000;
-    state.counters["p99.99_us"] = static_cast<double>(gaps.quantile(0.9999)) / 1000;
-    state.counters["max_us"] = static_cast<double>(gaps.max()) / 1000;
-  }
-}
-
 // A bare polling loop on the same port, in the same stretch and on the same CPUs, counting the
 // rising edges of as many clocks as a long-frame read. Clean by its edges when it saw every one;
 // clean by the watch, as a transfer is, when it also never looked away for more than half the
@@ -330,7 +314,7 @@ struct BareLoop {
   bool every_edge;
   bool watched_clean;
 };
-BareLoop bare_loop(double clock_hz) {
+BareLoop bare_loop(double clock_hz, radiolink::GapRecorder* gaps = nullptr) {
   constexpr std::uint64_t kLeadIn = 55;
   constexpr std::uint64_t kEdges = kLeadIn + 82 * 28;
   const CpuPair cpus = two_cpus();
@@ -339,7 +323,7 @@ BareLoop bare_loop(double clock_hz) {
       sim::ClockedRadio(FrameLength::long_frames, std::vector<std::uint8_t>(160)), clock_hz);
   const bool own_cpus = cpus.radio >= 0 && port.pin_clock_thread(cpus.radio);
   StretchedPort stretched(port, own_cpus);
-  radiolink::ClockWatch watch;
+  radiolink::ClockWatch watch(gaps);
   platform::MonotonicClock& clock = stretched.clock();
   std::uint64_t seen = 0;
   {
@@ -357,6 +341,28 @@ BareLoop bare_loop(double clock_hz) {
   // The clock may have gone on for an edge or two while it was being stopped.
   const bool every_edge = port.radio().rising_edges() <= seen + 2;
   return {every_edge, every_edge && !watch.disturbed()};
+}
+
+// The gaps between the PC's looks at the clock line through a whole read, against half the
+// radio's clock period, and right after it those of the bare loop at the same rate (what the
+// machine alone holds the PC up for, beside what the transfer adds).
+void BM_ClockLookGaps(benchmark::State& state, Variant v, double clock_hz) {
+  for (auto _ : state) {
+    GapHistogram gaps;
+    const StretchedRead read = stretched_read(v, clock_hz, &gaps, true);
+    GapHistogram bare_gaps;
+    const BareLoop bare = bare_loop(clock_hz, &bare_gaps);
+    state.SetLabel(read.stretch);
+    state.counters["clean"] = read.clean ? 1 : 0;
+    state.counters["half_period_us"] = 0.5e6 / clock_hz;
+    state.counters["p50_us"] = static_cast<double>(gaps.quantile(0.5)) / 1000;
+    state.counters["p99_us"] = static_cast<double>(gaps.quantile(0.99)) / 1000;
+    state.counters["p99.99_us"] = static_cast<double>(gaps.quantile(0.9999)) / 1000;
+    state.counters["max_us"] = static_cast<double>(gaps.max()) / 1000;
+    state.counters["bare_clean"] = bare.watched_clean ? 1 : 0;
+    state.counters["bare_p99.99_us"] = static_cast<double>(bare_gaps.quantile(0.9999)) / 1000;
+    state.counters["bare_max_us"] = static_cast<double>(bare_gaps.max()) / 1000;
+  }
 }
 
 // A rate counts as followed when every one of several trials at it is clean.
