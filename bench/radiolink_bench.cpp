@@ -403,7 +403,9 @@ double highest_followed(Clean clean) {
 
 // The highest clock rate that a long-frame read follows cleanly (with its progress drawn, as in
 // the program, and not disturbed), against the bare loop's by the same watch, and the bare
-// loop's by its edges alone.
+// loop's by its edges alone. By the watch, both are bound by the longest hold-up the machine
+// gives a thread at real-time priority during a trial (a trial clean only when it stays under
+// half a period); BM_ClockLookGaps shows those beside each other.
 void BM_HighestFollowedRate(benchmark::State& state) {
   for (auto _ : state) {
     std::string stretch;
