@@ -85,7 +85,11 @@ std::vector<ResourceCase> resource_cases() {
   const std::string unknown_list = with_replaced(library, "list = \"ports\"", "list = \"portz\"");
   const std::string unknown_topic =
       with_replaced(library, "help = \"setup_port_name\"", "help = \"no_such_topic\"");
-  const std::string half = library.substr(0, library.size() / 2);
+  // Cut inside the first form's screen after the middle, so that the cut is always a broken
+  // library (a cut that falls between two tables or in a comment would leave a valid one).
+  const std::size_t screen_after_middle = library.find("screen = \"\"\"", library.size() / 2);
+  const std::string half = library.substr(
+      0, screen_after_middle == std::string::npos ? library.size() / 2 : screen_after_middle + 14);
 
   return {
       // The help file.

@@ -202,7 +202,7 @@ TEST_F(Unwritable, NewPersonalityThatCannotBeSavedLeavesNoFile) {
 
 // Reading a radio into an existing file that cannot be rewritten: the read itself works, the
 // file cannot be stored, and the program says so instead of " Routine complete" alone; the old
-// file is whole.
+// file is whole, and the record says the read failed.
 TEST_F(Unwritable, ReadRadioIntoAFileThatCannotBeStoredSaysSo) {
   const std::string before = file_bytes(kFile);
   test_support::LockStepRadios radios(std::vector<std::uint8_t>(160, 0x5A));
@@ -219,9 +219,13 @@ TEST_F(Unwritable, ReadRadioIntoAFileThatCannotBeStoredSaysSo) {
                              platform::Key{45, 'x'}});
         },
         [&before](const HeadlessConsole& console, const std::string&, int) {
+          const std::string record = file_bytes("varnholt.log");
           return check(console.showed("ERROR: Cannot write file"),
                        "no message:\n" + console.last_screen()) +
-                 check(file_bytes(kFile) == before, "the old file changed");
+                 check(file_bytes(kFile) == before, "the old file changed") +
+                 check(record.find(" read model=P file=COUNTY.vhx ") != std::string::npos &&
+                           record.find(" result=failed\n") != std::string::npos,
+                       "the record says: " + record);
         });
   }));
 }
