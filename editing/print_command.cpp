@@ -6,6 +6,7 @@
 #include "editing/printer.h"
 #include "editing/report.h"
 #include "personality/personality.h"
+#include "personality/safe_file.h"
 #include "screen/file_chooser.h"
 #include "screen/toolkit.h"
 
@@ -14,11 +15,9 @@ namespace {
 
 constexpr char kDefaultSearchPath[] = "/usr/local/bin:/usr/bin:/bin";
 
+// A regular file that opens (a named pipe in its place is not waited on).
 bool can_read(const char* path) {
-  std::FILE* file = std::fopen(path, "rb");
-  if (file == nullptr) return false;
-  std::fclose(file);
-  return true;
+  return personality::read_file_start(path, 0).has_value();
 }
 
 }  // namespace
