@@ -89,11 +89,28 @@ TEST_F(FileCommandTest, NewPersonalityWithABadNameIsRefusedInTheForm) {
   EXPECT_FALSE(std::filesystem::exists("bad.vhx"));
 }
 
-TEST_F(FileCommandTest, DeleteRemovesTheChosenFile) {
+TEST_F(FileCommandTest, DeleteMovesTheChosenFileIntoDeletedReplacingAnOlderOne) {
+  const std::vector<char> marine = file_bytes("MARINE.vhx");
+  std::filesystem::create_directory("deleted");
+  std::ofstream("deleted/MARINE.vhx") << "an older MARINE";
   // The list is in byte order: COUNTY, MARINE, SITE_UHF; Down then Enter chooses MARINE.
   run({platform::Key{32, 'd'}, keys::kDown, keys::kEnter});
   EXPECT_FALSE(std::filesystem::exists("MARINE.vhx"));
+  EXPECT_EQ(file_bytes("deleted/MARINE.vhx"), marine);
   EXPECT_TRUE(std::filesystem::exists("COUNTY.vhx"));
+}
+
+TEST_F(FileCommandTest, DeleteMakesDeletedAndNeverFollowsALinkAtItsName) {
+  const std::vector<char> county = file_bytes("COUNTY.vhx");
+  run({platform::Key{32, 'd'}, keys::kEnter});
+  EXPECT_EQ(file_bytes("deleted/COUNTY.vhx"), county);
+
+  // A link planted at deleted/ would carry the file elsewhere: the file stays where it is.
+  std::filesystem::rename("deleted", "elsewhere");
+  std::filesystem::create_directory_symlink("elsewhere", "deleted");
+  run({keys::kEnter, platform::Key{32, 'd'}, keys::kEnter});  // the version; MARINE is first
+  EXPECT_TRUE(std::filesystem::exists("MARINE.vhx"));
+  EXPECT_FALSE(std::filesystem::exists("elsewhere/MARINE.vhx"));
 }
 
 TEST_F(FileCommandTest, EditOpensTheChosenFileAndEscLeavesItAlone) {
