@@ -46,6 +46,14 @@ bool file_exists(const char* path) {
   return ::stat(path, &info) == 0;
 }
 
+// A tone table too large to read would have every tone read or programmed as " NONE": the
+// command says so and starts nothing.
+bool tone_table_usable(const RadioSetup& setup) {
+  if (setup.tones == nullptr || !setup.tones->too_large()) return true;
+  show_error("ERROR: VARNHOLT.COD is too large");
+  return false;
+}
+
 // One form of the program's library on one of the commands' data areas.
 int run_form(const char* name, void* data, const kit::DataType& type,
              kit::MemoryFile* memory_file) {
@@ -141,6 +149,7 @@ const kit::DataType& overwrite_answer_type() {
 }
 
 int read_file(const RadioSetup& setup) {
+  if (!tone_table_usable(setup)) return -1;
   personality::Personality& p = personality::the_personality();
   p = personality::Personality{};
   ReadFileName entry{};
@@ -175,6 +184,7 @@ int read_file(const RadioSetup& setup) {
 }
 
 int write_radio(const RadioSetup& setup) {
+  if (!tone_table_usable(setup)) return 0;
   char name[96] = {};
   int chosen = screen::choose_file("*.vhx", name, sizeof name);
   if (chosen == screen::kChooseChosen) program_file(name, setup);
@@ -210,6 +220,7 @@ void program_file(const char* name, const RadioSetup& setup) {
 }
 
 int write_pers(const RadioSetup& setup) {
+  if (!tone_table_usable(setup)) return kFormRedraw;
   const std::optional<ModelTransfer> model = ask_model(setup);
   if (!model) return kFormRedraw;
 

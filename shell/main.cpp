@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <exception>
+#include <new>
 
 #include "shell/main_program.h"
 #include "shell/simulation.h"
@@ -42,5 +44,14 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (simulate) shell::use_simulated_radios();
-  return shell::run_program();
+  // Memory that cannot be had anywhere ends the run here, after the terminal was given back on
+  // the way out (the console goes with the stack), with a message instead of an abort.
+  try {
+    return shell::run_program();
+  } catch (const std::bad_alloc&) {
+    std::fputs("varnholt: out of memory\n", stderr);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "varnholt: %s\n", error.what());
+  }
+  return 1;
 }
