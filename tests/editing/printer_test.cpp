@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -101,6 +102,19 @@ TEST(SendToPrinter, AFileIsCreatedOrTruncated) {
   editing_test::write_bytes("out.prn", std::string(5000, 'x'));
   EXPECT_TRUE(editing::send_to_printer({PrinterTarget::Kind::file, "out.prn"}, "page\f"));
   EXPECT_EQ(file_bytes("out.prn"), "page\f");
+}
+
+// A named pipe put where the printer device should be: refused at once, never waited on.
+TEST(SendToPrinter, OnlyACharacterDeviceIsAPrinter) {
+  TempWorkingDir dir;
+  ASSERT_EQ(::mkfifo("lp7", 0644), 0);
+  editing_test::write_bytes("lp8", "a file");
+  ::alarm(10);
+  EXPECT_FALSE(editing::send_to_printer({PrinterTarget::Kind::device, "lp7"}, "page"));
+  EXPECT_FALSE(editing::send_to_printer({PrinterTarget::Kind::device, "lp8"}, "page"));
+  ::alarm(0);
+  EXPECT_EQ(file_bytes("lp8"), "a file");
+  EXPECT_TRUE(editing::send_to_printer({PrinterTarget::Kind::device, "/dev/null"}, "page"));
 }
 
 TEST(SendToPrinter, AMissingDeviceIsNeverCreated) {
