@@ -3,8 +3,11 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <iostream>
 #include <new>
+#include <sstream>
 
+#include "shell/command_line.h"
 #include "shell/main_program.h"
 #include "shell/simulation.h"
 
@@ -23,13 +26,14 @@ constexpr char kUsage[] =
     "  --help      show this text\n"
     "  --version   show the version\n";
 
-}  // namespace
+int run(int argc, char** argv) {
+  if (const auto status = shell::run_command_line(argc, argv, std::cout, std::cerr)) return *status;
 
-int main(int argc, char** argv) {
   bool simulate = false;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--help") == 0) {
       std::fputs(kUsage, stdout);
+      shell::print_command_list(std::cout);
       return 0;
     }
     if (std::strcmp(argv[i], "--version") == 0) {
@@ -44,10 +48,16 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (simulate) shell::use_simulated_radios();
+  return shell::run_program();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
   // Memory that cannot be had anywhere ends the run here, after the terminal was given back on
   // the way out (the console goes with the stack), with a message instead of an abort.
   try {
-    return shell::run_program();
+    return run(argc, argv);
   } catch (const std::bad_alloc&) {
     std::fputs("varnholt: out of memory\n", stderr);
   } catch (const std::exception& error) {

@@ -11,11 +11,15 @@
 #include "shell/function_list.h"
 #include "shell/resources.h"
 #include "shell/setup_members.h"
+#include "shell/settings.h"
 #include "shell/setup_record.h"
 #include "shell/shell_callbacks.h"
 
 namespace shell {
 namespace {
+
+// Bright white on red, as the error boxes.
+constexpr std::uint8_t kSettingsErrorAttr = 0x4f;
 
 // What the run leaves to say after the terminal is given back.
 struct Outcome {
@@ -24,7 +28,8 @@ struct Outcome {
 };
 
 // Steps 2 to 12 and 14 with the console up: the kit, its files, the library and the menu.
-Outcome run_menu() {
+// `settings_error` says once on row 24, under the menu, why varnholt.toml was not taken.
+Outcome run_menu(const std::string& settings_error) {
   Outcome outcome;
   kit::ProgramHandles& handles = kit::program_handles();
   handles.function_list = function_list.data();
@@ -65,6 +70,9 @@ Outcome run_menu() {
               kit::dl_mnget("main", 1, function_list.data(), bindings, handles.form_library)) {
         kit::CallContext none{nullptr, nullptr};
         display_version(none);
+        if (!settings_error.empty()) {
+          screen::put_text(settings_error.substr(0, 79).c_str(), kSettingsErrorAttr, 24, 0);
+        }
         kit::mn_proc(0, menu);
         kit::fm_free(menu);
       }
@@ -88,11 +96,14 @@ Outcome run_menu() {
   return outcome;
 }
 
-// The whole run on a console: the setup read (or defaulted), then the kit and the menu.
+// The whole run on a console: the setup and the settings read (or defaulted), then the kit and
+// the menu.
 Outcome run_on(platform::Console& console) {
   setup_read(the_setup());
+  SettingsLoad settings = settings_read();
+  the_settings() = settings.settings;
   platform::install_console(&console);
-  Outcome outcome = run_menu();
+  Outcome outcome = run_menu(settings.error);
   platform::install_console(nullptr);
   return outcome;
 }

@@ -1,0 +1,49 @@
+#include "shell/command_line.h"
+
+#include <algorithm>
+
+namespace shell {
+namespace {
+
+// One row per command, in the order of the help text.
+const std::vector<Command>& command_table() {
+  static const std::vector<Command> table{};
+  return table;
+}
+
+bool is_help_word(std::string_view word) { return word == "--help" || word == "-h"; }
+
+}  // namespace
+
+std::span<const Command> commands() { return command_table(); }
+
+std::optional<int> run_command_line(int argc, char** argv, std::ostream& out, std::ostream& err) {
+  if (argc < 2) return std::nullopt;
+  const std::string_view name = argv[1];
+  const std::span<const Command> all = commands();
+  const auto command = std::ranges::find(all, name, &Command::name);
+  if (command == all.end()) return std::nullopt;
+
+  CommandArgs args(argv + 2, argv + argc);
+  if (std::ranges::any_of(args, is_help_word)) {
+    out << "Usage: " << command->usage << "\n\n" << command->help;
+    return kExitDone;
+  }
+  return command->run(args, out, err);
+}
+
+void print_command_list(std::ostream& out) {
+  const std::span<const Command> all = commands();
+  if (all.empty()) return;
+  std::size_t width = 0;
+  for (const Command& command : all) width = std::max(width, command.usage.size());
+  out << "\nCommands (no screen; exit status 0 done or the same, 1 differs or fails, 2 usage or\n"
+         "file error):\n";
+  for (const Command& command : all) {
+    out << "  " << command.usage << std::string(width - command.usage.size() + 2, ' ')
+        << command.summary << '\n';
+  }
+  out << "\n`varnholt COMMAND --help` tells more of each.\n";
+}
+
+}  // namespace shell

@@ -1,0 +1,129 @@
+// Differences in words, and what each radio model would hold of a personality.
+
+#include "personality/differences.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "personality/text_field.h"
+
+namespace personality {
+namespace {
+
+const ToneTable& sample_tones() {
+  static const ToneTable tones(VARNHOLT_SAMPLE_TONE_TABLE);
+  return tones;
+}
+
+// A new VHF personality with two channels programmed on the 5 kHz raster, and the scan speed and
+// receive on time that every model keeps (the new personality's 100 and 50 msec are not).
+Personality vhf_personality() {
+  Personality p{};
+  personality_reset(p, "COUNTY.vhx", kBandSplitVhf);
+  set_field(p.main.channels[0].tx_freq, "155.7450");
+  set_field(p.main.channels[0].rx_freq, "155.7450");
+  set_field(p.main.channels[0].tx_vt, "100.0");
+  set_field(p.main.channels[2].tx_freq, "150.0050");
+  set_field(p.main.channels[2].rx_freq, "150.0050");
+  set_field(p.scan.scan_wait, "4");
+  set_field(p.scan.scan_speed, "250");
+  set_field(p.power.rx_on_time, "150");
+  set_field(p.tones.tone_b, "  0.0");
+  return p;
+}
+
+std::vector<std::string> words(const std::vector<Difference>& found) {
+  std::vector<std::string> lines;
+  for (const Difference& difference : found) lines.push_back(describe(difference));
+  return lines;
+}
+
+TEST(Differences, TextsThatMeanTheSameAreNoDifference) {
+  Personality a_set = vhf_personality();
+  Personality b = a_set;
+  set_field(b.main.channels[0].tx_freq, "155.745");  // the same frequency
+  set_field(b.main.channels[0].rx_vt, "  0.0");      // no tone, as NONE
+  set_field(b.main.channels[1].tx_vt, "");           // no tone, as NONE
+  set_field(b.main.channels[0].label, "CHAN 1   ");  // trailing blanks
+  b.main.channels[0].c_flag = 1;
+  a_set.main.channels[0].c_flag = 7;                 // set, as 1 is
+  set_field(b.scan.scan_wait, "4.0");
+  set_field(b.scan.scan_enable_ch, "");      // no channel, as "0"
+  set_field(b.main.file_name, "OTHER.vhx");  // the stored name is not compared
+  ASSERT_EQ(field_text(a_set.scan.scan_enable_ch), "0");
+  EXPECT_EQ(words(differences(a_set, b)), std::vector<std::string>{});
+}
+
+TEST(Differences, EachIsOneLineChannelsFirstInTheReportsOrder) {
+  const Personality a = vhf_personality();
+  Personality b = a;
+  set_field(b.scan.scan_wait, "1.0");
+  set_field(b.main.channels[6].tx_vt, "123.0");
+  set_field(b.main.channels[11].label, "YARD");
+  b.main.channels[11].s_flag = 1;
+  set_field(b.main.channels[0].tx_freq, "");
+  b.main.cct = 30;
+  set_field(b.tones.tone_b, "120.0");
+  EXPECT_EQ(words(differences(a, b)), (std::vector<std::string>{
+                                          "Ch 1   Tx Freq     155.7450 -> (blank)",
+                                          "Ch 7   Tx VT       NONE -> 123.0",
+                                          "Ch 12  Label       CHAN 12 -> YARD",
+                                          "Ch 12  S           OFF -> ON",
+                                          "Radio  CCT         0 -> 30 sec",
+                                          "Scan   Scan Wait   4 -> 1.0 sec",
+                                          "Tones  Tone B      0.0 -> 120.0 Hz",
+                                      }));
+}
+
+TEST(Differences, ALongLabelStillLeavesABlankBeforeTheValue) {
+  Difference d{0, "Power", "PS Delay Time", "5", "1", "sec", ""};
+  EXPECT_EQ(describe(d), "Power  PS Delay Time 5 -> 1 sec");
+  d.note = "why";
+  EXPECT_EQ(describe(d), "Power  PS Delay Time 5 -> 1 sec  (why)");
+}
+
+TEST(ModelView, WhatEveryRadioHoldsNeedsNoChangeAndComesBackAsTyped) {
+  const Personality p = vhf_personality();
+  for (const ImageModel model : {ImageModel::M, ImageModel::P, ImageModel::S, ImageModel::SW}) {
+    const ModelView view = model_view(model, p, sample_tones());
+    EXPECT_EQ(words(view.changes), std::vector<std::string>{}) << static_cast<int>(model);
+    EXPECT_EQ(words(differences(p, view.held)), std::vector<std::string>{});
+  }
+}
+
+// The values a 'P' radio cannot hold: a frequency off its VHF raster and a receive on time
+// below its 130 msec; the scan options it has no bits for are only named.
+TEST(ModelView, APRadioSaysWhatItWouldChangeAndWhatItDoesNotKeep) {
+  Personality p = vhf_personality();
+  set_field(p.main.channels[2].tx_freq, "150.00625");
+  set_field(p.power.rx_on_time, "50");
+  set_field(p.main.channels[4].label, "YARD");
+  const ModelView view = model_view(ImageModel::P, p, sample_tones());
+  EXPECT_EQ(words(view.changes),
+            (std::vector<std::string>{
+                "Ch 3   Tx Freq     150.00625 -> 150.0050  (this radio steps 5 kHz on VHF)",
+                "Power  Rx On Time  50 -> 130 msec",
+            }));
+  EXPECT_EQ(field_text(view.held.main.channels[2].tx_freq), "150.0050");
+  EXPECT_EQ(field_text(view.held.main.channels[4].label), "YARD");  // not kept: as typed
+  EXPECT_EQ(not_stored_line(view.not_stored),
+            "Not stored by this radio: Label, Tx I, Rx I, C, S, L, Beep On, Scan Wait, "
+            "Look Back Time, Scan Enable Ch., Scan Speed, Priority Ch., Scan Indicator, "
+            "Scan In Pri., Tx On Pri., Scan w / VT");
+}
+
+TEST(ModelView, TheWVariantKeepsBothRastersAndTheFlags) {
+  Personality p = vhf_personality();
+  set_field(p.main.channels[2].tx_freq, "150.00625");
+  set_field(p.main.channels[2].rx_freq, "150.00625");
+  p.main.channels[2].c_flag = 1;
+  const ModelView view = model_view(ImageModel::SW, p, sample_tones());
+  EXPECT_EQ(words(view.changes), std::vector<std::string>{});
+  EXPECT_EQ(not_stored_line(view.not_stored), "Not stored by this radio: Label");
+  EXPECT_EQ(not_stored_line({}), "");
+}
+
+}  // namespace
+}  // namespace personality

@@ -1,0 +1,81 @@
+#include "shell/settings.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <string>
+
+#include "tests/shell/temp_dir.h"
+
+namespace shell {
+namespace {
+
+void write_text(const char* path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+TEST(Settings, AMissingFileGivesTheDefaultsWithoutAnError) {
+  TempDir dir;
+  const SettingsLoad load = settings_read();
+  EXPECT_EQ(load.settings, Settings{});
+  EXPECT_EQ(load.error, "");
+}
+
+TEST(Settings, WhatIsWrittenReadsBackTheSame) {
+  TempDir dir;
+  const Settings settings{false, AskPolicy::always, AskPolicy::never, "Office \"A\"\\2\t"};
+  ASSERT_TRUE(settings_write(settings));
+  const SettingsLoad load = settings_read();
+  EXPECT_EQ(load.error, "");
+  EXPECT_EQ(load.settings, settings);
+}
+
+TEST(Settings, APartialFileKeepsTheDefaultsOfWhatItLeavesOut) {
+  TempDir dir;
+  write_text(kSettingsFile, "[programming]\nverify = \"always\"\n");
+  const SettingsLoad load = settings_read();
+  EXPECT_EQ(load.error, "");
+  Settings expected;
+  expected.verify = AskPolicy::always;
+  EXPECT_EQ(load.settings, expected);
+}
+
+struct BadFile {
+  const char* text;
+  const char* error;
+};
+
+class SettingsBadFile : public ::testing::TestWithParam<BadFile> {};
+
+TEST_P(SettingsBadFile, GivesTheDefaultsAndSaysWhereAndWhy) {
+  TempDir dir;
+  write_text(kSettingsFile, GetParam().text);
+  const SettingsLoad load = settings_read();
+  EXPECT_EQ(load.settings, Settings{});
+  EXPECT_EQ(load.error, GetParam().error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SettingsBadFile,
+    ::testing::Values(
+        BadFile{"[programming]\ncheck = false\nbackup = \"sometimes\"\n",
+                "varnholt.toml:3: backup must be ask, always or never"},
+        BadFile{"[programming]\nverify = 1\n", "varnholt.toml:2: verify must be ask, always or never"},
+        BadFile{"[programming]\ncheck = \"yes\"\n", "varnholt.toml:2: check must be true or false"},
+        BadFile{"[printing]\nqueue = 7\n", "varnholt.toml:2: queue must be a text in quotes"},
+        BadFile{"[programming\ncheck = true\n", "varnholt.toml:1: Error while parsing table header: expected ']', saw '\\n'"}));
+
+TEST(Settings, ADirectoryOrAHugeFileIsRefusedWithTheDefaults) {
+  TempDir dir;
+  ::mkdir(kSettingsFile, 0700);
+  EXPECT_EQ(settings_read().error, "varnholt.toml: cannot be read");
+  ::rmdir(kSettingsFile);
+  write_text(kSettingsFile, "# " + std::string(70 * 1024, 'x') + "\n");
+  const SettingsLoad load = settings_read();
+  EXPECT_EQ(load.settings, Settings{});
+  EXPECT_EQ(load.error, "varnholt.toml: too large for a settings file");
+}
+
+}  // namespace
+}  // namespace shell
