@@ -264,17 +264,24 @@ bool fill_the_disk() {
   return full;
 }
 
+// In a child: mounts a small tmpfs over the directory `here` in a mount namespace of the child's
+// own and enters it. Empty when done, else why not (a skip where it is not permitted).
+std::string enter_a_small_disk(const std::string& here) {
+  if (::unshare(CLONE_NEWNS) != 0)
+    return std::string(kSkip) + "no mount namespace of our own: " + std::strerror(errno);
+  if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+      ::mount("tmpfs", here.c_str(), "tmpfs", 0, "size=64k,mode=0755") != 0)
+    return std::string(kSkip) + "cannot mount a small tmpfs: " + std::strerror(errno);
+  if (::chdir(here.c_str()) != 0) return "cannot enter the tmpfs\n";
+  return {};
+}
+
 TEST_F(Unwritable, FullDiskKeepsTheOldFilesAndSaysSo) {
   const std::string old_file = file_bytes(kFile);
   const std::string old_setup = file_bytes("varnholt.cfg");
   const std::string here = dir_.path().string();
   const acceptance::ChildOutcome outcome = acceptance::run_in_child([&] {
-    if (::unshare(CLONE_NEWNS) != 0)
-      return std::string(kSkip) + "no mount namespace of our own: " + std::strerror(errno);
-    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-        ::mount("tmpfs", here.c_str(), "tmpfs", 0, "size=64k,mode=0755") != 0)
-      return std::string(kSkip) + "cannot mount a small tmpfs: " + std::strerror(errno);
-    if (::chdir(here.c_str()) != 0) return std::string("cannot enter the tmpfs\n");
+    if (const std::string failed = enter_a_small_disk(here); !failed.empty()) return failed;
     acceptance::copy_kit_resources(".");
     acceptance::write_bytes(kFile, old_file);
     acceptance::write_bytes("varnholt.cfg", old_setup);
@@ -291,12 +298,7 @@ TEST_F(Unwritable, FullDiskKeepsTheSimulatedRadiosOldMemory) {
   const std::string here = dir_.path().string();
   const std::string old_memory(128, '\x3C');
   const acceptance::ChildOutcome outcome = acceptance::run_in_child([&] {
-    if (::unshare(CLONE_NEWNS) != 0)
-      return std::string(kSkip) + "no mount namespace of our own: " + std::strerror(errno);
-    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-        ::mount("tmpfs", here.c_str(), "tmpfs", 0, "size=64k,mode=0755") != 0)
-      return std::string(kSkip) + "cannot mount a small tmpfs: " + std::strerror(errno);
-    if (::chdir(here.c_str()) != 0) return std::string("cannot enter the tmpfs\n");
+    if (const std::string failed = enter_a_small_disk(here); !failed.empty()) return failed;
     acceptance::write_bytes("SIMRADIO.P", old_memory);
     if (!fill_the_disk()) return std::string(kSkip) + "the tmpfs did not fill";
     const std::vector<std::string> old_names = names_here();
