@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/console.h"
+#include "platform/headless_console.h"
 #include "platform/keys.h"
 #include "platform/port_io.h"
 #include "platform/video_cells.h"
@@ -29,16 +29,21 @@ namespace {
 using radiolink::FrameVariant;
 using sim::FrameLength;
 
-// A console that does a terminal's work at every present (finds the changed cells and formats
-// them) without a terminal, and answers every key wait with Enter.
-class BenchConsole final : public platform::Console {
+// The headless console doing a terminal's work at every present (finding the changed cells and
+// formatting them) without a terminal, and answering every key wait with Enter.
+class BenchConsole {
  public:
-  BenchConsole() { platform::install_console(this); }
-  ~BenchConsole() override { platform::install_console(nullptr); }
-  BenchConsole(const BenchConsole&) = delete;
-  BenchConsole& operator=(const BenchConsole&) = delete;
+  BenchConsole() {
+    console_.keep_screens(false);
+    console_.on_present = [this] { send_changed_cells(); };
+    console_.on_wait = [this] {
+      send_changed_cells();
+      console_.push_key(platform::keys::kEnter);
+    };
+  }
 
-  void present() override {
+ private:
+  void send_changed_cells() {
     output_.clear();
     const platform::VideoCells& cells = platform::video_memory();
     for (int row = 0; row < platform::kScreenRows; ++row) {
@@ -53,17 +58,8 @@ class BenchConsole final : public platform::Console {
     }
     benchmark::DoNotOptimize(output_.data());
   }
-  platform::InputEvent wait_event() override {
-    present();
-    return {platform::InputEvent::Kind::key, platform::keys::kEnter, {}};
-  }
-  bool key_ready() override { return true; }
-  platform::MouseState mouse_state() override { return {}; }
-  bool mouse_present() override { return false; }
-  void set_mouse_enabled(bool) override {}
-  int video_mode() override { return platform::kColourTextMode; }
 
- private:
+  platform::HeadlessConsole console_;
   std::array<platform::Cell, platform::kScreenRows * platform::kScreenCols> shown_{};
   std::string output_;
 };

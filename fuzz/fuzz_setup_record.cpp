@@ -33,6 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   shell::SetupRecord setup;
   std::memset(&setup, 0xA5, sizeof setup);
   shell::setup_read(setup, scratch_path().c_str());
+  std::remove(scratch_path().c_str());
   require_nul(setup.model_name);
   require_nul(setup.band_split);
   require_nul(setup.free_text_1);

@@ -75,7 +75,10 @@ constexpr std::array<kit::FunctionEntry, kCallbackCount + 1> function_list{{
     {nullptr, nullptr},
 }};
 
-// The kit finds callbacks by name; the list stays in byte order of the names.
+// The kit finds a callback by a linear search that stops at the first entry of the name, so the
+// order does not matter for finding one. The list is kept in strictly rising byte order so that
+// this check proves every name stands once (a second entry of a name would never be reached) and
+// a new name has one place to go.
 static_assert([] {
   for (std::size_t i = 1; i < kCallbackCount; ++i) {
     if (!(std::string_view(function_list[i - 1].name) < std::string_view(function_list[i].name))) {

@@ -27,72 +27,106 @@ struct Outcome {
   std::string message;
 };
 
+// The kit from vv_init to vv_exit.
+class KitRunning {
+ public:
+  KitRunning() { kit::vv_init(); }
+  ~KitRunning() { kit::vv_exit(); }
+  KitRunning(const KitRunning&) = delete;
+  KitRunning& operator=(const KitRunning&) = delete;
+};
+
+// What run_menu opened, set into its program handle and given back (and the handle cleared)
+// when the owner goes, whichever way the run leaves.
+template <typename T, void (*Release)(T*)>
+class HeldHandle {
+ public:
+  HeldHandle(T*& handle, T* opened) : handle_(handle) { handle_ = opened; }
+  ~HeldHandle() {
+    if (handle_ != nullptr) Release(handle_);
+    handle_ = nullptr;
+  }
+  HeldHandle(const HeldHandle&) = delete;
+  HeldHandle& operator=(const HeldHandle&) = delete;
+  explicit operator bool() const { return handle_ != nullptr; }
+
+ private:
+  T*& handle_;
+};
+using HeldMemoryFile = HeldHandle<kit::MemoryFile, kit::mf_free>;
+using HeldLibrary = HeldHandle<kit::Library, kit::dl_close>;
+
+struct MenuRelease {
+  void operator()(kit::Menu* menu) const { kit::fm_free(menu); }
+};
+
+kit::MemoryFile* open_help_file() {
+  const std::string path = resource_path("varnholt.hlp");
+  int lines = 0;
+  int width = 0;
+  if (!kit::mf_size(path.c_str(), &lines, &width)) return nullptr;
+  return kit::help_mf(path.c_str(), lines);
+}
+
+kit::MemoryFile* open_text_file() {
+  const std::string path = resource_path("varnholt.txt");
+  int lines = 0;
+  int width = 0;
+  if (!kit::mf_size(path.c_str(), &lines, &width)) return nullptr;
+  kit::MemoryFile* text = kit::mf_def(lines, width);
+  if (text != nullptr && !kit::mf_rd(path.c_str(), text)) {
+    kit::mf_free(text);
+    return nullptr;
+  }
+  return text;
+}
+
+// Steps 4 to 12 with the help file loaded: the text file, the library and the menu.
+Outcome run_library_menu(kit::ProgramHandles& handles, const std::string& settings_error) {
+  const HeldMemoryFile text(handles.text_file, open_text_file());
+  if (!text) return Outcome{1, "varnholt: cannot load the text file varnholt.txt"};
+
+  const kit::FormBinding bindings[] = {
+      {"setup_screen", kit::DataArea{&the_setup(), &setup_record_type()}, function_list.data(),
+       handles.text_file},
+      {nullptr, kit::DataArea{nullptr, nullptr}, nullptr, nullptr},
+  };
+  const kit::LoadCheck check{function_list.data(), program_data_types(), handles.text_file,
+                             handles.help_file};
+  const HeldLibrary library(handles.form_library,
+                            kit::dl_open(resource_path("varnholt.vvd").c_str(), &check));
+  if (!library) return Outcome{1, "varnholt: " + kit::last_error()};
+
+  const std::unique_ptr<kit::Menu, MenuRelease> menu(
+      kit::dl_mnget("main", 1, function_list.data(), bindings, handles.form_library));
+  if (menu) {
+    kit::CallContext none{nullptr, nullptr};
+    display_version(none);
+    if (!settings_error.empty()) {
+      screen::put_text(settings_error.substr(0, 79).c_str(), kSettingsErrorAttr, 24, 0);
+    }
+    kit::mn_proc(0, menu.get());
+  }
+  return Outcome{};
+}
+
 // Steps 2 to 12 and 14 with the console up: the kit, its files, the library and the menu.
 // `settings_error` says once on row 24, under the menu, why varnholt.toml was not taken.
 Outcome run_menu(const std::string& settings_error) {
-  Outcome outcome;
   kit::ProgramHandles& handles = kit::program_handles();
   handles.function_list = function_list.data();
 
-  kit::vv_init();
+  const KitRunning kit_running;
   kit::vs_clr();
   screen::detect_video_mode();
 
-  const std::string help_path = resource_path("varnholt.hlp");
-  int help_lines = 0;
-  int help_width = 0;
-  if (kit::mf_size(help_path.c_str(), &help_lines, &help_width)) {
-    handles.help_file = kit::help_mf(help_path.c_str(), help_lines);
-  }
-  if (handles.help_file == nullptr) {
-    kit::vv_exit();
-    return Outcome{1, "varnholt: cannot load the help file varnholt.hlp"};
-  }
+  const HeldMemoryFile help(handles.help_file, open_help_file());
+  if (!help) return Outcome{1, "varnholt: cannot load the help file varnholt.hlp"};
 
-  const std::string text_path = resource_path("varnholt.txt");
-  int text_lines = 0;
-  int text_width = 0;
-  if (kit::mf_size(text_path.c_str(), &text_lines, &text_width)) {
-    handles.text_file = kit::mf_def(text_lines, text_width);
-  }
-  if (handles.text_file != nullptr && kit::mf_rd(text_path.c_str(), handles.text_file)) {
-    const kit::FormBinding bindings[] = {
-        {"setup_screen", kit::DataArea{&the_setup(), &setup_record_type()}, function_list.data(),
-         handles.text_file},
-        {nullptr, kit::DataArea{nullptr, nullptr}, nullptr, nullptr},
-    };
-    const kit::LoadCheck check{function_list.data(), program_data_types(), handles.text_file,
-                               handles.help_file};
-    const std::string library_path = resource_path("varnholt.vvd");
-    handles.form_library = kit::dl_open(library_path.c_str(), &check);
-    if (handles.form_library != nullptr) {
-      if (kit::Menu* menu =
-              kit::dl_mnget("main", 1, function_list.data(), bindings, handles.form_library)) {
-        kit::CallContext none{nullptr, nullptr};
-        display_version(none);
-        if (!settings_error.empty()) {
-          screen::put_text(settings_error.substr(0, 79).c_str(), kSettingsErrorAttr, 24, 0);
-        }
-        kit::mn_proc(0, menu);
-        kit::fm_free(menu);
-      }
-      kit::dl_close(handles.form_library);
-      handles.form_library = nullptr;
-    } else {
-      outcome = Outcome{1, "varnholt: " + kit::last_error()};
-    }
-  } else {
-    outcome = Outcome{1, "varnholt: cannot load the text file varnholt.txt"};
-  }
-  if (handles.text_file != nullptr) kit::mf_free(handles.text_file);
-  handles.text_file = nullptr;
-
+  Outcome outcome = run_library_menu(handles, settings_error);
   if (!setup_write(the_setup())) {
     outcome = Outcome{1, "varnholt: cannot write the setup to varnholt.cfg"};
   }
-  kit::mf_free(handles.help_file);
-  handles.help_file = nullptr;
-  kit::vv_exit();
   return outcome;
 }
 

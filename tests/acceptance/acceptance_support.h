@@ -1,9 +1,8 @@
 #pragma once
 
-// What the acceptance tables share: a scratch working directory, file bytes, generated inputs,
-// a console that keeps the screen of every wait for a key, the kit as the program sets it up,
-// lock-step radios behind the port, and a child process for the rows that change who the
-// process is or what it may write.
+// What the acceptance tables share beside the tests' common support: generated inputs, the
+// resource files copied in, and a child process for the rows that change who the process is or
+// what it may write.
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -21,55 +20,20 @@
 #include <utility>
 #include <vector>
 
-#include "kit/kit.h"
-#include "kit/program_handles.h"
-#include "platform/console.h"
 #include "platform/headless_console.h"
 #include "platform/keys.h"
-#include "platform/port_io.h"
-#include "shell/data_types.h"
-#include "shell/function_list.h"
 #include "shell/resources.h"
-#include "sim/eeprom_chip.h"
-#include "sim/simulated_port.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/lock_step_radios.h"
+#include "tests/support/scratch_dir.h"
+#include "tests/support/shipped_program.h"
 
 namespace acceptance {
 
 namespace fs = std::filesystem;
-
-// A fresh directory that is the working directory while the object lives.
-class ScratchDir {
- public:
-  ScratchDir() : previous_(fs::current_path()) {
-    std::string pattern = (fs::temp_directory_path() / "varnholt-accept-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-    path_ = pattern;
-    fs::current_path(path_);
-  }
-  ~ScratchDir() {
-    fs::current_path(previous_);
-    std::error_code ignored;
-    fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ignored);
-    fs::remove_all(path_, ignored);
-  }
-  ScratchDir(const ScratchDir&) = delete;
-  ScratchDir& operator=(const ScratchDir&) = delete;
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path previous_;
-  fs::path path_;
-};
-
-inline std::string file_bytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-inline void write_bytes(const fs::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
+using test_support::file_bytes;
+using test_support::ScratchDir;
+using test_support::write_bytes;
 
 // Bytes of no structure, the same for the same seed.
 inline std::string random_bytes(std::size_t size, unsigned seed) {
@@ -97,134 +61,6 @@ inline void copy_kit_resources(const fs::path& into = ".") {
     fs::copy_file(source, into / name, fs::copy_options::overwrite_existing);
   }
 }
-
-// The whole screen as text, 25 rows of 80.
-inline std::string screen_text() {
-  std::string text;
-  for (int row = 0; row < platform::kScreenRows; ++row) {
-    text += platform::HeadlessConsole::row_text(row);
-    text += '\n';
-  }
-  return text;
-}
-
-// The headless console with its key script, seen through a console that keeps the screen as it
-// stood at every wait for a key (a message box is gone again once its key came).
-class WatchedConsole final : public platform::Console {
- public:
-  WatchedConsole() { platform::install_console(this); }
-  ~WatchedConsole() override { platform::install_console(nullptr); }
-  WatchedConsole(const WatchedConsole&) = delete;
-  WatchedConsole& operator=(const WatchedConsole&) = delete;
-
-  platform::HeadlessConsole& keys() { return keys_; }
-  void press(std::initializer_list<platform::Key> list) { keys_.push_keys(list); }
-  void type(const char* text) { keys_.type(text); }
-
-  const std::vector<std::string>& screens() const { return screens_; }
-  bool showed(const std::string& text) const {
-    for (const std::string& screen : screens_)
-      if (screen.find(text) != std::string::npos) return true;
-    return false;
-  }
-  std::string last_screen() const { return screens_.empty() ? std::string() : screens_.back(); }
-
-  // Once the script is used up, answer up to `limit` more waits with Esc (which leaves every
-  // form, window and box) instead of failing, and count them: a row whose input may bring an
-  // extra message box still ends.
-  void answer_esc_when_done(int limit) { esc_limit_ = limit; }
-  int extra_escs() const { return extra_escs_; }
-
-  void present() override { keys_.present(); }
-  platform::InputEvent wait_event() override {
-    screens_.push_back(screen_text());
-    if (keys_.pending() == 0 && extra_escs_ < esc_limit_) {
-      ++extra_escs_;
-      return platform::InputEvent{platform::InputEvent::Kind::key, platform::keys::kEsc, {}};
-    }
-    return keys_.wait_event();
-  }
-  bool key_ready() override { return keys_.key_ready(); }
-  platform::MouseState mouse_state() override { return keys_.mouse_state(); }
-  bool mouse_present() override { return false; }
-  void set_mouse_enabled(bool) override {}
-  int video_mode() override { return platform::kColourTextMode; }
-
- private:
-  platform::HeadlessConsole keys_;  // installs itself first; this console replaces it
-  std::vector<std::string> screens_;
-  int esc_limit_ = 0;
-  int extra_escs_ = 0;
-};
-
-// The kit as the program sets it up (help file, text file, form library, the function list), for
-// calling the editor or a command without the main menu.
-class ProgramKit {
- public:
-  ProgramKit() {
-    kit::vv_init();
-    kit::ProgramHandles& handles = kit::program_handles();
-    handles.function_list = shell::function_list.data();
-    handles.help_file = kit::help_mf(shell::resource_path("varnholt.hlp").c_str(), 0);
-    const std::string text = shell::resource_path("varnholt.txt");
-    int lines = 0;
-    int width = 0;
-    if (kit::mf_size(text.c_str(), &lines, &width)) {
-      handles.text_file = kit::mf_def(lines, width);
-      if (handles.text_file != nullptr) kit::mf_rd(text.c_str(), handles.text_file);
-    }
-    const kit::LoadCheck check{handles.function_list, shell::program_data_types(),
-                               handles.text_file, handles.help_file};
-    handles.form_library = kit::dl_open(shell::resource_path("varnholt.vvd").c_str(), &check);
-  }
-  ~ProgramKit() {
-    kit::ProgramHandles& handles = kit::program_handles();
-    kit::dl_close(handles.form_library);
-    if (handles.text_file != nullptr) kit::mf_free(handles.text_file);
-    kit::vv_exit();
-    handles = kit::ProgramHandles{};
-  }
-  ProgramKit(const ProgramKit&) = delete;
-  ProgramKit& operator=(const ProgramKit&) = delete;
-
-  bool ready() const {
-    const kit::ProgramHandles& handles = kit::program_handles();
-    return handles.help_file != nullptr && handles.text_file != nullptr &&
-           handles.form_library != nullptr;
-  }
-};
-
-// Every transfer gets a lock-step radio of the model it asks for, holding `memory`; the models
-// asked for are noted.
-class LockStepRadios {
- public:
-  explicit LockStepRadios(std::vector<std::uint8_t> memory) : memory_(std::move(memory)) {
-    platform::set_port_provider([this](const platform::PortRequest& request) {
-      models_ += request.model;
-      std::vector<std::uint8_t> memory = memory_;
-      memory.resize(request.model == 'S' ? 160 : 128);
-      std::unique_ptr<platform::PortIo> port;
-      if (request.model == 'M') {
-        port = std::make_unique<sim::EepromRadioPort>(sim::EepromChip(memory),
-                                                      sim::Pacing::lock_step, request.base_address);
-      } else {
-        const auto frames =
-            request.model == 'S' ? sim::FrameLength::long_frames : sim::FrameLength::short_frames;
-        port = std::make_unique<sim::ClockedRadioPort>(sim::ClockedRadio(frames, memory),
-                                                       request.base_address);
-      }
-      return platform::PortOpening{std::move(port), {}};
-    });
-  }
-  ~LockStepRadios() { platform::set_port_provider({}); }
-  LockStepRadios(const LockStepRadios&) = delete;
-  LockStepRadios& operator=(const LockStepRadios&) = delete;
-  const std::string& models() const { return models_; }
-
- private:
-  std::vector<std::uint8_t> memory_;
-  std::string models_;
-};
 
 // What a child process said and how it ended.
 struct ChildOutcome {

@@ -20,10 +20,10 @@ namespace {
 
 using acceptance::file_bytes;
 using acceptance::ScratchDir;
-using acceptance::WatchedConsole;
 using personality::ImageModel;
 using personality::LoadPreparation;
 using personality::Personality;
+using platform::HeadlessConsole;
 namespace keys = platform::keys;
 namespace fs = std::filesystem;
 
@@ -77,8 +77,8 @@ class PersonalityFiles : public ::testing::Test {
   void SetUp() override { ASSERT_TRUE(kit_.ready()) << kit::last_error(); }
 
   ScratchDir dir_;
-  WatchedConsole console_;
-  acceptance::ProgramKit kit_;
+  HeadlessConsole console_;
+  test_support::ShippedProgramKit kit_;
   const personality::ToneTable tones_{shell::resource_path("VARNHOLT.COD"),
                                       personality::ToneLookup::cached};
 };
@@ -90,9 +90,9 @@ TEST_F(PersonalityFiles, TheEditorOpensEveryLengthAndEscLeavesTheFile) {
       SCOPED_TRACE(std::string(content.name) + ", " + std::to_string(length) + " bytes");
       const std::string bytes = content.bytes(length);
       acceptance::write_bytes(kFile, bytes);
-      console_.press({keys::kEsc});
+      console_.push_keys({keys::kEsc});
       editing::edit_personality(kFile, personality::kBandSplitVhf);
-      ASSERT_EQ(console_.keys().pending(), 0u) << "the editor did not wait for its key";
+      ASSERT_EQ(console_.pending(), 0u) << "the editor did not wait for its key";
       ASSERT_EQ(file_bytes(kFile), bytes);
       ASSERT_EQ(unended_texts(personality::the_personality()), "");
       ASSERT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1);
@@ -141,13 +141,13 @@ TEST_F(PersonalityFiles, TheOptionScreensShowRandomFilesAndEscLeavesThem) {
       std::memcpy(&bytes[30], "CHAN 1\0\0\0", 9);
       acceptance::write_bytes(kFile, bytes);
 
-      WatchedConsole console;
+      HeadlessConsole console;
       console.answer_esc_when_done(20);
-      for (int i = 0; i < 6; ++i) console.press({keys::kShiftTab});
-      console.press({keys::kEnter, keys::kEsc,              // Scan Options
-                     keys::kTab, keys::kEnter, keys::kEsc,  // Power Save
-                     keys::kTab, keys::kEnter, keys::kEsc,  // VT Tones
-                     keys::kEsc});                          // the editor
+      for (int i = 0; i < 6; ++i) console.push_keys({keys::kShiftTab});
+      console.push_keys({keys::kEnter, keys::kEsc,              // Scan Options
+                         keys::kTab, keys::kEnter, keys::kEsc,  // Power Save
+                         keys::kTab, keys::kEnter, keys::kEsc,  // VT Tones
+                         keys::kEsc});                          // the editor
       editing::edit_personality(kFile, personality::kBandSplitVhf);
       EXPECT_EQ(console.extra_escs(), 0) << console.last_screen();
       EXPECT_TRUE(console.showed("Scan Options")) << console.last_screen();

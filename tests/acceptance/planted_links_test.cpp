@@ -21,7 +21,7 @@ namespace {
 using acceptance::check;
 using acceptance::file_bytes;
 using acceptance::ScratchDir;
-using acceptance::WatchedConsole;
+using platform::HeadlessConsole;
 namespace keys = platform::keys;
 namespace fs = std::filesystem;
 
@@ -33,50 +33,50 @@ struct LinkRow {
   const char* link_at;       // the name the link is planted at
   const char* written;       // the program's file that must stand there afterwards, or nullptr
   std::size_t written_size;  // its size
-  void (*act)(WatchedConsole&);
+  void (*act)(HeadlessConsole&);
 };
 
 // The program run on the keys, then Exit; extra message boxes are answered with Esc.
-void run_with(WatchedConsole& console, std::initializer_list<platform::Key> keys_pressed) {
-  console.press(keys_pressed);
-  console.press({platform::Key{45, 'x'}});
+void run_with(HeadlessConsole& console, std::initializer_list<platform::Key> keys_pressed) {
+  console.push_keys(keys_pressed);
+  console.push_keys({platform::Key{45, 'x'}});
   console.answer_esc_when_done(4);
   EXPECT_EQ(shell::run_program(console), 0);
 }
 
-void read_radio(WatchedConsole& console) {
-  console.press({keys::kEnter, platform::Key{19, 'r'}});
+void read_radio(HeadlessConsole& console) {
+  console.push_keys({keys::kEnter, platform::Key{19, 'r'}});
   console.type("RADIO");
   run_with(console, {keys::kEnter, platform::Key{25, 'p'}, keys::kEnter,  // name, model
                      keys::kEnter, keys::kEnter});  // the start key, " Routine complete"
   EXPECT_TRUE(console.showed("Routine complete")) << console.last_screen();
 }
 
-void write_radio(WatchedConsole& console) {
+void write_radio(HeadlessConsole& console) {
   run_with(console, {keys::kEnter, platform::Key{17, 'w'}, keys::kEnter,  // the first file
                      platform::Key{25, 'p'}, keys::kEnter,                // the model
                      keys::kEnter, keys::kEnter});  // the start key, " Routine complete"
   EXPECT_TRUE(console.showed("Routine complete")) << console.last_screen();
 }
 
-void print_report(WatchedConsole& console) {
+void print_report(HeadlessConsole& console) {
   std::strcpy(shell::the_setup().printer_device, "LIST");
   ASSERT_TRUE(shell::setup_write(shell::the_setup()));
   run_with(console, {keys::kEnter, platform::Key{25, 'p'}, keys::kEnter});  // the first file
 }
 
-void new_personality(WatchedConsole& console) {
-  console.press({keys::kEnter, platform::Key{49, 'n'}});
+void new_personality(HeadlessConsole& console) {
+  console.push_keys({keys::kEnter, platform::Key{49, 'n'}});
   console.type("NEWONE");
   run_with(console, {keys::kEnter, keys::function_key(10)});  // the name, Done
 }
 
-void start_and_exit(WatchedConsole& console) {
+void start_and_exit(HeadlessConsole& console) {
   run_with(console, {keys::kEnter});
 }
 
 // The simulated radio of --simulate writes its memory back when its port is let go.
-void simulated_radio_m(WatchedConsole&) {
+void simulated_radio_m(HeadlessConsole&) {
   EXPECT_NE(sim::open_simulated_radio(".", 'M', 0x378, {}), nullptr);
 }
 
@@ -112,9 +112,9 @@ TEST_P(PlantedLink, LeavesTheVictimAsItWas) {
   fs::create_directory("outside");
   acceptance::write_bytes(kVictim, kVictimBytes);
   fs::create_symlink(kVictim, row.link_at);
-  acceptance::LockStepRadios radios(std::vector<std::uint8_t>(160, 0x5A));
+  test_support::LockStepRadios radios(std::vector<std::uint8_t>(160, 0x5A));
 
-  WatchedConsole console;
+  HeadlessConsole console;
   row.act(console);
 
   EXPECT_EQ(file_bytes(kVictim), kVictimBytes) << "written through the link";

@@ -31,7 +31,7 @@ namespace {
 
 using acceptance::check;
 using acceptance::ScratchDir;
-using acceptance::WatchedConsole;
+using platform::HeadlessConsole;
 namespace keys = platform::keys;
 namespace fs = std::filesystem;
 
@@ -149,15 +149,15 @@ TEST_F(RadioTempFiles, WritesRefuseEveryImageThatIsNotWhole) {
       }
       const std::vector<std::uint8_t> old_memory = pattern(t.image_size, 200);
       RadioOnThePort radio(t, old_memory);
-      WatchedConsole console;
-      console.press({keys::kEnter, keys::kEnter});  // the message, or the start and the end
+      HeadlessConsole console;
+      console.push_keys({keys::kEnter, keys::kEnter});  // the message, or the start and the end
 
       EXPECT_EQ(t.write(options_), c.result);
       if (c.result == 0) {
         EXPECT_TRUE(console.showed(kNoTempFile)) << console.last_screen();
         EXPECT_EQ(radio.openings(), 0) << "the port was opened";
         EXPECT_EQ(radio.memory(t.image_size), old_memory);
-        EXPECT_EQ(console.keys().pending(), 1u) << "one key for the message";
+        EXPECT_EQ(console.pending(), 1u) << "one key for the message";
       } else {
         EXPECT_EQ(radio.memory(t.image_size),
                   std::vector<std::uint8_t>(image.begin(), image.begin() + t.image_size));
@@ -190,11 +190,11 @@ TEST_F(RadioTempFiles, ReadsThatCannotStoreTheirImageSaySo) {
       fs::remove_all(options.read_image);
       c.arrange(options);
       RadioOnThePort radio(t, pattern(t.image_size, 9));
-      WatchedConsole console;
-      console.press({keys::kEnter, keys::kEnter});  // the start key, the message
+      HeadlessConsole console;
+      console.push_keys({keys::kEnter, keys::kEnter});  // the start key, the message
       EXPECT_EQ(t.read(options), 0);
       EXPECT_TRUE(console.showed(kNoTempFile)) << console.last_screen();
-      EXPECT_EQ(console.keys().pending(), 0u);
+      EXPECT_EQ(console.pending(), 0u);
     }
   }
 }
@@ -221,8 +221,8 @@ TEST_F(RadioTempFiles, ReadsIntoAnUnwritableFileSaySo) {
           if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return std::string(kSkip) + "no limit";
         }
         RadioOnThePort radio(*transfer, pattern(transfer->image_size, 9));
-        WatchedConsole console;
-        console.press({keys::kEnter, keys::kEnter});
+        HeadlessConsole console;
+        console.push_keys({keys::kEnter, keys::kEnter});
         const int result = transfer->read(options);
         std::string failed;
         failed += check(result == 0, "the read gave " + std::to_string(result));
@@ -254,21 +254,21 @@ TEST_F(RadioTempFiles, ReadRadioLeavesTheOldFileWhenTheImageCannotBeStored) {
   const std::string before = acceptance::file_bytes("RADIO.vhx");
   fs::create_directory("TEMPRD.MAX");
   shell::the_setup() = shell::SetupRecord{};
-  acceptance::LockStepRadios radios(pattern(160, 5));
+  test_support::LockStepRadios radios(pattern(160, 5));
 
   for (const char* model : {"m", "p", "s", "w"}) {
     SCOPED_TRACE(model);
-    WatchedConsole console;
-    console.press({keys::kEnter, platform::Key{19, 'r'}});
+    HeadlessConsole console;
+    console.push_keys({keys::kEnter, platform::Key{19, 'r'}});
     console.type("RADIO");
-    console.press({keys::kEnter, platform::Key{21, 'y'}});  // the name; yes, overwrite it
+    console.push_keys({keys::kEnter, platform::Key{21, 'y'}});  // the name; yes, overwrite it
     console.type(model);
-    console.press({keys::kEnter,  // the model
-                   keys::kEnter,  // the start key
-                   keys::kEnter,  // the message
-                   platform::Key{45, 'x'}});
+    console.push_keys({keys::kEnter,  // the model
+                       keys::kEnter,  // the start key
+                       keys::kEnter,  // the message
+                       platform::Key{45, 'x'}});
     ASSERT_EQ(shell::run_program(console), 0);
-    EXPECT_EQ(console.keys().pending(), 0u);
+    EXPECT_EQ(console.pending(), 0u);
     EXPECT_TRUE(console.showed(kNoTempFile)) << console.last_screen();
     EXPECT_EQ(acceptance::file_bytes("RADIO.vhx"), before);
   }
@@ -282,16 +282,17 @@ TEST_F(RadioTempFiles, WriteRadioWithoutAnImageFileStartsNoTransfer) {
   ASSERT_TRUE(personality::personality_save(p, "RADIO.vhx"));
   fs::create_directory("TEMPWRT.MAX");
   shell::the_setup() = shell::SetupRecord{};
-  acceptance::LockStepRadios radios(pattern(160, 5));
+  test_support::LockStepRadios radios(pattern(160, 5));
 
   for (const char* model : {"m", "p", "s", "w"}) {
     SCOPED_TRACE(model);
-    WatchedConsole console;
-    console.press({keys::kEnter, platform::Key{17, 'w'}, keys::kEnter});  // Write radio, the file
+    HeadlessConsole console;
+    console.push_keys(
+        {keys::kEnter, platform::Key{17, 'w'}, keys::kEnter});  // Write radio, the file
     console.type(model);
-    console.press({keys::kEnter, keys::kEnter, platform::Key{45, 'x'}});  // the model, message
+    console.push_keys({keys::kEnter, keys::kEnter, platform::Key{45, 'x'}});  // the model, message
     ASSERT_EQ(shell::run_program(console), 0);
-    EXPECT_EQ(console.keys().pending(), 0u);
+    EXPECT_EQ(console.pending(), 0u);
     EXPECT_TRUE(console.showed("ERROR: Could not create binary file")) << console.last_screen();
     EXPECT_TRUE(fs::is_directory("TEMPWRT.MAX"));
   }

@@ -20,7 +20,7 @@
 namespace {
 
 using acceptance::ScratchDir;
-using acceptance::WatchedConsole;
+using platform::HeadlessConsole;
 namespace keys = platform::keys;
 namespace fs = std::filesystem;
 
@@ -226,8 +226,8 @@ TEST_P(BrokenResource, EndsOrRunsAsItsRowSays) {
   }
   shell::set_resource_fallback(false);
 
-  WatchedConsole console;
-  if (c.outcome == Outcome::runs) console.press({keys::kEnter, kExitKey});
+  HeadlessConsole console;
+  if (c.outcome == Outcome::runs) console.push_keys({keys::kEnter, kExitKey});
   testing::internal::CaptureStderr();
   int status = -1;
   try {
@@ -246,19 +246,19 @@ TEST_P(BrokenResource, EndsOrRunsAsItsRowSays) {
     case Outcome::runs:
       EXPECT_EQ(status, 0) << said;
       EXPECT_EQ(said, "");
-      EXPECT_EQ(console.keys().pending(), 0u);
+      EXPECT_EQ(console.pending(), 0u);
       break;
     case Outcome::ends_quietly:
       EXPECT_EQ(status, 0) << said;
       EXPECT_EQ(said, "");
-      EXPECT_TRUE(console.screens().empty()) << "no key is asked for";
+      EXPECT_TRUE(console.screens_at_waits().empty()) << "no key is asked for";
       break;
     case Outcome::refused_at_start:
     case Outcome::refused_after_setup_written:
       EXPECT_NE(status, 0);
       EXPECT_NE(said.find(c.named != nullptr ? c.named : c.file), std::string::npos) << said;
       for (const std::string& part : c.said) EXPECT_NE(said.find(part), std::string::npos) << said;
-      EXPECT_TRUE(console.screens().empty()) << "no key is asked for";
+      EXPECT_TRUE(console.screens_at_waits().empty()) << "no key is asked for";
       // One line, as a terminal program says things.
       EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
       break;
@@ -289,14 +289,15 @@ TEST_F(ResourceFiles, AHelpFileWithNoiseStillShowsHelp) {
   acceptance::write_bytes("varnholt.hlp",
                           help + "\n[noise]\n" + acceptance::random_bytes(20000, 8) + "\n");
   shell::set_resource_fallback(false);
-  WatchedConsole console;
-  console.press({keys::kEnter, keys::function_key(1), keys::kEsc, kExitKey});
+  HeadlessConsole console;
+  console.push_keys({keys::kEnter, keys::function_key(1), keys::kEsc, kExitKey});
   EXPECT_EQ(shell::run_program(console), 0);
-  EXPECT_EQ(console.keys().pending(), 0u);
+  EXPECT_EQ(console.pending(), 0u);
   // The wait after F1 shows the topic of the first menu entry.
-  ASSERT_GE(console.screens().size(), 3u);
-  EXPECT_NE(console.screens()[2].find("Choose a personality file"), std::string::npos)
-      << console.screens()[2];
+  ASSERT_GE(console.screens_at_waits().size(), 3u);
+  EXPECT_NE(console.screens_at_waits()[2].text().find("Choose a personality file"),
+            std::string::npos)
+      << console.screens_at_waits()[2].text();
   EXPECT_EQ(acceptance::file_bytes("varnholt.cfg").size(), 117u);
 }
 

@@ -17,7 +17,7 @@ namespace {
 
 using acceptance::file_bytes;
 using acceptance::ScratchDir;
-using acceptance::WatchedConsole;
+using platform::HeadlessConsole;
 namespace keys = platform::keys;
 namespace fs = std::filesystem;
 
@@ -91,10 +91,10 @@ TEST_F(SetupFile, EveryRecordFoundStartsTheProgramAndLeaves117Bytes) {
     shell::the_setup() = shell::SetupRecord{};
 
     // The version window's key, the setup screen opened and left with Esc, then Exit.
-    WatchedConsole console;
-    console.press({keys::kEnter, kSetupKey, keys::kEsc, kExitKey});
+    HeadlessConsole console;
+    console.push_keys({keys::kEnter, kSetupKey, keys::kEsc, kExitKey});
     ASSERT_EQ(shell::run_program(console), 0);
-    EXPECT_EQ(console.keys().pending(), 0u) << "the program left keys unread";
+    EXPECT_EQ(console.pending(), 0u) << "the program left keys unread";
     EXPECT_TRUE(console.showed("Setup")) << "the setup screen was shown";
 
     const std::string expected = c.record_used ? ended_fields(*c.file) : default_record();
@@ -118,12 +118,13 @@ TEST_F(SetupFile, TextsWithoutTheirNulShowOnlyTheirOwnField) {
       bytes[field.offset + i] = static_cast<char>('A' + (&field - kSetupFields));
   }
   acceptance::write_bytes("varnholt.cfg", bytes);
-  WatchedConsole console;
-  console.press({keys::kEnter, kSetupKey, keys::kEsc, kExitKey});
+  HeadlessConsole console;
+  console.push_keys({keys::kEnter, kSetupKey, keys::kEsc, kExitKey});
   ASSERT_EQ(shell::run_program(console), 0);
   // On the setup screen, the model name row holds ten A's and nothing of the band split.
   bool seen = false;
-  for (const std::string& screen : console.screens()) {
+  for (const platform::ScreenShot& shot : console.screens_at_waits()) {
+    const std::string screen = shot.text();
     const std::size_t at = screen.find("Model name  :");
     if (at == std::string::npos) continue;
     const std::string row = screen.substr(at, screen.find('\n', at) - at);
@@ -139,8 +140,8 @@ TEST_F(SetupFile, TextsWithoutTheirNulShowOnlyTheirOwnField) {
 // written over it at exit: the program says so on standard error and the directory is left.
 TEST_F(SetupFile, ADirectoryInItsPlaceGivesTheDefaultsAndAMessageAtExit) {
   fs::create_directory("varnholt.cfg");
-  WatchedConsole console;
-  console.press({keys::kEnter, kExitKey});
+  HeadlessConsole console;
+  console.push_keys({keys::kEnter, kExitKey});
   testing::internal::CaptureStderr();
   const int status = shell::run_program(console);
   const std::string said = testing::internal::GetCapturedStderr();

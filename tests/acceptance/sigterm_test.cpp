@@ -27,27 +27,19 @@ namespace fs = std::filesystem;
 
 constexpr char kFile[] = "EDIT.vhx";
 
-// A console whose keys never run out: End, Backspace, a letter, Done; the letter takes turns
-// between 'A' and '1', so the first label is "CHAN A" and "CHAN 1" by turns.
-class EndlessEditing final : public platform::Console {
- public:
-  void present() override {}
-  platform::InputEvent wait_event() override {
-    static const platform::Key kRound[] = {
-        keys::kEnd, keys::kBackspace, platform::Key{30, 'A'}, keys::function_key(10),
-        keys::kEnd, keys::kBackspace, platform::Key{2, '1'},  keys::function_key(10)};
-    const platform::Key key = kRound[next_++ % std::size(kRound)];
-    return platform::InputEvent{platform::InputEvent::Kind::key, key, {}};
-  }
-  bool key_ready() override { return false; }
-  platform::MouseState mouse_state() override { return {}; }
-  bool mouse_present() override { return false; }
-  void set_mouse_enabled(bool) override {}
-  int video_mode() override { return platform::kColourTextMode; }
-
- private:
-  std::size_t next_ = 0;
-};
+// Keys that never run out: End, Backspace, a letter, Done; the letter takes turns between 'A'
+// and '1', so the first label is "CHAN A" and "CHAN 1" by turns. Each is pushed as the editor
+// waits for it.
+void edit_endlessly(platform::HeadlessConsole& console) {
+  static const platform::Key kRound[] = {
+      keys::kEnd, keys::kBackspace, platform::Key{30, 'A'}, keys::function_key(10),
+      keys::kEnd, keys::kBackspace, platform::Key{2, '1'},  keys::function_key(10)};
+  std::size_t next = 0;
+  console.keep_screens(false);
+  console.on_wait = [&console, next]() mutable {
+    console.push_key(kRound[next++ % std::size(kRound)]);
+  };
+}
 
 class EditorUnderSigterm : public ::testing::Test {
  protected:
@@ -65,8 +57,8 @@ class EditorUnderSigterm : public ::testing::Test {
   }
 
   ScratchDir dir_;
-  acceptance::WatchedConsole quiet_;
-  acceptance::ProgramKit kit_;
+  platform::HeadlessConsole quiet_;
+  test_support::ShippedProgramKit kit_;
   std::string version_1_;
   std::string version_a_;
 };
@@ -84,8 +76,7 @@ TEST_F(EditorUnderSigterm, TheFileIsAlwaysOneWholeVersion) {
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-      EndlessEditing console;
-      platform::install_console(&console);
+      edit_endlessly(quiet_);
       for (;;) editing::edit_personality(kFile, personality::kBandSplitVhf);
     }
     std::this_thread::sleep_for(std::chrono::microseconds(wait_us(random)));

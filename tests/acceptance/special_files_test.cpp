@@ -23,7 +23,7 @@ namespace {
 
 using acceptance::check;
 using acceptance::ScratchDir;
-using acceptance::WatchedConsole;
+using platform::HeadlessConsole;
 namespace keys = platform::keys;
 
 constexpr unsigned kAlarmSeconds = 10;
@@ -36,8 +36,8 @@ struct PipeCase {
 };
 
 std::string start_and_exit() {
-  WatchedConsole console;
-  console.press({keys::kEnter, platform::Key{45, 'x'}});
+  HeadlessConsole console;
+  console.push_keys({keys::kEnter, platform::Key{45, 'x'}});
   testing::internal::CaptureStderr();
   const int status = shell::run_program(console);
   const std::string said = testing::internal::GetCapturedStderr();
@@ -61,11 +61,11 @@ std::string load_personality() {
 // The program run on the keys (after the version window's), then Exit; message boxes that come
 // on top are answered with Esc. The failed checks.
 std::string run_keys(std::initializer_list<platform::Key> pressed, const char* shown) {
-  acceptance::LockStepRadios radios(std::vector<std::uint8_t>(160, 0x5A));
-  WatchedConsole console;
-  console.press({keys::kEnter});
-  console.press(pressed);
-  console.press({platform::Key{45, 'x'}});
+  test_support::LockStepRadios radios(std::vector<std::uint8_t>(160, 0x5A));
+  HeadlessConsole console;
+  console.push_keys({keys::kEnter});
+  console.push_keys(pressed);
+  console.push_keys({platform::Key{45, 'x'}});
   console.answer_esc_when_done(4);
   const int status = shell::run_program(console);
   return check(status == 0, "status " + std::to_string(status)) +

@@ -21,9 +21,9 @@
 namespace {
 
 using acceptance::ScratchDir;
-using acceptance::WatchedConsole;
 using personality::ToneLookup;
 using personality::ToneTable;
+using platform::HeadlessConsole;
 namespace keys = platform::keys;
 namespace fs = std::filesystem;
 
@@ -197,15 +197,15 @@ TEST_F(ToneTableFile, ReadingARadioGoesOnWithEveryTable) {
     fs::remove("RADIO.vhx");
     if (c.file) acceptance::write_bytes("VARNHOLT.COD", *c.file);
     shell::the_setup() = shell::SetupRecord{};
-    acceptance::LockStepRadios radios(memory);
+    test_support::LockStepRadios radios(memory);
 
-    WatchedConsole console;
-    console.press({keys::kEnter, platform::Key{19, 'r'}});
+    HeadlessConsole console;
+    console.push_keys({keys::kEnter, platform::Key{19, 'r'}});
     console.type("RADIO");
-    console.press({keys::kEnter, platform::Key{25, 'p'}, keys::kEnter,  // name, model
-                   keys::kEnter,                                        // the start key
-                   keys::kEnter,                                        // " Routine complete"
-                   platform::Key{45, 'x'}});
+    console.push_keys({keys::kEnter, platform::Key{25, 'p'}, keys::kEnter,  // name, model
+                       keys::kEnter,                                        // the start key
+                       keys::kEnter,                                        // " Routine complete"
+                       platform::Key{45, 'x'}});
     ASSERT_EQ(shell::run_program(console), 0);
     EXPECT_EQ(radios.models(), "P");
     EXPECT_TRUE(console.showed("Routine complete")) << console.last_screen();
@@ -243,11 +243,11 @@ TEST_F(ToneTableFile, AHugeTableIsRefusedBeforeAnyTransfer) {
        {Command{"Read radio", {19, 'r'}}, Command{"Write radio", {17, 'w'}}}) {
     SCOPED_TRACE(command.name);
     shell::the_setup() = shell::SetupRecord{};
-    acceptance::LockStepRadios radios(std::vector<std::uint8_t>(160, 0x5A));
-    WatchedConsole console;
-    console.press({keys::kEnter, command.key, keys::kEnter, platform::Key{45, 'x'}});
+    test_support::LockStepRadios radios(std::vector<std::uint8_t>(160, 0x5A));
+    HeadlessConsole console;
+    console.push_keys({keys::kEnter, command.key, keys::kEnter, platform::Key{45, 'x'}});
     ASSERT_EQ(shell::run_program(console), 0);
-    EXPECT_EQ(console.keys().pending(), 0u) << console.last_screen();
+    EXPECT_EQ(console.pending(), 0u) << console.last_screen();
     EXPECT_TRUE(console.showed("ERROR: VARNHOLT.COD is too large")) << console.last_screen();
     EXPECT_EQ(radios.models(), "") << "a transfer was started";
     EXPECT_EQ(acceptance::file_bytes("TONED.vhx"), before);

@@ -35,7 +35,7 @@ namespace {
 using acceptance::check;
 using acceptance::file_bytes;
 using acceptance::ScratchDir;
-using acceptance::WatchedConsole;
+using platform::HeadlessConsole;
 namespace keys = platform::keys;
 namespace fs = std::filesystem;
 
@@ -65,21 +65,14 @@ std::vector<std::string> names_here() {
   return names;
 }
 
-// What an edit that cannot be saved must leave: runs the program, opens the file, changes its
-// first label, presses Done, takes the message's key, exits. Returns the failed checks.
-// `setup_written` tells whether the setup can still be written here.
-std::string edit_and_fail_to_save(bool setup_written) {
-  const std::string old_file = file_bytes(kFile);
-  const std::string old_setup = file_bytes("varnholt.cfg");
-  const std::vector<std::string> old_names = names_here();
+// Runs the program on the script; the failed checks of `after`, given what the run showed and
+// said and its status.
+std::string run_script(
+    const std::function<void(HeadlessConsole&)>& script,
+    const std::function<std::string(const HeadlessConsole&, const std::string&, int)>& after) {
   shell::the_setup() = shell::SetupRecord{};
-
-  WatchedConsole console;
-  console.press({keys::kEnter, platform::Key{18, 'e'}, keys::kEnter,  // version, Edit, the file
-                 keys::kEnd, keys::kBackspace,                        // "OLDLABE"
-                 keys::function_key(10),                              // Done
-                 keys::kEnter,                                        // the message's key
-                 platform::Key{45, 'x'}});
+  HeadlessConsole console;
+  script(console);
   testing::internal::CaptureStderr();
   int status = -1;
   try {
@@ -89,24 +82,44 @@ std::string edit_and_fail_to_save(bool setup_written) {
     return std::string("the program threw: ") + e.what() + "\n" + console.last_screen();
   }
   const std::string said = testing::internal::GetCapturedStderr();
+  return check(console.pending() == 0, "keys left unread:\n" + console.last_screen()) +
+         after(console, said, status);
+}
 
-  std::string failed;
-  failed += check(console.keys().pending() == 0, "keys left unread");
-  failed += check(console.showed("ERROR: Cannot write file"),
-                  "no \"ERROR: Cannot write file\":\n" + console.last_screen());
-  failed += check(file_bytes(kFile) == old_file, "the old personality file changed");
-  if (setup_written) {
-    failed += check(status == 0, "status " + std::to_string(status) + ", said: " + said);
-    failed += check(file_bytes("varnholt.cfg").size() == 117, "varnholt.cfg not 117 bytes");
-    failed += check(names_here() == old_names, "files came or went");
-  } else {
-    failed += check(status != 0, "status 0 although the setup was not written");
-    failed += check(said.find("varnholt.cfg") != std::string::npos,
-                    "no message naming varnholt.cfg on standard error: " + said);
-    failed += check(file_bytes("varnholt.cfg") == old_setup, "the old varnholt.cfg changed");
-    failed += check(names_here() == old_names, "files came or went (a temporary file left?)");
-  }
-  return failed;
+// What an edit that cannot be saved must leave: runs the program, opens the file, changes its
+// first label, presses Done, takes the message's key, exits. Returns the failed checks.
+// `setup_written` tells whether the setup can still be written here.
+std::string edit_and_fail_to_save(bool setup_written) {
+  const std::string old_file = file_bytes(kFile);
+  const std::string old_setup = file_bytes("varnholt.cfg");
+  const std::vector<std::string> old_names = names_here();
+  return run_script(
+      [](HeadlessConsole& console) {
+        console.push_keys({keys::kEnter, platform::Key{18, 'e'},
+                           keys::kEnter,                  // version, Edit, file
+                           keys::kEnd, keys::kBackspace,  // "OLDLABE"
+                           keys::function_key(10),        // Done
+                           keys::kEnter,                  // the message's key
+                           platform::Key{45, 'x'}});
+      },
+      [&](const HeadlessConsole& console, const std::string& said, int status) {
+        std::string failed;
+        failed += check(console.showed("ERROR: Cannot write file"),
+                        "no \"ERROR: Cannot write file\":\n" + console.last_screen());
+        failed += check(file_bytes(kFile) == old_file, "the old personality file changed");
+        if (setup_written) {
+          failed += check(status == 0, "status " + std::to_string(status) + ", said: " + said);
+          failed += check(file_bytes("varnholt.cfg").size() == 117, "varnholt.cfg not 117 bytes");
+          failed += check(names_here() == old_names, "files came or went");
+        } else {
+          failed += check(status != 0, "status 0 although the setup was not written");
+          failed += check(said.find("varnholt.cfg") != std::string::npos,
+                          "no message naming varnholt.cfg on standard error: " + said);
+          failed += check(file_bytes("varnholt.cfg") == old_setup, "the old varnholt.cfg changed");
+          failed += check(names_here() == old_names, "files came or went (a temporary file left?)");
+        }
+        return failed;
+      });
 }
 
 void expect_child_clean(const acceptance::ChildOutcome& outcome) {
@@ -165,39 +178,18 @@ acceptance::ChildOutcome with_file_size_limit(rlim_t bytes,
   });
 }
 
-// Runs the program on the script; the failed checks of `after`, given what the run showed and
-// said and its status.
-std::string run_script(
-    const std::function<void(WatchedConsole&)>& script,
-    const std::function<std::string(const WatchedConsole&, const std::string&, int)>& after) {
-  shell::the_setup() = shell::SetupRecord{};
-  WatchedConsole console;
-  script(console);
-  testing::internal::CaptureStderr();
-  int status = -1;
-  try {
-    status = shell::run_program(console);
-  } catch (const std::exception& e) {
-    (void)testing::internal::GetCapturedStderr();
-    return std::string("the program threw: ") + e.what() + "\n" + console.last_screen();
-  }
-  const std::string said = testing::internal::GetCapturedStderr();
-  return check(console.keys().pending() == 0, "keys left unread:\n" + console.last_screen()) +
-         after(console, said, status);
-}
-
 // A new personality whose file cannot be written: the message on Done, and no file at all (not
 // an empty or a short one).
 TEST_F(Unwritable, NewPersonalityThatCannotBeSavedLeavesNoFile) {
   expect_child_clean(with_file_size_limit(500, [] {
     return run_script(
-        [](WatchedConsole& console) {
-          console.press({keys::kEnter, platform::Key{49, 'n'}});
+        [](HeadlessConsole& console) {
+          console.push_keys({keys::kEnter, platform::Key{49, 'n'}});
           console.type("NEWONE");
-          console.press(
+          console.push_keys(
               {keys::kEnter, keys::function_key(10), keys::kEnter, platform::Key{45, 'x'}});
         },
-        [](const WatchedConsole& console, const std::string&, int status) {
+        [](const HeadlessConsole& console, const std::string&, int status) {
           return check(console.showed("ERROR: Cannot write file"),
                        "no message:\n" + console.last_screen()) +
                  check(!fs::exists("NEWONE.vhx"), "NEWONE.vhx was made") +
@@ -214,20 +206,20 @@ TEST_F(Unwritable, NewPersonalityThatCannotBeSavedLeavesNoFile) {
 // file is whole.
 TEST_F(Unwritable, ReadRadioIntoAFileThatCannotBeStoredSaysSo) {
   const std::string before = file_bytes(kFile);
-  acceptance::LockStepRadios radios(std::vector<std::uint8_t>(160, 0x5A));
+  test_support::LockStepRadios radios(std::vector<std::uint8_t>(160, 0x5A));
   expect_child_clean(with_file_size_limit(500, [&before] {
     return run_script(
-        [](WatchedConsole& console) {
-          console.press({keys::kEnter, platform::Key{19, 'r'}});
+        [](HeadlessConsole& console) {
+          console.push_keys({keys::kEnter, platform::Key{19, 'r'}});
           console.type("COUNTY");
-          console.press({keys::kEnter, platform::Key{21, 'y'}, platform::Key{25, 'p'},
-                         keys::kEnter,  // the model
-                         keys::kEnter,  // the start key
-                         keys::kEnter,  // " Routine complete"
-                         keys::kEnter,  // the message
-                         platform::Key{45, 'x'}});
+          console.push_keys({keys::kEnter, platform::Key{21, 'y'}, platform::Key{25, 'p'},
+                             keys::kEnter,  // the model
+                             keys::kEnter,  // the start key
+                             keys::kEnter,  // " Routine complete"
+                             keys::kEnter,  // the message
+                             platform::Key{45, 'x'}});
         },
-        [&before](const WatchedConsole& console, const std::string&, int) {
+        [&before](const HeadlessConsole& console, const std::string&, int) {
           return check(console.showed("ERROR: Cannot write file"),
                        "no message:\n" + console.last_screen()) +
                  check(file_bytes(kFile) == before, "the old file changed");
@@ -241,10 +233,10 @@ TEST_F(Unwritable, SetupThatCannotBeWrittenIsSaidOnStandardError) {
   const std::string before = file_bytes("varnholt.cfg");
   expect_child_clean(with_file_size_limit(100, [&before] {
     return run_script(
-        [](WatchedConsole& console) {
-          console.press({keys::kEnter, platform::Key{45, 'x'}});
+        [](HeadlessConsole& console) {
+          console.push_keys({keys::kEnter, platform::Key{45, 'x'}});
         },
-        [&before](const WatchedConsole&, const std::string& said, int status) {
+        [&before](const HeadlessConsole&, const std::string& said, int status) {
           return check(status != 0, "status 0") +
                  check(said.find("varnholt.cfg") != std::string::npos, "said: " + said) +
                  check(file_bytes("varnholt.cfg") == before, "the old varnholt.cfg changed");

@@ -68,20 +68,6 @@ double number_in(const char* text) {
   return std::strtod(text, nullptr);
 }
 
-std::vector<std::string> words_of(const std::string& text) {
-  std::vector<std::string> words;
-  std::istringstream in(text);
-  for (std::string word; in >> word;) words.push_back(word);
-  return words;
-}
-
-bool has_word(const std::vector<std::string>& words, const std::string& word) {
-  for (const std::string& w : words) {
-    if (w == word) return true;
-  }
-  return false;
-}
-
 // The whole main menu is up, nothing drawn over it.
 bool menu_is_up(const std::string& screen) {
   for (const char* line : {"║ Edit personality   ║", "║ Read radio         ║",

@@ -32,4 +32,8 @@ class ScreenCapture {
   std::vector<std::vector<ScreenCell>> rows_;
 };
 
+// The words of a text (split at blanks and line ends), and whether a word is among them.
+std::vector<std::string> words_of(const std::string& text);
+bool has_word(const std::vector<std::string>& words, const std::string& word);
+
 }  // namespace e2e

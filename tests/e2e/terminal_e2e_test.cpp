@@ -31,20 +31,6 @@ std::string utf8(char32_t c) {
   return text;
 }
 
-std::vector<std::string> words_of(const std::string& text) {
-  std::vector<std::string> words;
-  std::istringstream in(text);
-  for (std::string word; in >> word;) words.push_back(word);
-  return words;
-}
-
-bool has_word(const std::vector<std::string>& words, const std::string& word) {
-  for (const std::string& w : words) {
-    if (w == word) return true;
-  }
-  return false;
-}
-
 class TerminalE2e : public testing::Test {
  protected:
   void SetUp() override {

@@ -14,13 +14,14 @@
 #include "platform/keys.h"
 #include "report_fixture.h"
 #include "screen_watch.h"
-#include "temp_dir.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
-using editing_test::file_bytes;
 using editing_test::Snapshot;
 using platform::Key;
+using test_support::file_bytes;
 namespace keys = platform::keys;
 
 const Key kF10 = keys::function_key(10);
@@ -53,17 +54,14 @@ personality::Personality load(const char* path) {
 }
 
 std::string text_at(const Snapshot& s, int row, int col, int length) {
-  return s.rows[static_cast<std::size_t>(row)].substr(static_cast<std::size_t>(col),
-                                                      static_cast<std::size_t>(length));
+  return s.text_at(row, col, length);
 }
 
 // The cell of the form's current item in a snapshot.
 std::pair<int, int> current_item(const Snapshot& s) {
   for (int row = 0; row < 24; ++row)
     for (int col = 0; col < 80; ++col)
-      if (s.attributes[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)] ==
-          kCurrentAttr)
-        return {row, col};
+      if (s.attribute(row, col) == kCurrentAttr) return {row, col};
   return {-1, -1};
 }
 
@@ -89,7 +87,7 @@ class ChannelEditor : public ::testing::Test {
   // The form as it first showed.
   const Snapshot& first_screen() { return watch_.waits().front(); }
 
-  editing_test::TempWorkingDir dir_;
+  test_support::ScratchDir dir_;
   editing_test::ScreenWatch watch_;
   editing_test::KitSession session_;
 };
@@ -114,8 +112,7 @@ TEST_F(ChannelEditor, ANewNameShowsTheDefaultsAndExitLeavesNoFile) {
   EXPECT_EQ(text_at(s, 1, 52, 13), personality::kBandSplitVhf);
   const int help_length = static_cast<int>(std::strlen(editing::kEditorHelpLine));
   EXPECT_EQ(text_at(s, 24, 0, help_length), editing::kEditorHelpLine);
-  for (int col = 0; col < help_length; ++col)
-    EXPECT_EQ(s.attributes[24][static_cast<std::size_t>(col)], 30) << col;
+  for (int col = 0; col < help_length; ++col) EXPECT_EQ(s.attribute(24, col), 30) << col;
   // The form opens on its first field.
   EXPECT_EQ(current_item(s), std::make_pair(kFirstChannelRow, kLabelCol));
 
@@ -157,7 +154,7 @@ TEST_F(ChannelEditor, AnOlderFileRewrittenOnDoneGetsTheDefaultsItLacked) {
   old[704] = 60;  // CCT
   old[707] = 1;   // Tx Lock
   std::memcpy(old.data() + 724, personality::kBandSplitUhf, 13);
-  editing_test::write_bytes("OLD.VHX", old);
+  test_support::write_bytes("OLD.VHX", old);
 
   press({kF10});
   edit("OLD.VHX", personality::kBandSplitVhf);
@@ -229,7 +226,7 @@ TEST_F(ChannelEditor, ARefusedFrequencyKeepsTheCursorInItsField) {
   // After the box, the cursor stood in the frequency field, on channel 1.
   bool checked = false;
   for (std::size_t i = 0; i + 1 < watch_.waits().size(); ++i) {
-    if (!watch_.waits()[i].shows_error_box()) continue;
+    if (!editing_test::shows_error_box(watch_.waits()[i])) continue;
     EXPECT_EQ(current_item(watch_.waits()[i + 1]), std::make_pair(kFirstChannelRow, kTxFreqCol));
     checked = true;
   }

@@ -6,11 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "editing/callbacks.h"
 #include "kit/kit.h"
-#include "kit/program_handles.h"
+#include "tests/support/program_kit.h"
 
 namespace editing_test {
+
+using test_support::KitResources;
 
 // How often the editor's "Program Radio" button reached the radio commands.
 inline int& write_pers_calls() {
@@ -43,42 +47,16 @@ inline constexpr kit::FunctionEntry kTestFunctions[] = {
     {nullptr, nullptr},
 };
 
-class KitSession {
- public:
-  KitSession() {
-    kit::vv_init();
-    kit::ProgramHandles& handles = kit::program_handles();
-    handles.help_file = kit::help_mf(VARNHOLT_RESOURCES "/varnholt.hlp", 0);
-    int lines = 0;
-    int width = 0;
-    if (kit::mf_size(VARNHOLT_RESOURCES "/varnholt.txt", &lines, &width)) {
-      handles.text_file = kit::mf_def(lines, width);
-      if (handles.text_file != nullptr)
-        kit::mf_rd(VARNHOLT_RESOURCES "/varnholt.txt", handles.text_file);
-    }
-    // Every choice list and help topic the library names must exist; callbacks and members are
-    // checked when a form is fetched.
-    kit::LoadCheck check;
-    check.text_file = handles.text_file;
-    check.help_file = handles.help_file;
-    handles.form_library = kit::dl_open(VARNHOLT_RESOURCES "/varnholt.vvd", &check);
-    handles.function_list = kTestFunctions;
-    write_pers_calls() = 0;
-  }
-  ~KitSession() {
-    kit::ProgramHandles& handles = kit::program_handles();
-    kit::dl_close(handles.form_library);
-    kit::mf_free(handles.text_file);
-    kit::vv_exit();  // frees the help file
-    handles = kit::ProgramHandles{};
-  }
-  KitSession(const KitSession&) = delete;
-  KitSession& operator=(const KitSession&) = delete;
+inline std::string resource_path(const char* name) {
+  return std::string(VARNHOLT_RESOURCES) + "/" + name;
+}
 
-  bool ready() const {
-    const kit::ProgramHandles& handles = kit::program_handles();
-    return handles.help_file != nullptr && handles.text_file != nullptr &&
-           handles.form_library != nullptr;
+// Every choice list and help topic the library names must exist; callbacks and members are
+// checked when a form is fetched.
+class KitSession : public test_support::ProgramKit {
+ public:
+  KitSession() : ProgramKit(KitResources{resource_path, kTestFunctions, nullptr, nullptr}) {
+    write_pers_calls() = 0;
   }
 };
 

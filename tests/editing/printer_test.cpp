@@ -7,13 +7,14 @@
 #include <filesystem>
 #include <string>
 
-#include "temp_dir.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
 using editing::PrinterTarget;
-using editing_test::file_bytes;
-using editing_test::TempWorkingDir;
+using test_support::file_bytes;
+using test_support::ScratchDir;
 
 TEST(PrinterDevice, DosPrinterNamesMapToTheLinuxPrinters) {
   struct Case {
@@ -51,7 +52,7 @@ TEST(PrinterTarget, OtherNamesAreFilesOfTheWorkingDirectoryOnly) {
 // A stand-in for the print spooler that keeps its arguments and the job it was fed.
 std::filesystem::path install_fake_lp(const std::filesystem::path& dir, int exit_status) {
   const std::filesystem::path lp = dir / "lp";
-  editing_test::write_bytes(lp,
+  test_support::write_bytes(lp,
                             "#!/bin/sh\n"
                             "here=$(dirname \"$0\")\n"
                             "echo \"$@\" > \"$here/args\"\n"
@@ -65,7 +66,7 @@ std::filesystem::path install_fake_lp(const std::filesystem::path& dir, int exit
 
 TEST(PrinterTarget, AMissingPrinterDeviceGoesToTheSpoolerWhenThereIsOne) {
   if (std::filesystem::exists("/dev/lp2")) GTEST_SKIP() << "this machine has /dev/lp2";
-  TempWorkingDir dir;
+  ScratchDir dir;
   std::filesystem::create_directory("bin");
   const auto lp = install_fake_lp(dir.path() / "bin", 0);
   const std::string search_path = "/nonexistent:" + (dir.path() / "bin").string();
@@ -80,7 +81,7 @@ TEST(PrinterTarget, AMissingPrinterDeviceGoesToTheSpoolerWhenThereIsOne) {
 }
 
 TEST(SendToPrinter, TheSpoolerGetsTheBytesAsRawText) {
-  TempWorkingDir dir;
+  ScratchDir dir;
   const auto lp = install_fake_lp(dir.path(), 0);
   const std::string job = std::string("\xB0\xB0\b\bHi\r\n\f", 9);
 
@@ -90,7 +91,7 @@ TEST(SendToPrinter, TheSpoolerGetsTheBytesAsRawText) {
 }
 
 TEST(SendToPrinter, ASpoolerThatRefusesTheJobIsAFailure) {
-  TempWorkingDir dir;
+  ScratchDir dir;
   const auto lp = install_fake_lp(dir.path(), 1);
   EXPECT_FALSE(editing::send_to_printer({PrinterTarget::Kind::spooler, lp.string()}, "page"));
   EXPECT_FALSE(editing::send_to_printer(
@@ -98,17 +99,17 @@ TEST(SendToPrinter, ASpoolerThatRefusesTheJobIsAFailure) {
 }
 
 TEST(SendToPrinter, AFileIsCreatedOrTruncated) {
-  TempWorkingDir dir;
-  editing_test::write_bytes("out.prn", std::string(5000, 'x'));
+  ScratchDir dir;
+  test_support::write_bytes("out.prn", std::string(5000, 'x'));
   EXPECT_TRUE(editing::send_to_printer({PrinterTarget::Kind::file, "out.prn"}, "page\f"));
   EXPECT_EQ(file_bytes("out.prn"), "page\f");
 }
 
 // A named pipe put where the printer device should be: refused at once, never waited on.
 TEST(SendToPrinter, OnlyACharacterDeviceIsAPrinter) {
-  TempWorkingDir dir;
+  ScratchDir dir;
   ASSERT_EQ(::mkfifo("lp7", 0644), 0);
-  editing_test::write_bytes("lp8", "a file");
+  test_support::write_bytes("lp8", "a file");
   ::alarm(10);
   EXPECT_FALSE(editing::send_to_printer({PrinterTarget::Kind::device, "lp7"}, "page"));
   EXPECT_FALSE(editing::send_to_printer({PrinterTarget::Kind::device, "lp8"}, "page"));
@@ -118,7 +119,7 @@ TEST(SendToPrinter, OnlyACharacterDeviceIsAPrinter) {
 }
 
 TEST(SendToPrinter, AMissingDeviceIsNeverCreated) {
-  TempWorkingDir dir;
+  ScratchDir dir;
   EXPECT_FALSE(editing::send_to_printer({PrinterTarget::Kind::device, "lp9"}, "page"));
   EXPECT_FALSE(std::filesystem::exists("lp9"));
 }

@@ -11,13 +11,14 @@
 #include "personality/text_field.h"
 #include "report_fixture.h"
 #include "screen_watch.h"
-#include "temp_dir.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
-using editing_test::file_bytes;
 using editing_test::ScreenWatch;
-using editing_test::TempWorkingDir;
+using test_support::file_bytes;
+using test_support::ScratchDir;
 
 std::string golden_report() {
   return file_bytes(EDITING_GOLDEN "/fixture_report.prn");
@@ -92,7 +93,7 @@ TEST(PersonalityReport, AFieldWithoutItsNulPrintsNoMoreThanItsWidth) {
 
 class PrintCommand : public ::testing::Test {
  protected:
-  TempWorkingDir dir_;
+  ScratchDir dir_;
   ScreenWatch watch_;
 };
 
@@ -114,7 +115,7 @@ TEST_F(PrintCommand, AnOldFilePrintsTheOptionDefaultsForWhatItLacks) {
   old[704] = 20;  // CCT 20 s
   old[706] = 1;   // Tx Hang
   std::memcpy(old.data() + 724, "136 - 174 Mhz", 13);
-  editing_test::write_bytes("OLD.VHX", old);
+  test_support::write_bytes("OLD.VHX", old);
 
   // Whatever options memory held before must not reach the page.
   personality::Personality& p = personality::the_personality();

@@ -8,7 +8,8 @@
 #include "kit/library.h"
 #include "kit_session.h"
 #include "personality/personality.h"
-#include "temp_dir.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -46,9 +47,9 @@ std::vector<std::string> section_of(const std::vector<std::string>& lines,
 }
 
 TEST(ToneChoices, AreTheLinesOfTheToneCodeTableInItsOrder) {
-  const auto table = lines_of(editing_test::file_bytes(VARNHOLT_RESOURCES "/VARNHOLT.COD"));
+  const auto table = lines_of(test_support::file_bytes(VARNHOLT_RESOURCES "/VARNHOLT.COD"));
   const auto choices =
-      section_of(lines_of(editing_test::file_bytes(VARNHOLT_RESOURCES "/varnholt.txt")), "tones");
+      section_of(lines_of(test_support::file_bytes(VARNHOLT_RESOURCES "/varnholt.txt")), "tones");
   ASSERT_FALSE(table.empty());
   EXPECT_EQ(choices, table);
   // Code 0 is the fallback of every text the table lacks, so "no tone" must come first; every

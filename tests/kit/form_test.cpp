@@ -85,7 +85,7 @@ TEST_F(FormTest, TheFormShowsTheRecordAndTheCursorStandsInTheTextField) {
   tabs(7);  // rows[1].name
   console.push_key(keys::kEsc);
   EXPECT_EQ(run(), kit::kAbandoned);
-  const kit_test::ScreenLog::Shot& first = log.shots.front();
+  const platform::ScreenShot& first = console.screens_at_waits().front();
   EXPECT_EQ(first.rows[kFormRow + 1].substr(kFormCol + 8, 13), "ALTRNATE LPT1");
   EXPECT_EQ(first.rows[kFormRow + 2].substr(kFormCol + 8, 15), "M  EEPROM radio");
   EXPECT_EQ(first.rows[kFormRow + 3].substr(kFormCol + 10, 3), "ON ");
@@ -94,7 +94,7 @@ TEST_F(FormTest, TheFormShowsTheRecordAndTheCursorStandsInTheTextField) {
   EXPECT_EQ(first.rows[kFormRow + 6].substr(kFormCol + 23, 1), " ");
   // The form opens on its first field, a choice: no text cursor.
   EXPECT_FALSE(first.cursor.visible);
-  const kit_test::ScreenLog::Shot& in_name = log.shots.back();
+  const platform::ScreenShot& in_name = console.screens_at_waits().back();
   EXPECT_EQ(in_name.cursor, (platform::Cursor{kFormRow + 6, kFormCol + 2, true}));
   EXPECT_EQ(in_name.rows[kFormRow + 6].substr(kFormCol + 2, 8), "CHAN 2  ");
 }
@@ -111,14 +111,14 @@ TEST_F(FormTest, ARefusingCheckShowsItsMessageOnceAndKeepsTheCursor) {
 
   EXPECT_EQ(run(), kit::kAccepted);
   EXPECT_EQ(calls().name_checks, 2);
-  EXPECT_EQ(log.count_showing("ERROR: Bad name"), 1);
-  for (const kit_test::ScreenLog::Shot& shot : log.shots) {
+  EXPECT_EQ(console.waits_showing("ERROR: Bad name"), 1);
+  for (const platform::ScreenShot& shot : console.screens_at_waits()) {
     // No text cursor blinks in the message box; back in the field it shows again.
     if (shot.shows("ERROR: Bad name")) {
       EXPECT_FALSE(shot.cursor.visible);
     }
   }
-  EXPECT_TRUE(log.shots.back().cursor.visible);
+  EXPECT_TRUE(console.screens_at_waits().back().cursor.visible);
   EXPECT_STREQ(record.rows[0].name, "badX");
   // Done ran the current field's check too: name, name, then freq.
   EXPECT_EQ(calls().checked_texts, (std::vector<std::string>{"bad", "badX", ""}));
@@ -204,11 +204,11 @@ TEST_F(FormTest, TheScreenUnderTheFormComesBack) {
     platform::video_memory().put(10, col,
                                  platform::Cell{static_cast<std::uint8_t>('a' + col % 26), 0x47});
   }
-  const std::vector<platform::Cell> before = kit_test::screen_cells();
+  const std::vector<platform::Cell> before = platform::HeadlessConsole::screen_now().cells;
   console.push_key(keys::kEsc);
   run();
-  EXPECT_EQ(kit_test::screen_cells(), before);
-  EXPECT_TRUE(log.shots.front().shows("Record"));
+  EXPECT_EQ(platform::HeadlessConsole::screen_now().cells, before);
+  EXPECT_TRUE(console.screens_at_waits().front().shows("Record"));
 }
 
 TEST_F(FormTest, WithoutMemoryForTheSaveAreaTheFormEndsAbandoned) {
@@ -279,8 +279,8 @@ TEST_F(FormTest, F1ShowsTheTopicOfTheCurrentField) {
   console.push_key(keys::kEnter);
   console.push_key(keys::kEsc);
   EXPECT_EQ(run(), kit::kAbandoned);
-  EXPECT_EQ(log.count_showing("The port the radio cable is on."), 1);
-  EXPECT_EQ(log.count_showing("A name of up to 8 capitals."), 1);
+  EXPECT_EQ(console.waits_showing("The port the radio cable is on."), 1);
+  EXPECT_EQ(console.waits_showing("A name of up to 8 capitals."), 1);
 }
 
 TEST_F(FormTest, KeyBindingsRunTheirCallbacks) {
@@ -301,7 +301,7 @@ TEST_F(FormTest, ANumberOutOfRangeIsRefused) {
   console.push_key(keys::kBackspace);
   console.push_key(keys::function_key(10));
   EXPECT_EQ(run(), kit::kAccepted);
-  EXPECT_EQ(log.count_showing("ERROR: Enter a number from -32768 to 32767"), 1);
+  EXPECT_EQ(console.waits_showing("ERROR: Enter a number from -32768 to 32767"), 1);
   EXPECT_EQ(record.cct[0] | (record.cct[1] << 8), 9999);
 }
 
@@ -349,14 +349,14 @@ TEST_F(PopupTest, SpacePopsTheListUp) {
     EXPECT_STREQ(record.model, c.model) << c.what;
   }
   // While it is up, the list shows every item under the field.
-  log.shots.clear();
+  console.forget_screens();
   console.push_key(keys::kSpace);
   console.push_key(keys::kEsc);
   console.push_key(keys::kEsc);
   run_popup();
-  ASSERT_EQ(log.shots.size(), 3u);
-  EXPECT_EQ(log.shots[1].rows[4].substr(2, 15), "M  EEPROM radio");
-  EXPECT_EQ(log.shots[1].rows[7].substr(2, 21), "W  S radio, W variant");
+  ASSERT_EQ(console.screens_at_waits().size(), 3u);
+  EXPECT_EQ(console.screens_at_waits()[1].rows[4].substr(2, 15), "M  EEPROM radio");
+  EXPECT_EQ(console.screens_at_waits()[1].rows[7].substr(2, 21), "W  S radio, W variant");
 }
 
 TEST_F(PopupTest, AClickChoosesFromTheList) {
@@ -383,11 +383,11 @@ TEST_F(FormTest, ATextThatFitsItsFieldIsShownWhole) {
       {"abcdefg", "abcde", 26},  // what a full field does not take changes nothing
   };
   for (const Case& c : cases) {
-    log.shots.clear();
+    console.forget_screens();
     console.type(c.typed);
     console.push_key(keys::kEsc);
     EXPECT_EQ(run("note"), kit::kAbandoned);
-    const kit_test::ScreenLog::Shot& typed = log.shots.back();
+    const platform::ScreenShot& typed = console.screens_at_waits().back();
     EXPECT_EQ(typed.rows[11].substr(22, 5), c.shown) << c.typed;
     EXPECT_EQ(typed.cursor, (platform::Cursor{11, c.cursor_col, true})) << c.typed;
   }
@@ -425,10 +425,10 @@ TEST_F(FormTest, OnAMonochromeScreenTheCurrentItemStandsOut) {
   };
   for (const Case& c : cases) {
     console.set_video_mode(c.video_mode);
-    log.shots.clear();
+    console.forget_screens();
     console.push_key(keys::kEsc);
     EXPECT_EQ(run(), kit::kAbandoned);
-    const kit_test::ScreenLog::Shot& shot = log.shots.front();
+    const platform::ScreenShot& shot = console.screens_at_waits().front();
     EXPECT_EQ(shot.attribute(kFormRow + 1, kFormCol + 8), c.current) << c.video_mode;  // port
     EXPECT_EQ(shot.attribute(kFormRow + 2, kFormCol + 8), c.field) << c.video_mode;    // model
     EXPECT_EQ(shot.attribute(kFormRow + 8, kFormCol + 3), c.button) << c.video_mode;   // Save

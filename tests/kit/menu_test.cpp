@@ -101,10 +101,10 @@ TEST_F(MenuTest, OnAMonochromeScreenTheHotLettersShow) {
   };
   for (const Case& c : cases) {
     console.set_video_mode(c.video_mode);
-    log.shots.clear();
+    console.forget_screens();
     console.type("q");
     run();
-    const kit_test::ScreenLog::Shot& shot = log.shots.front();
+    const platform::ScreenShot& shot = console.screens_at_waits().front();
     EXPECT_EQ(shot.attribute(kCountRow - 1, kEntryCol), c.current) << c.video_mode;  // Edit
     EXPECT_EQ(shot.attribute(kCountRow, kEntryCol - 1), c.hot) << c.video_mode;      // C
     EXPECT_EQ(shot.attribute(kCountRow, kEntryCol), c.entry) << c.video_mode;        // o
@@ -123,7 +123,7 @@ TEST_F(MenuTest, MovingTheMouseOverAnEntryHighlightsIt) {
 TEST_F(MenuTest, TheHighlightAndHotLettersShow) {
   console.type("q");
   run();
-  const kit_test::ScreenLog::Shot& shot = log.shots.front();
+  const platform::ScreenShot& shot = console.screens_at_waits().front();
   EXPECT_NE(shot.rows[2].find("Test"), std::string::npos);
   EXPECT_EQ(shot.rows[3].substr(32, 11), "Edit record");
   EXPECT_EQ(shot.rows[6].substr(32, 4), "Quit");
@@ -132,11 +132,12 @@ TEST_F(MenuTest, TheHighlightAndHotLettersShow) {
 TEST_F(MenuTest, TheMenuIsDrawnAgainOverWhatACallbackLeft) {
   console.type("v");  // show_version clears the whole screen
   console.type("q");
-  const std::vector<platform::Cell> before = kit_test::screen_cells();
+  const std::vector<platform::Cell> before = platform::HeadlessConsole::screen_now().cells;
   EXPECT_EQ(run(), kit::kEndMenu);
   EXPECT_EQ(calls().version_calls, 1);
-  EXPECT_TRUE(log.shots.back().shows("Edit record"));
-  EXPECT_EQ(kit_test::screen_cells(), before);  // and the screen under it comes back at the end
+  EXPECT_TRUE(console.screens_at_waits().back().shows("Edit record"));
+  EXPECT_EQ(platform::HeadlessConsole::screen_now().cells,
+            before);  // and the screen under it comes back at the end
 }
 
 TEST_F(MenuTest, AnEntryOpensItsFormWithTheBoundDataArea) {
@@ -146,8 +147,8 @@ TEST_F(MenuTest, AnEntryOpensItsFormWithTheBoundDataArea) {
   console.type("q");
   EXPECT_EQ(run(), kit::kEndMenu);
   EXPECT_STREQ(record.port_name, "STANDARD LPT2");
-  EXPECT_TRUE(log.shots.back().shows("Edit record"));
-  EXPECT_FALSE(log.shots.back().shows("Record"));
+  EXPECT_TRUE(console.screens_at_waits().back().shows("Edit record"));
+  EXPECT_FALSE(console.screens_at_waits().back().shows("Record"));
 }
 
 TEST_F(MenuTest, F1ShowsTheHelpOfTheHighlightedEntry) {
@@ -158,8 +159,8 @@ TEST_F(MenuTest, F1ShowsTheHelpOfTheHighlightedEntry) {
   console.push_key(keys::kEnter);
   console.type("q");
   EXPECT_EQ(run(), kit::kEndMenu);
-  EXPECT_EQ(log.count_showing("Edits the record."), 1);
-  EXPECT_EQ(log.count_showing("The main menu."), 1);
+  EXPECT_EQ(console.waits_showing("Edits the record."), 1);
+  EXPECT_EQ(console.waits_showing("The main menu."), 1);
   EXPECT_EQ(calls().count_calls, 0);
 }
 

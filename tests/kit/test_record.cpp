@@ -87,50 +87,6 @@ Calls& calls() {
   return state;
 }
 
-ScreenLog::ScreenLog(platform::HeadlessConsole& script) : script_(script) {
-  platform::install_console(this);
-}
-
-ScreenLog::~ScreenLog() {
-  platform::install_console(&script_);
-}
-
-platform::InputEvent ScreenLog::wait_event() {
-  shots.push_back(Shot{screen_rows(), platform::video_memory().cursor(), screen_cells()});
-  return script_.wait_event();
-}
-
-bool ScreenLog::Shot::shows(const std::string& text) const {
-  for (const std::string& row : rows) {
-    if (row.find(text) != std::string::npos) return true;
-  }
-  return false;
-}
-
-int ScreenLog::count_showing(const std::string& text) const {
-  int count = 0;
-  for (const Shot& shot : shots) count += shot.shows(text) ? 1 : 0;
-  return count;
-}
-
-std::vector<std::string> screen_rows() {
-  std::vector<std::string> rows;
-  for (int row = 0; row < platform::kScreenRows; ++row) {
-    rows.push_back(platform::HeadlessConsole::row_text(row));
-  }
-  return rows;
-}
-
-std::vector<platform::Cell> screen_cells() {
-  std::vector<platform::Cell> cells;
-  for (int row = 0; row < platform::kScreenRows; ++row) {
-    for (int col = 0; col < platform::kScreenCols; ++col) {
-      cells.push_back(platform::video_memory().get(row, col));
-    }
-  }
-  return cells;
-}
-
 std::string data_path(const char* file) {
   return std::string(KIT_TEST_DATA) + "/" + file;
 }

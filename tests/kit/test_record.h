@@ -51,52 +51,12 @@ Calls& calls();
 
 std::string data_path(const char* file);
 
-// The screen as the user saw it each time the kit waited for input, in front of the headless
-// console that plays the script.
-class ScreenLog final : public platform::Console {
- public:
-  explicit ScreenLog(platform::HeadlessConsole& script);
-  ~ScreenLog() override;
-  ScreenLog(const ScreenLog&) = delete;
-  ScreenLog& operator=(const ScreenLog&) = delete;
-
-  struct Shot {
-    std::vector<std::string> rows;
-    platform::Cursor cursor;
-    std::vector<platform::Cell> cells;  // row by row
-    bool shows(const std::string& text) const;
-    std::uint8_t attribute(int row, int col) const {
-      return cells[static_cast<std::size_t>(row * platform::kScreenCols + col)].attribute;
-    }
-  };
-  std::vector<Shot> shots;
-  // How many of the shots show the text somewhere.
-  int count_showing(const std::string& text) const;
-
-  void present() override { script_.present(); }
-  platform::InputEvent wait_event() override;
-  bool key_ready() override { return script_.key_ready(); }
-  platform::MouseState mouse_state() override { return script_.mouse_state(); }
-  bool mouse_present() override { return script_.mouse_present(); }
-  void set_mouse_enabled(bool enabled) override { script_.set_mouse_enabled(enabled); }
-  int video_mode() override { return script_.video_mode(); }
-
- private:
-  platform::HeadlessConsole& script_;
-};
-
-// Every cell of the screen as text, row by row.
-std::vector<std::string> screen_rows();
-// The whole screen, characters and attributes.
-std::vector<platform::Cell> screen_cells();
-
 // The kit up on the headless console with the test help, text file and library.
 class KitFixture {
  public:
   KitFixture();
   ~KitFixture();
   platform::HeadlessConsole console;
-  ScreenLog log{console};
   kit::MemoryFile* help = nullptr;
   kit::MemoryFile* text = nullptr;
   kit::Library* library = nullptr;

@@ -11,7 +11,7 @@ namespace keys = platform::keys;
 class WindowTest : public ::testing::Test, public KitFixture {};
 
 TEST_F(WindowTest, AWindowShowsUntilAKeyOrAClick) {
-  const std::vector<platform::Cell> before = kit_test::screen_cells();
+  const std::vector<platform::Cell> before = platform::HeadlessConsole::screen_now().cells;
   kit::Window* window = kit::dl_wnget("version", kit_test::kFunctions, library);
   ASSERT_NE(window, nullptr) << kit::last_error();
   console.push_key(keys::kEnter);
@@ -21,11 +21,11 @@ TEST_F(WindowTest, AWindowShowsUntilAKeyOrAClick) {
   EXPECT_EQ(kit::wn_proc(window), 0);
   kit::wn_free(window);
 
-  ASSERT_EQ(log.shots.size(), 3u);
+  ASSERT_EQ(console.screens_at_waits().size(), 3u);
   // The screen block is drawn at (8, 20), its box glyphs back in code page 437.
-  EXPECT_EQ(log.shots[0].rows[9].substr(20, 16), "\xBA  Test kit 1.0 ");
-  EXPECT_EQ(static_cast<unsigned char>(log.shots[0].rows[8][20]), 0xC9);
-  EXPECT_EQ(kit_test::screen_cells(), before);
+  EXPECT_EQ(console.screens_at_waits()[0].rows[9].substr(20, 16), "\xBA  Test kit 1.0 ");
+  EXPECT_EQ(static_cast<unsigned char>(console.screens_at_waits()[0].rows[8][20]), 0xC9);
+  EXPECT_EQ(platform::HeadlessConsole::screen_now().cells, before);
 }
 
 TEST_F(WindowTest, HelpScrollsAndCloses) {
@@ -51,13 +51,13 @@ TEST_F(WindowTest, HelpScrollsAndCloses) {
   kit::fm_free(form);
   kit::dl_close(scrolled);
   // Shots: form, help top, after PgDn, after End, after Up, form again.
-  ASSERT_EQ(log.shots.size(), 6u);
-  EXPECT_TRUE(log.shots[1].shows("Help line 1 "));
-  EXPECT_FALSE(log.shots[1].shows("Help line 30"));
-  EXPECT_TRUE(log.shots[2].shows("Help line 19"));
-  EXPECT_TRUE(log.shots[3].shows("Help line 30"));
-  EXPECT_FALSE(log.shots[4].shows("Help line 30"));
-  EXPECT_FALSE(log.shots[5].shows("Help line"));
+  ASSERT_EQ(console.screens_at_waits().size(), 6u);
+  EXPECT_TRUE(console.screens_at_waits()[1].shows("Help line 1 "));
+  EXPECT_FALSE(console.screens_at_waits()[1].shows("Help line 30"));
+  EXPECT_TRUE(console.screens_at_waits()[2].shows("Help line 19"));
+  EXPECT_TRUE(console.screens_at_waits()[3].shows("Help line 30"));
+  EXPECT_FALSE(console.screens_at_waits()[4].shows("Help line 30"));
+  EXPECT_FALSE(console.screens_at_waits()[5].shows("Help line"));
 }
 
 TEST(Mouse, PointerStateAndMouseSupport) {

@@ -13,15 +13,16 @@
 #include <string>
 #include <vector>
 
-#include "tests/personality/scratch_dir.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using personality::NewFile;
-using personality_test::read_bytes;
-using personality_test::ScratchDir;
-using personality_test::write_text;
+using test_support::file_bytes;
+using test_support::ScratchDir;
+using test_support::write_bytes;
 
 constexpr char kName[] = "FILE";
 constexpr char kVictim[] = "victim";
@@ -51,7 +52,7 @@ void put(Standing standing) {
     case Standing::nothing:
       break;
     case Standing::old_file:
-      write_text(kName, "OLD");
+      write_bytes(kName, "OLD");
       break;
     case Standing::link_to_victim:
       fs::create_symlink(kVictim, kName);
@@ -68,10 +69,6 @@ void put(Standing standing) {
   }
 }
 
-std::string text_of(const char* name) {
-  const std::vector<std::uint8_t> bytes = read_bytes(name);
-  return std::string(bytes.begin(), bytes.end());
-}
 
 std::vector<std::string> sorted(std::vector<std::string> names) {
   std::sort(names.begin(), names.end());
@@ -87,7 +84,7 @@ TEST(SafeFile, WhatStandsAtTheNameDecidesAndNothingIsWrittenThroughIt) {
     for (int way = 0; way < 3; ++way) {
       SCOPED_TRACE(way == 0 ? "replace" : way == 1 ? "create new" : "append");
       ScratchDir dir;
-      write_text(kVictim, "VICTIM");
+      write_bytes(kVictim, "VICTIM");
       put(c.standing);
       const std::vector<std::string> before = sorted(dir.entries());
       bool wrote = false;
@@ -102,12 +99,12 @@ TEST(SafeFile, WhatStandsAtTheNameDecidesAndNothingIsWrittenThroughIt) {
         wrote = personality::append_to_file(kName, kNew);
         EXPECT_EQ(wrote, c.appended);
       }
-      EXPECT_EQ(text_of(kVictim), "VICTIM");
+      EXPECT_EQ(file_bytes(kVictim), "VICTIM");
       if (wrote) {
         EXPECT_FALSE(fs::is_symlink(kName));
-        EXPECT_EQ(text_of(kName), way == 2 ? c.after_append : "NEW");
+        EXPECT_EQ(file_bytes(kName), way == 2 ? c.after_append : "NEW");
       } else if (c.standing == Standing::old_file) {
-        EXPECT_EQ(text_of(kName), "OLD");
+        EXPECT_EQ(file_bytes(kName), "OLD");
       }
       // No temporary file is left; only the name itself may have come.
       std::vector<std::string> expected = before;
@@ -120,7 +117,7 @@ TEST(SafeFile, WhatStandsAtTheNameDecidesAndNothingIsWrittenThroughIt) {
 
 TEST(SafeFile, AReplacedFileKeepsItsPermissions) {
   ScratchDir dir;
-  write_text(kName, "OLD");
+  write_bytes(kName, "OLD");
   ASSERT_EQ(::chmod(kName, 0640), 0);
   ASSERT_TRUE(personality::replace_file(kName, kNew));
   EXPECT_EQ(fs::status(kName).permissions(),

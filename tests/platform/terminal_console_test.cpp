@@ -11,6 +11,7 @@
 #include <csignal>
 #include <string>
 
+#include "ncurses_cells.h"
 #include "platform/video_cells.h"
 
 namespace platform {
@@ -101,18 +102,29 @@ TEST_F(TerminalConsoleTest, SendsOnlyTheCellsThatChanged) {
   const std::string start = terminal_.output();
   EXPECT_NE(start.find("\x1b[?1003h"), std::string::npos) << "any-motion mouse reporting on";
 
+  // ncurses would drop cells the terminal already shows, so what reaches ncurses is counted too.
+  long cells = cells_sent_to_ncurses();
+  auto cells_sent = [&cells] {
+    const long now = cells_sent_to_ncurses();
+    const long sent = now - cells;
+    cells = now;
+    return sent;
+  };
   console->present();
   EXPECT_EQ(terminal_.output(), "") << "nothing changed, nothing sent";
+  EXPECT_EQ(cells_sent(), 0);
 
   video_memory().put(10, 40, Cell{219, 0x4F});
   console->present();
   const std::string one_cell = terminal_.output();
   EXPECT_NE(one_cell.find("\u2588"), std::string::npos) << "the full block arrives as U+2588";
   EXPECT_LT(one_cell.size(), 64u) << testing::PrintToString(one_cell);
+  EXPECT_EQ(cells_sent(), 1);
 
   video_memory().put(10, 40, Cell{219, 0x4F});
   console->present();
   EXPECT_EQ(terminal_.output(), "") << "writing the same cell again changes nothing";
+  EXPECT_EQ(cells_sent(), 0);
 }
 
 TEST_F(TerminalConsoleTest, KeysArriveAsScanCodesAndCharacters) {

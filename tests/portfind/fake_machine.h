@@ -1,11 +1,12 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include "tests/support/scratch_dir.h"
 
 namespace portfind {
 
@@ -13,14 +14,9 @@ namespace portfind {
 class FakeMachine : public testing::Test {
  protected:
   void SetUp() override {
-    root_ = std::filesystem::temp_directory_path() /
-            ("portfind_test_" + std::to_string(::getpid()) + "_" +
-             testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(root_);
     std::filesystem::create_directories(tty_root());
     std::filesystem::create_directories(parport_root());
   }
-  void TearDown() override { std::filesystem::remove_all(root_); }
 
   std::filesystem::path tty_root() const { return root_ / "class_tty"; }
   std::filesystem::path parport_root() const { return root_ / "parport"; }
@@ -43,7 +39,8 @@ class FakeMachine : public testing::Test {
   }
 
  private:
-  std::filesystem::path root_;
+  test_support::ScratchDir scratch_;
+  std::filesystem::path root_ = scratch_.path();
 };
 
 }  // namespace portfind

@@ -114,7 +114,7 @@ TEST_F(ClockedTransferTest, ShortWriteChecksTheFrameNumberInTheHead) {
     ClockedRadioPort port(
         ClockedRadio(FrameLength::short_frames, std::vector<std::uint8_t>(128), {c.head, true}));
     use(port);
-    radiolink_test::RecordingConsole fresh;
+    platform::HeadlessConsole fresh;
     fresh.push_keys({keys::kEnter, keys::kEnter});
 
     EXPECT_EQ(radiolink::clocked_write(1, FrameVariant::short_frames, options), c.result) << c.name;
@@ -151,7 +151,7 @@ TEST_F(ClockedTransferTest, AbandoningAtTheStartKeyClocksNothing) {
 
 TEST_F(ClockedTransferTest, SilentRadioEndsWithAMessageAndTheScreenRestored) {
   for (bool reading : {true, false}) {
-    radiolink_test::RecordingConsole fresh;
+    platform::HeadlessConsole fresh;
     radiolink_test::fill_screen_with_pattern();
     const auto before = radiolink_test::whole_screen();
     radiolink_test::write_file(options.write_image, radiolink_test::pattern_image(128));
@@ -184,7 +184,7 @@ TEST_F(ClockedTransferTest, ProgressRunsFromZeroTo96AndFillsTheBar) {
   for (const Variant& v : kVariants) {
     ClockedRadioPort port{ClockedRadio(v.frames, std::vector<std::uint8_t>(v.image_size))};
     use(port);
-    radiolink_test::RecordingConsole fresh;
+    platform::HeadlessConsole fresh;
     std::vector<int> percentages;
     bool bar_full_at_end = false;
     fresh.on_present = [&] {
@@ -225,7 +225,7 @@ TEST_F(ClockedTransferTest, WindowShowsTheInstructionsOfTheTransfer) {
     radiolink_test::write_file(options.write_image, radiolink_test::pattern_image(160));
     ClockedRadioPort port{ClockedRadio(FrameLength::long_frames, std::vector<std::uint8_t>(160))};
     use(port);
-    radiolink_test::RecordingConsole fresh;
+    platform::HeadlessConsole fresh;
     fresh.push_key(keys::kEsc);
     if (c.reading) {
       radiolink::clocked_read(1, c.variant, options);
@@ -233,11 +233,10 @@ TEST_F(ClockedTransferTest, WindowShowsTheInstructionsOfTheTransfer) {
       radiolink::clocked_write(1, c.variant, options);
     }
     ASSERT_EQ(fresh.screens_at_waits().size(), 1u);
-    const std::string& screen = fresh.screens_at_waits()[0];
+    const platform::ScreenShot& screen = fresh.screens_at_waits()[0];
     const std::string expected = c.line;
-    EXPECT_EQ(screen.substr(static_cast<std::size_t>(c.row * 80 + 24), expected.size()), expected)
-        << c.name;
-    EXPECT_EQ(screen.substr(17 * 80 + 34, 13), "  0% Complete");
+    EXPECT_EQ(screen.text_at(c.row, 24, static_cast<int>(expected.size())), expected) << c.name;
+    EXPECT_EQ(screen.text_at(17, 34, 13), "  0% Complete");
     EXPECT_EQ(HeadlessConsole::cell(5, 23).character, ' ') << "window gone after Esc";
   }
 }
@@ -246,7 +245,7 @@ TEST_F(ClockedTransferTest, OnlyTheLongFrameWriteLineEndsInAnInstructionBlank) {
   // The blank after "then" is the instruction's own (0x1F) for 'S', the window's (0x1E) for 'P'.
   for (FrameVariant variant : {FrameVariant::long_frames, FrameVariant::short_frames}) {
     radiolink_test::write_file(options.write_image, radiolink_test::pattern_image(160));
-    radiolink_test::RecordingConsole fresh;
+    platform::HeadlessConsole fresh;
     std::optional<std::uint8_t> attribute;
     fresh.on_present = [&] {
       if (!attribute) attribute = HeadlessConsole::cell(11, 24 + 25).attribute;
@@ -271,7 +270,7 @@ TEST_F(ClockedTransferTest, WriteRefusesAMissingOrShortTempFile) {
     }
     ClockedRadioPort port{ClockedRadio(FrameLength::long_frames, std::vector<std::uint8_t>(160))};
     use(port);
-    radiolink_test::RecordingConsole fresh;
+    platform::HeadlessConsole fresh;
     fresh.push_key(keys::kEnter);
     EXPECT_EQ(radiolink::clocked_write(1, FrameVariant::long_frames, options), 0) << c.name;
     EXPECT_TRUE(fresh.showed("ERROR: Cannot open temp file")) << c.name;
@@ -334,7 +333,7 @@ TEST_F(RealTimeRadioTest, PatientRadioRoundTripsEveryVariant) {
         ClockedRadio(v.frames, std::vector<std::uint8_t>(v.image_size)), 100'000.0, 0x378,
         sim::RadioPace::patient);
     use(writing);
-    radiolink_test::RecordingConsole fresh;
+    platform::HeadlessConsole fresh;
     fresh.push_keys({keys::kEnter, keys::kEnter, keys::kEnter, keys::kEnter});
     ASSERT_EQ(radiolink::clocked_write(1, v.variant, options), 1) << v.name;
     writing.stop();

@@ -152,7 +152,7 @@ TEST_F(EepromTransferTest, WriteRefusesAMissingOrShortTempFile) {
     }
     EepromRadioPort port{EepromChip(std::vector<std::uint8_t>(128))};
     use(port);
-    radiolink_test::RecordingConsole fresh;
+    platform::HeadlessConsole fresh;
     fresh.push_key(keys::kEnter);
     EXPECT_EQ(radiolink::eeprom_write(1, options), 0) << c.name;
     EXPECT_TRUE(fresh.showed("ERROR: Cannot open temp file")) << c.name;
@@ -183,7 +183,7 @@ TEST_F(EepromTransferTest, WriteProgramsEveryWordWhateverTheWriteCycle) {
     settings.write_cycle_ns = cycle_ms * 1'000'000;
     EepromRadioPort port{EepromChip(std::vector<std::uint8_t>(128), settings)};
     use(port);
-    radiolink_test::RecordingConsole fresh;
+    platform::HeadlessConsole fresh;
     fresh.push_keys({keys::kEnter, keys::kEnter});
 
     EXPECT_EQ(radiolink::eeprom_write(1, options), 1) << cycle_ms << " ms";
@@ -214,7 +214,7 @@ TEST_F(EepromTransferTest, VerifyCatchesWordsTheChipDidNotKeep) {
     radiolink_test::write_file(options.write_image, image);
     EepromRadioPort port{EepromChip(c.chip_before, c.settings)};
     use(port);
-    radiolink_test::RecordingConsole fresh;
+    platform::HeadlessConsole fresh;
     fresh.push_keys({keys::kEnter, keys::kEnter});
     EXPECT_EQ(radiolink::eeprom_write(1, options), 0) << c.name;
     EXPECT_TRUE(fresh.showed(" Radio Failed Verify")) << c.name;

@@ -10,11 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/headless_console.h"
 #include "platform/port_io.h"
 #include "radiolink/transfer_options.h"
-#include "recording_console.h"
 #include "screen/toolkit.h"
 #include "sim/simulated_port.h"
+#include "tests/support/scratch_dir.h"
 
 namespace radiolink_test {
 
@@ -57,23 +58,15 @@ inline void fill_screen_with_pattern() {
   }
 }
 
-// A scratch directory for the temp files, the recording console, and the port provider that
+// A scratch directory for the temp files, the headless console, and the port provider that
 // lends the test's simulated port (and notes what the transfer asked for).
 class TransferTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir = std::filesystem::path(::testing::TempDir()) /
-          (std::string("radiolink_") + info->test_suite_name() + "_" + info->name());
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
     options.read_image = dir / "TEMPRD.MAX";
     options.write_image = dir / "TEMPWRT.MAX";
   }
-  void TearDown() override {
-    platform::set_port_provider({});
-    std::filesystem::remove_all(dir);
-  }
+  void TearDown() override { platform::set_port_provider({}); }
 
   void use(platform::PortIo& port) {
     platform::set_port_provider([this, &port](const platform::PortRequest& request) {
@@ -82,9 +75,10 @@ class TransferTest : public ::testing::Test {
     });
   }
 
-  std::filesystem::path dir;
+  test_support::ScratchDir scratch;
+  std::filesystem::path dir = scratch.path();
   radiolink::TransferOptions options;
-  RecordingConsole console;
+  platform::HeadlessConsole console;
   std::vector<platform::PortRequest> requests;
 };
 

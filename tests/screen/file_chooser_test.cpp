@@ -13,6 +13,7 @@
 
 #include "platform/headless_console.h"
 #include "screen/toolkit.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -72,50 +73,8 @@ void fill_with_pattern() {
   }
 }
 
-// The headless console, with a look at the screen each time the program waits for a key and a
-// record of the mouse shutdown and restart.
-class RecordingConsole final : public platform::Console {
- public:
-  explicit RecordingConsole(HeadlessConsole& inner) : inner_(inner) {}
-  void present() override { inner_.present(); }
-  platform::InputEvent wait_event() override {
-    seen.push_back(whole_screen());
-    return inner_.wait_event();
-  }
-  bool key_ready() override { return inner_.key_ready(); }
-  platform::MouseState mouse_state() override { return inner_.mouse_state(); }
-  bool mouse_present() override { return inner_.mouse_present(); }
-  void set_mouse_enabled(bool enabled) override {
-    mouse_switches.push_back(enabled);
-    inner_.set_mouse_enabled(enabled);
-  }
-  int video_mode() override { return inner_.video_mode(); }
-
-  std::vector<Screen> seen;
-  std::vector<bool> mouse_switches;
-
- private:
-  HeadlessConsole& inner_;
-};
-
 class FileChooser : public ::testing::Test {
  protected:
-  void SetUp() override {
-    home_ = fs::current_path();
-    dir_ = fs::temp_directory_path() /
-           ("chooser_test_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    fs::current_path(dir_);
-    platform::install_console(&recorder);
-  }
-  void TearDown() override {
-    platform::install_console(&headless);
-    fs::current_path(home_);
-    fs::remove_all(dir_);
-  }
-
   static void make_files(std::initializer_list<std::string> names) {
     for (const std::string& name : names) std::ofstream(name) << "x";
   }
@@ -125,16 +84,13 @@ class FileChooser : public ::testing::Test {
     return screen::choose_file("*.vhx", path, path_size);
   }
 
-  // The screen as it was when the program read its last key.
-  const Screen& last_seen() const { return recorder.seen.back(); }
+  // The screen as it was when the program read its key number `wait`, and its last key.
+  Screen seen(std::size_t wait) const { return headless.screens_at_waits().at(wait).words(); }
+  Screen last_seen() const { return headless.screens_at_waits().back().words(); }
 
+  test_support::ScratchDir dir_;
   HeadlessConsole headless;
-  RecordingConsole recorder{headless};
   char path[64] = "untouched";
-
- private:
-  fs::path home_;
-  fs::path dir_;
 };
 
 Key letter(char c) {
@@ -156,13 +112,13 @@ TEST_F(FileChooser, NothingToListShowsTheMessageAndLeavesTheScreen) {
     for (const std::string& name : c.files) std::ofstream(name) << "x";
     fill_with_pattern();
     const Screen before = whole_screen();
-    recorder.seen.clear();
+    headless.forget_screens();
 
     EXPECT_EQ(choose({keys::kEnter}), screen::kChooseNoFiles);
 
     EXPECT_EQ(whole_screen(), before);
     EXPECT_EQ(headless.pending(), 0u);
-    ASSERT_EQ(recorder.seen.size(), 1u);  // the message box's key, nothing else
+    ASSERT_EQ(headless.screens_at_waits().size(), 1u);  // the message box's key, nothing else
     // " ERROR: No files found": 22 characters, a box of 6 rows by 25 columns at (9, 27).
     EXPECT_EQ(text_at(last_seen(), 10, 28, 22), " ERROR: No files found");
     EXPECT_EQ(attr_at(last_seen(), 10, 28), 79);
@@ -186,7 +142,7 @@ TEST_F(FileChooser, DrawsTheWindowInTheColoursOfTheVideoMode) {
     headless.set_video_mode(c.video_mode);
     fill_with_pattern();
     const Screen before = whole_screen();
-    recorder.seen.clear();
+    headless.forget_screens();
 
     EXPECT_EQ(choose({keys::kEsc}), screen::kChooseCancelled);
     EXPECT_EQ(screen::mono_display, c.video_mode == platform::kMonochromeTextMode ? 1 : 0);
@@ -228,15 +184,15 @@ TEST_F(FileChooser, ThirteenFilesPageDownToTheLastAlone) {
   }
   // The selection stands on the second row when the page turns.
   EXPECT_EQ(choose({keys::kDown, keys::kPgDn, keys::kEnter}), screen::kChooseChosen);
-  ASSERT_EQ(recorder.seen.size(), 3u);
+  ASSERT_EQ(headless.screens_at_waits().size(), 3u);
 
-  const Screen& first = recorder.seen[0];
+  const Screen& first = seen(0);
   EXPECT_EQ(list_row(first, 9), "F01");
   EXPECT_EQ(list_row(first, 20), "F12");
   EXPECT_EQ(char_at(first, 9, 45), ' ');
   EXPECT_EQ(char_at(first, 20, 45), 25);
 
-  const Screen& paged = recorder.seen[2];
+  const Screen& paged = seen(2);
   EXPECT_EQ(list_rows(paged), std::vector<std::string>{"F13"});
   EXPECT_EQ(selected_row(paged, 126), 9);
   EXPECT_EQ(char_at(paged, 9, 45), 24);
@@ -286,7 +242,7 @@ TEST_F(FileChooser, KeysMoveTopAndSelection) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     for (Key key : c.keys) headless.push_key(key);
-    recorder.seen.clear();
+    headless.forget_screens();
     EXPECT_EQ(choose({keys::kEnter}), screen::kChooseChosen);
     EXPECT_EQ(list_row(last_seen(), 9), c.top);
     EXPECT_EQ(path, std::string(c.selected) + ".vhx");
@@ -316,7 +272,7 @@ TEST_F(FileChooser, LetterKeyJumpsToTheFirstNameWithThatLetter) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     for (Key key : c.keys) headless.push_key(key);
-    recorder.seen.clear();
+    headless.forget_screens();
     EXPECT_EQ(choose({keys::kEnter}), screen::kChooseChosen);
     EXPECT_EQ(list_row(last_seen(), 9), c.top);
     EXPECT_EQ(std::string(path), c.chosen);
@@ -346,7 +302,7 @@ TEST_F(FileChooser, EndingKeysGiveTheirResultAndRestoreTheScreen) {
     SCOPED_TRACE(c.what);
     fill_with_pattern();
     const Screen before = whole_screen();
-    recorder.mouse_switches.clear();
+    headless.mouse_switches.clear();
     std::snprintf(path, sizeof(path), "untouched");
     for (Key key : c.keys) headless.push_key(key);
 
@@ -354,7 +310,7 @@ TEST_F(FileChooser, EndingKeysGiveTheirResultAndRestoreTheScreen) {
 
     EXPECT_EQ(whole_screen(), before);
     EXPECT_EQ(headless.pending(), 0u);
-    EXPECT_EQ(recorder.mouse_switches, (std::vector<bool>{false, true}));
+    EXPECT_EQ(headless.mouse_switches, (std::vector<bool>{false, true}));
     if (c.result == screen::kChooseChosen) {
       EXPECT_STREQ(path, c.keys.size() == 1 ? "ONE.vhx" : "TWO.vhx");
     } else {
@@ -388,12 +344,12 @@ TEST_F(FileChooser, SkipsWhatItCannotShowWhole) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path_size);
-    recorder.seen.clear();
+    headless.forget_screens();
     std::vector<char> small(c.path_size, '#');
     headless.push_key(keys::kEnd);
     headless.push_key(keys::kEnter);
     EXPECT_EQ(screen::choose_file("*.vhx", small.data(), small.size()), screen::kChooseChosen);
-    EXPECT_EQ(list_rows(recorder.seen[0]), c.listed);
+    EXPECT_EQ(list_rows(seen(0)), c.listed);
     EXPECT_EQ(std::string(small.data()), c.listed.back() + ".vhx");
   }
   // Nothing fits a path of 6: no files.

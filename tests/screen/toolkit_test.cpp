@@ -29,28 +29,13 @@ TEST(MessageBox, FilenameErrorBoxHasItsPlaceShadowAndPrompt) {
   HeadlessConsole console;
   fill_with_pattern();
   const auto before = whole_screen();
-  // Look at the screen while the box waits for its key.
-  struct Peek final : platform::Console {
-    HeadlessConsole& inner;
-    std::vector<std::uint16_t> seen;
-    explicit Peek(HeadlessConsole& c) : inner(c) {}
-    void present() override {}
-    platform::InputEvent wait_event() override {
-      seen = whole_screen();
-      return {platform::InputEvent::Kind::key, platform::keys::kEnter, {}};
-    }
-    bool key_ready() override { return true; }
-    platform::MouseState mouse_state() override { return {}; }
-    bool mouse_present() override { return false; }
-    void set_mouse_enabled(bool) override {}
-    int video_mode() override { return platform::kColourTextMode; }
-  } peek(console);
-  platform::install_console(&peek);
+  console.push_key(platform::keys::kEnter);
 
   screen::message_box("ERROR: Invalid characters in filename", screen::kErrorAttr, true);
-  platform::install_console(&console);
 
-  auto at = [&](int row, int col) { return peek.seen[static_cast<std::size_t>(row * 80 + col)]; };
+  // The screen while the box waited for its key.
+  const std::vector<std::uint16_t> seen = console.screens_at_waits().back().words();
+  auto at = [&](int row, int col) { return seen[static_cast<std::size_t>(row * 80 + col)]; };
   // 6 rows by 40 columns at (9, 19), double frame.
   EXPECT_EQ(at(9, 19) & 0xFF, 201);
   EXPECT_EQ(at(9, 58) & 0xFF, 187);

@@ -16,11 +16,12 @@
 #include "shell/main_program.h"
 #include "shell/sample_personalities.h"
 #include "shell/setup_record.h"
-#include "tests/shell/temp_dir.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
 using platform::HeadlessConsole;
+using test_support::ScratchDir;
 namespace keys = platform::keys;
 
 constexpr platform::Key kExit{45, 'x'};
@@ -62,7 +63,7 @@ class FileCommandTest : public ::testing::Test {
     return shell::run_program(console_);
   }
 
-  TempDir dir_;
+  ScratchDir dir_;
   HeadlessConsole console_;
 };
 

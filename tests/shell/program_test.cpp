@@ -13,11 +13,12 @@
 #include "shell/main_program.h"
 #include "shell/resources.h"
 #include "shell/setup_record.h"
-#include "tests/shell/temp_dir.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
 using platform::HeadlessConsole;
+using test_support::ScratchDir;
 namespace keys = platform::keys;
 
 std::vector<char> file_bytes(const char* path) {
@@ -41,7 +42,14 @@ class ProgramTest : public ::testing::Test {
     return shell::run_program(console_);
   }
 
-  TempDir dir_;
+  // The shipped help and text file in the working directory beside a library of the test's own.
+  static void use_library(const char* library) {
+    std::filesystem::copy_file(shell::resource_path("varnholt.hlp"), "varnholt.hlp");
+    std::filesystem::copy_file(shell::resource_path("varnholt.txt"), "varnholt.txt");
+    std::ofstream("varnholt.vvd") << library;
+  }
+
+  ScratchDir dir_;
   HeadlessConsole console_;
 };
 
@@ -60,28 +68,10 @@ TEST_F(ProgramTest, TheVersionWindowComesFirstThenTheMenu) {
   // Look at the screen at the first key wait.
   console_.push_key(keys::kEnter);
   console_.push_key(platform::Key{45, 'X'});
-  bool seen_version = false;
-  struct Watch final : platform::Console {
-    HeadlessConsole& inner;
-    bool& seen;
-    int waits = 0;
-    Watch(HeadlessConsole& c, bool& s) : inner(c), seen(s) {}
-    void present() override {}
-    platform::InputEvent wait_event() override {
-      std::string screen;
-      for (int row = 0; row < 25; ++row) screen += HeadlessConsole::row_text(row);
-      if (waits++ == 0)
-        seen = screen.find("VARNHOLT") != std::string::npos &&
-               screen.find("Brennick Inc.") != std::string::npos;
-      return inner.wait_event();
-    }
-    bool key_ready() override { return inner.key_ready(); }
-    platform::MouseState mouse_state() override { return inner.mouse_state(); }
-    bool mouse_present() override { return false; }
-    void set_mouse_enabled(bool) override {}
-    int video_mode() override { return platform::kColourTextMode; }
-  } watch(console_, seen_version);
-  EXPECT_EQ(shell::run_program(watch), 0);
+  EXPECT_EQ(shell::run_program(console_), 0);
+  ASSERT_FALSE(console_.screens_at_waits().empty());
+  const platform::ScreenShot& first = console_.screens_at_waits().front();
+  const bool seen_version = first.shows("VARNHOLT") && first.shows("Brennick Inc.");
   EXPECT_TRUE(seen_version);
 }
 
@@ -111,13 +101,8 @@ TEST_F(ProgramTest, SetupFromTheFileIsUsedAndWrittenBack) {
 }
 
 TEST_F(ProgramTest, LibraryWithoutMainEndsQuietlyWithTheSetupWritten) {
-  std::filesystem::copy_file(shell::resource_path("varnholt.hlp"), "varnholt.hlp");
-  std::filesystem::copy_file(shell::resource_path("varnholt.txt"), "varnholt.txt");
-  {
-    std::ofstream out("varnholt.vvd");
-    out << "[windows.version]\nat = [5, 5]\ntexts = [ { at = [0, 0], text = \"only a window\" } "
-           "]\n";
-  }
+  use_library(
+      "[windows.version]\nat = [5, 5]\ntexts = [ { at = [0, 0], text = \"only a window\" } ]\n");
   EXPECT_EQ(shell::run_program(console_), 0);  // no key is read
   EXPECT_EQ(file_bytes("varnholt.cfg").size(), 117u);
 }
@@ -131,13 +116,9 @@ TEST_F(ProgramTest, MissingHelpFileEndsWithAFailureAndWritesNothing) {
 }
 
 TEST_F(ProgramTest, BrokenLibraryIsReportedWithItsLine) {
-  std::filesystem::copy_file(shell::resource_path("varnholt.hlp"), "varnholt.hlp");
-  std::filesystem::copy_file(shell::resource_path("varnholt.txt"), "varnholt.txt");
-  {
-    std::ofstream out("varnholt.vvd");
-    out << "# a library naming a callback the program does not have\n"
-           "[menus.main]\nat = [5, 5]\nentries = [ { text = \"Fly\", call = \"fly_away\" } ]\n";
-  }
+  use_library(
+      "# a library naming a callback the program does not have\n"
+      "[menus.main]\nat = [5, 5]\nentries = [ { text = \"Fly\", call = \"fly_away\" } ]\n");
   testing::internal::CaptureStderr();
   EXPECT_NE(shell::run_program(console_), 0);
   const std::string said = testing::internal::GetCapturedStderr();

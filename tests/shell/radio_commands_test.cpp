@@ -26,11 +26,16 @@
 #include "shell/setup_record.h"
 #include "sim/eeprom_chip.h"
 #include "sim/simulated_port.h"
-#include "tests/shell/temp_dir.h"
+#include "tests/support/lock_step_radios.h"
+#include "tests/support/scratch_dir.h"
+#include "tests/support/shipped_program.h"
 
 namespace {
 
 using platform::HeadlessConsole;
+using test_support::LockStepRadios;
+using test_support::ScratchDir;
+using test_support::ShippedProgramKit;
 namespace keys = platform::keys;
 
 std::vector<char> file_bytes(const char* path) {
@@ -44,34 +49,6 @@ std::vector<std::uint8_t> pattern_image(std::size_t size) {
   return image;
 }
 
-// Every transfer gets a lock-step radio of the model it asks for, holding `image`; the models
-// asked for are noted.
-class SimulatedRadios {
- public:
-  explicit SimulatedRadios(std::vector<std::uint8_t> image) : image_(std::move(image)) {
-    platform::set_port_provider([this](const platform::PortRequest& request) {
-      models_ += request.model;
-      std::unique_ptr<platform::PortIo> port;
-      if (request.model == 'M') {
-        port = std::make_unique<sim::EepromRadioPort>(sim::EepromChip(image_),
-                                                      sim::Pacing::lock_step, request.base_address);
-      } else {
-        const auto frames =
-            request.model == 'S' ? sim::FrameLength::long_frames : sim::FrameLength::short_frames;
-        port = std::make_unique<sim::ClockedRadioPort>(sim::ClockedRadio(frames, image_),
-                                                       request.base_address);
-      }
-      return platform::PortOpening{std::move(port), {}};
-    });
-  }
-  ~SimulatedRadios() { platform::set_port_provider({}); }
-  const std::string& models() const { return models_; }
-
- private:
-  std::vector<std::uint8_t> image_;
-  std::string models_;
-};
-
 struct ReadCase {
   const char* keys;  // typed into "mob_port"
   personality::ImageModel codec;
@@ -82,10 +59,10 @@ class ReadRadio : public ::testing::TestWithParam<ReadCase> {};
 
 TEST_P(ReadRadio, TheModelLetterPicksTransferAndCodec) {
   const ReadCase& c = GetParam();
-  TempDir dir;
+  ScratchDir dir;
   shell::the_setup() = shell::SetupRecord{};
   const std::vector<std::uint8_t> image = pattern_image(personality::image_size(c.codec));
-  SimulatedRadios radios(image);
+  LockStepRadios radios(image);
 
   HeadlessConsole console;
   console.push_key(keys::kEnter);  // version window
@@ -119,35 +96,6 @@ INSTANTIATE_TEST_SUITE_P(Models, ReadRadio,
                                            ReadCase{"s", personality::ImageModel::S, 'S'},
                                            ReadCase{"w", personality::ImageModel::SW, 'S'}));
 
-// The kit as the program sets it up, for calling a command directly.
-class ProgramKit {
- public:
-  ProgramKit() {
-    kit::vv_init();
-    kit::ProgramHandles& handles = kit::program_handles();
-    handles.function_list = shell::function_list.data();
-    handles.help_file = kit::help_mf(shell::resource_path("varnholt.hlp").c_str(), 0);
-    const std::string text = shell::resource_path("varnholt.txt");
-    int lines = 0;
-    int width = 0;
-    kit::mf_size(text.c_str(), &lines, &width);
-    handles.text_file = kit::mf_def(lines, width);
-    kit::mf_rd(text.c_str(), handles.text_file);
-    const kit::LoadCheck check{handles.function_list, shell::program_data_types(),
-                               handles.text_file, handles.help_file};
-    handles.form_library = kit::dl_open(shell::resource_path("varnholt.vvd").c_str(), &check);
-  }
-  ~ProgramKit() {
-    kit::ProgramHandles& handles = kit::program_handles();
-    kit::dl_close(handles.form_library);
-    kit::mf_free(handles.text_file);
-    kit::vv_exit();
-    handles = kit::ProgramHandles{};
-  }
-  ProgramKit(const ProgramKit&) = delete;
-  ProgramKit& operator=(const ProgramKit&) = delete;
-};
-
 struct RowCase {
   char letter;
   bool help_line_rewritten;
@@ -157,11 +105,11 @@ class WritePers : public ::testing::TestWithParam<RowCase> {};
 
 TEST_P(WritePers, RowTwentyFourAfterAClockedWriteEvenWhenAbandoned) {
   const RowCase& c = GetParam();
-  TempDir dir;
+  ScratchDir dir;
   HeadlessConsole console;
-  ProgramKit program_kit;
+  ShippedProgramKit program_kit;
   ASSERT_NE(kit::program_handles().form_library, nullptr) << kit::last_error();
-  SimulatedRadios radios(pattern_image(160));
+  LockStepRadios radios(pattern_image(160));
   personality::personality_reset(personality::the_personality(), "ROW.vhx", "136 - 174 Mhz");
   screen::put_text("something else on the bottom row", 7, 24, 0);
 
@@ -183,9 +131,9 @@ INSTANTIATE_TEST_SUITE_P(Models, WritePers,
                                            RowCase{'s', true}, RowCase{'w', true}));
 
 TEST(ProgramFile, AFileThatVanishedIsRefusedWithNoTransfer) {
-  TempDir dir;
+  ScratchDir dir;
   HeadlessConsole console;
-  SimulatedRadios radios(pattern_image(128));
+  LockStepRadios radios(pattern_image(128));
   console.push_key(keys::kEnter);  // the message box
   const personality::ToneTable tones(shell::resource_path("VARNHOLT.COD"));
   radiolink::program_file("GONE.vhx", radiolink::RadioSetup{"STANDARD LPT1", &tones});
@@ -195,9 +143,9 @@ TEST(ProgramFile, AFileThatVanishedIsRefusedWithNoTransfer) {
 }
 
 TEST(ProgramFile, AnOldFileTakesTheDefaultOptionsNotWhatMemoryHeld) {
-  TempDir dir;
+  ScratchDir dir;
   HeadlessConsole console;
-  ProgramKit program_kit;
+  ShippedProgramKit program_kit;
   // A file of the oldest layout: channel records and a few options, no scan options, no Beep On.
   std::vector<char> old_file(738, '\0');
   std::memcpy(&old_file[11], "150.0000", 8);
@@ -227,83 +175,47 @@ TEST(ProgramFile, AnOldFileTakesTheDefaultOptionsNotWhatMemoryHeld) {
   EXPECT_EQ(console.pending(), 0u);
 }
 
-class PointerWatchingConsole final : public platform::Console {
- public:
-  PointerWatchingConsole() { platform::install_console(this); }
-  ~PointerWatchingConsole() override { platform::install_console(nullptr); }
-  std::deque<platform::Key> keys;
-  std::vector<bool> pointer_shown_at_waits;
-  void present() override {}
-  platform::InputEvent wait_event() override {
-    pointer_shown_at_waits.push_back(kit::mouse_shown());
-    if (keys.empty()) throw platform::ScriptExhausted();
-    const platform::Key key = keys.front();
-    keys.pop_front();
-    return {platform::InputEvent::Kind::key, key, {}};
-  }
-  bool key_ready() override { return !keys.empty(); }
-  platform::MouseState mouse_state() override { return {}; }
-  bool mouse_present() override { return false; }
-  void set_mouse_enabled(bool) override {}
-  int video_mode() override { return platform::kColourTextMode; }
-};
-
 TEST(ProgramFile, EncoderFailureHidesThePointerForModelMOnly) {
   for (char letter : {'m', 'p', 's'}) {
-    TempDir dir;
-    PointerWatchingConsole console;
-    ProgramKit program_kit;
+    ScratchDir dir;
+    HeadlessConsole console;
+    std::vector<bool> pointer_shown_at_waits;
+    console.on_wait = [&] { pointer_shown_at_waits.push_back(kit::mouse_shown()); };
+    ShippedProgramKit program_kit;
     ASSERT_NE(kit::program_handles().form_library, nullptr) << kit::last_error();
-    SimulatedRadios radios(pattern_image(160));
+    LockStepRadios radios(pattern_image(160));
     personality::Personality& p = personality::the_personality();
     personality::personality_reset(p, "ONE.vhx", "136 - 174 Mhz");
     ASSERT_TRUE(personality::personality_save(p, "ONE.vhx"));
     std::filesystem::create_directory("TEMPWRT.MAX");  // the encoder cannot create its file
-    console.keys = {*platform::key_for_character(letter), keys::kEnter, keys::kEnter};
+    console.push_keys({*platform::key_for_character(letter), keys::kEnter, keys::kEnter});
     const personality::ToneTable tones(shell::resource_path("VARNHOLT.COD"));
     radiolink::program_file("ONE.vhx", radiolink::RadioSetup{"STANDARD LPT1", &tones});
-    EXPECT_TRUE(console.keys.empty()) << letter;
+    EXPECT_EQ(console.pending(), 0u) << letter;
     EXPECT_EQ(radios.models(), "") << "no transfer";
-    ASSERT_FALSE(console.pointer_shown_at_waits.empty());
-    EXPECT_EQ(console.pointer_shown_at_waits.back(), letter != 'm') << letter;
+    ASSERT_FALSE(pointer_shown_at_waits.empty());
+    EXPECT_EQ(pointer_shown_at_waits.back(), letter != 'm') << letter;
     EXPECT_TRUE(kit::mouse_shown());
   }
 }
 
 TEST(WritePersWithoutItsForm, SaysTheWindowCannotBeOpenedAndProgramsNothing) {
-  TempDir dir;
+  ScratchDir dir;
   HeadlessConsole console;
-  ProgramKit program_kit;
+  ShippedProgramKit program_kit;
   // A library that lacks "mob_port".
   kit::ProgramHandles& handles = kit::program_handles();
   kit::dl_close(handles.form_library);
   handles.form_library = kit::dl_open_text(
       "[windows.other]\ntexts = [ { at = [0, 0], text = \"x\" } ]\n", "small.vvd");
   ASSERT_NE(handles.form_library, nullptr) << kit::last_error();
-  SimulatedRadios radios(pattern_image(160));
-  bool box_seen = false;
-  struct Watch final : platform::Console {
-    HeadlessConsole& inner;
-    bool& seen;
-    Watch(HeadlessConsole& c, bool& s) : inner(c), seen(s) {}
-    void present() override {}
-    platform::InputEvent wait_event() override {
-      std::string screen;
-      for (int row = 0; row < 25; ++row) screen += HeadlessConsole::row_text(row);
-      seen = screen.find("ERROR: Cannot open program window") != std::string::npos;
-      return inner.wait_event();
-    }
-    bool key_ready() override { return inner.key_ready(); }
-    platform::MouseState mouse_state() override { return {}; }
-    bool mouse_present() override { return false; }
-    void set_mouse_enabled(bool) override {}
-    int video_mode() override { return platform::kColourTextMode; }
-  } watch(console, box_seen);
-  platform::install_console(&watch);
+  LockStepRadios radios(pattern_image(160));
   console.push_key(keys::kEnter);
   const personality::ToneTable tones(shell::resource_path("VARNHOLT.COD"));
   EXPECT_EQ(radiolink::write_pers(radiolink::RadioSetup{"STANDARD LPT1", &tones}), 32013);
-  platform::install_console(&console);
+  const bool box_seen =
+      !console.screens_at_waits().empty() &&
+      console.screens_at_waits().back().shows("ERROR: Cannot open program window");
   EXPECT_TRUE(box_seen);
   EXPECT_EQ(radios.models(), "");
   EXPECT_EQ(console.pending(), 0u);

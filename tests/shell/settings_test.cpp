@@ -6,24 +6,26 @@
 #include <fstream>
 #include <string>
 
-#include "tests/shell/temp_dir.h"
+#include "tests/support/scratch_dir.h"
 
 namespace shell {
 namespace {
+
+using test_support::ScratchDir;
 
 void write_text(const char* path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
 }
 
 TEST(Settings, AMissingFileGivesTheDefaultsWithoutAnError) {
-  TempDir dir;
+  ScratchDir dir;
   const SettingsLoad load = settings_read();
   EXPECT_EQ(load.settings, Settings{});
   EXPECT_EQ(load.error, "");
 }
 
 TEST(Settings, WhatIsWrittenReadsBackTheSame) {
-  TempDir dir;
+  ScratchDir dir;
   const Settings settings{false, AskPolicy::always, AskPolicy::never, "Office \"A\"\\2\t"};
   ASSERT_TRUE(settings_write(settings));
   const SettingsLoad load = settings_read();
@@ -32,7 +34,7 @@ TEST(Settings, WhatIsWrittenReadsBackTheSame) {
 }
 
 TEST(Settings, APartialFileKeepsTheDefaultsOfWhatItLeavesOut) {
-  TempDir dir;
+  ScratchDir dir;
   write_text(kSettingsFile, "[programming]\nverify = \"always\"\n");
   const SettingsLoad load = settings_read();
   EXPECT_EQ(load.error, "");
@@ -49,7 +51,7 @@ struct BadFile {
 class SettingsBadFile : public ::testing::TestWithParam<BadFile> {};
 
 TEST_P(SettingsBadFile, GivesTheDefaultsAndSaysWhereAndWhy) {
-  TempDir dir;
+  ScratchDir dir;
   write_text(kSettingsFile, GetParam().text);
   const SettingsLoad load = settings_read();
   EXPECT_EQ(load.settings, Settings{});
@@ -67,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"[programming\ncheck = true\n", "varnholt.toml:1: Error while parsing table header: expected ']', saw '\\n'"}));
 
 TEST(Settings, ADirectoryOrAHugeFileIsRefusedWithTheDefaults) {
-  TempDir dir;
+  ScratchDir dir;
   ::mkdir(kSettingsFile, 0700);
   EXPECT_EQ(settings_read().error, "varnholt.toml: cannot be read");
   ::rmdir(kSettingsFile);

@@ -8,9 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "tests/shell/temp_dir.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
+
+using test_support::ScratchDir;
 
 std::vector<char> file_bytes(const char* path) {
   std::ifstream in(path, std::ios::binary);
@@ -31,7 +33,7 @@ std::vector<char> default_bytes() {
 }
 
 TEST(SetupRecord, DefaultsWrittenAreTheDefaultBytes) {
-  TempDir dir;
+  ScratchDir dir;
   shell::SetupRecord setup;
   std::memset(&setup, 0x55, sizeof setup);
   shell::setup_read(setup, "varnholt.cfg");  // no file: defaults
@@ -40,7 +42,7 @@ TEST(SetupRecord, DefaultsWrittenAreTheDefaultBytes) {
 }
 
 TEST(SetupRecord, ShortOrEmptyFileGivesTheDefaults) {
-  TempDir dir;
+  ScratchDir dir;
   for (std::size_t length : {0u, 1u, 116u}) {
     {
       std::ofstream out("varnholt.cfg", std::ios::binary);
@@ -54,7 +56,7 @@ TEST(SetupRecord, ShortOrEmptyFileGivesTheDefaults) {
 }
 
 TEST(SetupRecord, FullFileIsUsedAsItStandsWithEveryFieldEnded) {
-  TempDir dir;
+  ScratchDir dir;
   {
     std::vector<char> bytes = default_bytes();
     std::memcpy(&bytes[98], "STANDARD LPT2", 14);

@@ -12,38 +12,16 @@
 #include "shell/data_types.h"
 #include "shell/function_list.h"
 #include "shell/resources.h"
+#include "tests/support/shipped_program.h"
 
 namespace {
 
 // The shipped help, text file and library, loaded and checked as the program loads them.
 class ShippedLibrary : public ::testing::Test {
  protected:
-  ShippedLibrary() {
-    kit::vv_init();
-    int lines = 0;
-    int width = 0;
-    const std::string help_path = shell::resource_path("varnholt.hlp");
-    if (kit::mf_size(help_path.c_str(), &lines, &width))
-      help_ = kit::help_mf(help_path.c_str(), lines);
-    const std::string text_path = shell::resource_path("varnholt.txt");
-    if (kit::mf_size(text_path.c_str(), &lines, &width)) {
-      text_ = kit::mf_def(lines, width);
-      kit::mf_rd(text_path.c_str(), text_);
-    }
-    const kit::LoadCheck check{shell::function_list.data(), shell::program_data_types(), text_,
-                               help_};
-    library_ = kit::dl_open(shell::resource_path("varnholt.vvd").c_str(), &check);
-  }
-  ~ShippedLibrary() override {
-    kit::dl_close(library_);
-    kit::mf_free(text_);
-    kit::vv_exit();  // frees the help file
-  }
-
   platform::HeadlessConsole console_;
-  kit::MemoryFile* help_ = nullptr;
-  kit::MemoryFile* text_ = nullptr;
-  kit::Library* library_ = nullptr;
+  test_support::ShippedProgramKit kit_;
+  kit::Library* library_ = kit_.library();
 };
 
 constexpr const char* kShellForms[] = {"setup_screen", "filename", "get_read_file", "yes_or_no",

@@ -8,28 +8,19 @@
 
 #include "sim/clocked_radio.h"
 #include "sim/simulated_port.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
 class SimulatedRadiosTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    // Each test its own folder: ctest runs the tests of one suite side by side.
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir = std::filesystem::path(::testing::TempDir()) /
-          (std::string("simulated_radios_") + info->name());
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-  }
-  void TearDown() override {
-    platform::set_port_provider({});
-    std::filesystem::remove_all(dir);
-  }
+  void TearDown() override { platform::set_port_provider({}); }
   std::vector<std::uint8_t> file_bytes(char model) const {
     std::ifstream in(sim::memory_file_of(dir, model), std::ios::binary);
     return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
   }
-  std::filesystem::path dir;
+  test_support::ScratchDir scratch;
+  std::filesystem::path dir = scratch.path();
 };
 
 TEST_F(SimulatedRadiosTest, MemoryComesFromTheFileOrTheSample) {

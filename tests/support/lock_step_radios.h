@@ -1,0 +1,51 @@
+#pragma once
+
+// Every transfer gets a lock-step simulated radio of the model it asks for ('M' the EEPROM
+// radio, 'P' and 'S' the clocked ones), holding `memory` cut or padded to the model's image
+// size; the models asked for are noted.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/port_io.h"
+#include "sim/clocked_radio.h"
+#include "sim/eeprom_chip.h"
+#include "sim/simulated_port.h"
+#include "sim/simulated_radios.h"
+
+namespace test_support {
+
+class LockStepRadios {
+ public:
+  explicit LockStepRadios(std::vector<std::uint8_t> memory) : memory_(std::move(memory)) {
+    platform::set_port_provider([this](const platform::PortRequest& request) {
+      models_ += request.model;
+      std::vector<std::uint8_t> memory = memory_;
+      memory.resize(sim::image_size_of(request.model));
+      std::unique_ptr<platform::PortIo> port;
+      if (request.model == 'M') {
+        port = std::make_unique<sim::EepromRadioPort>(sim::EepromChip(memory),
+                                                      sim::Pacing::lock_step, request.base_address);
+      } else {
+        const auto frames =
+            request.model == 'S' ? sim::FrameLength::long_frames : sim::FrameLength::short_frames;
+        port = std::make_unique<sim::ClockedRadioPort>(sim::ClockedRadio(frames, memory),
+                                                       request.base_address);
+      }
+      return platform::PortOpening{std::move(port), {}};
+    });
+  }
+  ~LockStepRadios() { platform::set_port_provider({}); }
+  LockStepRadios(const LockStepRadios&) = delete;
+  LockStepRadios& operator=(const LockStepRadios&) = delete;
+  const std::string& models() const { return models_; }
+
+ private:
+  std::vector<std::uint8_t> memory_;
+  std::string models_;
+};
+
+}  // namespace test_support
