@@ -118,6 +118,25 @@ void BM_LoadLargeLibrary(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadLargeLibrary)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond);
 
+// Fetching the 16-row form and freeing it again: the fields were joined to their members when
+// the library was loaded, so a fetch copies them.
+void BM_FetchLargeForm(benchmark::State& state) {
+  kit::Library* library = kit::dl_open_text(large_library(), "large.vvd", &kCheck);
+  if (library == nullptr) {
+    state.SkipWithError(kit::last_error().c_str());
+    return;
+  }
+  Area area{};
+  for (auto _ : state) {
+    kit::Form* form =
+        kit::dl_fmget("form0", kit::DataArea{&area, &kType}, kFunctions, nullptr, library);
+    benchmark::DoNotOptimize(form);
+    kit::fm_free(form);
+  }
+  kit::dl_close(library);
+}
+BENCHMARK(BM_FetchLargeForm)->Unit(benchmark::kMicrosecond);
+
 // Keys into the 16-row form: each run of the form takes a script of Tabs, letters and Spaces
 // and a last Esc, with the form drawn and presented after every key.
 void BM_OneKeyInLargeForm(benchmark::State& state) {

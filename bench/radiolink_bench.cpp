@@ -26,7 +26,7 @@
 
 namespace {
 
-using radiolink::FrameVariant;
+using personality::ImageModel;
 using sim::FrameLength;
 
 // The headless console doing a terminal's work at every present (finding the changed cells and
@@ -102,12 +102,12 @@ double wall_seconds() {
 }
 
 struct Variant {
-  FrameVariant variant;
+  ImageModel variant;  // the model whose frames these are
   FrameLength frames;
   std::size_t size;
 };
-constexpr Variant kLong{FrameVariant::long_frames, FrameLength::long_frames, 160};
-constexpr Variant kShort{FrameVariant::short_frames, FrameLength::short_frames, 128};
+constexpr Variant kLong{ImageModel::S, FrameLength::long_frames, 160};
+constexpr Variant kShort{ImageModel::P, FrameLength::short_frames, 128};
 
 struct Run {
   bool clean;
@@ -131,8 +131,9 @@ Run transfer_once(const Variant& v, bool reading, double clock_hz, bool show_pro
   BenchConsole console;
   const double wall_start = wall_seconds();
   const double cpu_start = thread_cpu_seconds();
-  const int result = reading ? radiolink::clocked_read(1, v.variant, files.options)
-                             : radiolink::clocked_write(1, v.variant, files.options);
+  const int result =
+      reading ? radiolink::clocked_read(1, personality::radio_model(v.variant), files.options)
+              : radiolink::clocked_write(1, personality::radio_model(v.variant), files.options);
   const double cpu = thread_cpu_seconds() - cpu_start;
   const double wall = wall_seconds() - wall_start;
   port.stop();
@@ -208,7 +209,8 @@ void BM_EepromWriteWithVerify(benchmark::State& state) {
     BenchConsole console;
     const bool first_in_run = radiolink::loops_per_ms() == 0;
     const double start = wall_seconds();
-    const int result = radiolink::eeprom_write(1, files.options);
+    const int result = radiolink::eeprom_write(
+        1, personality::radio_model(personality::ImageModel::M), files.options);
     const double wall = wall_seconds() - start;
     platform::set_port_provider({});
     state.counters["clean"] = result == 1 && port.chip().image(128) == image ? 1 : 0;

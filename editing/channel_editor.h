@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kit/kit.h"
+
 // The channel editor: the form "scan_edit" on which the technician builds or changes one
 // personality file (16 channels and the general options, with the option screens beside it).
 
@@ -13,7 +15,12 @@ inline constexpr char kEditorHelpLine[] =
 // split from `setup_band_split`), reads the file over them when it exists, runs "scan_edit" and
 // writes the whole personality back to `path` only when the form ends with Done. A write that
 // fails shows "ERROR: Cannot write file" and leaves the old file as it was. The form is fetched
-// through kit::program_handles(). Afterwards the bottom row is blank, grey on black.
+// through kit::program_handles(). Afterwards the bottom row is blank, grey on black, or after a
+// save says "NAME.vhx saved" until the menu's next key. Exit with changes asks first
+// ("Discard the changes to NAME.vhx (Y/N)?", the form "discard_changes").
 void edit_personality(const char* path, const char* setup_band_split);
+
+// The area of the form "discard_changes".
+const kit::DataType& discard_question_type();
 
 }  // namespace editing

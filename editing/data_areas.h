@@ -16,7 +16,4 @@ extern const kit::DataType kPowerOptionsData;
 // "tones": ToneAB, the form "vt_opt".
 extern const kit::DataType kTonesData;
 
-// All four, ending with nullptr, for the check of the form library when it is opened.
-extern const kit::DataType* const kEditingDataTypes[];
-
 }  // namespace editing

@@ -2,9 +2,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "editing/printer.h"
 #include "editing/report.h"
+#include "kit/kit.h"
 #include "personality/personality.h"
 #include "personality/safe_file.h"
 #include "screen/file_chooser.h"
@@ -42,8 +44,13 @@ int print_personality_file(const char* path, const char* printer_device) {
   const char* search_path = std::getenv("PATH");
   const PrinterTarget target = printer_target(printer_device ? printer_device : "",
                                               search_path ? search_path : kDefaultSearchPath);
-  if (!send_to_printer(target, personality_report(p)))
+  if (send_to_printer(target, personality_report(p))) {
+    const std::string notice =
+        std::string(path) + " printed to " + (printer_device ? printer_device : "");
+    kit::show_notice(notice.c_str());
+  } else {
     screen::message_box("ERROR: Cannot access printer", screen::kErrorAttr, true);
+  }
   return 0;
 }
 

@@ -9,28 +9,11 @@
 
 namespace {
 
-template <std::size_t N>
-void require_nul(const char (&field)[N]) {
-  if (std::memchr(field, '\0', N) == nullptr) __builtin_trap();
-}
-
 void require_texts_end_in_their_fields(const personality::Personality& p) {
-  for (const personality::Channel& channel : p.main.channels) {
-    require_nul(channel.label);
-    require_nul(channel.tx_freq);
-    require_nul(channel.tx_vt);
-    require_nul(channel.rx_freq);
-    require_nul(channel.rx_vt);
+  const auto* bytes = reinterpret_cast<const char*>(&p);
+  for (const personality::TextFieldPlace& field : personality::personality_text_fields()) {
+    if (std::memchr(bytes + field.offset, '\0', field.width) == nullptr) __builtin_trap();
   }
-  require_nul(p.main.band_split);
-  require_nul(p.scan.scan_wait);
-  require_nul(p.scan.look_back);
-  require_nul(p.scan.scan_speed);
-  require_nul(p.power.rx_on_time);
-  require_nul(p.power.rx_off_time);
-  require_nul(p.power.ps_delay);
-  require_nul(p.tones.tone_a);
-  require_nul(p.tones.tone_b);
 }
 
 }  // namespace
@@ -39,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace personality;
   static const ToneTable no_tones("/nonexistent/VARNHOLT.COD");
   const std::span<const std::uint8_t> image(data, size);
-  for (ImageModel model : {ImageModel::M, ImageModel::P, ImageModel::S, ImageModel::SW}) {
+  for (const personality::RadioModel& row : personality::kRadioModels) {
+    const ImageModel model = row.image_model;
     Personality p{};
     decode_image(model, image, no_tones, p);
     require_texts_end_in_their_fields(p);

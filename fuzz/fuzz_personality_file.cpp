@@ -55,13 +55,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::fclose(file);
   }
   static const ToneTable no_tones("/nonexistent/VARNHOLT.COD");
-  for (LoadPreparation preparation :
-       {LoadPreparation::editor, LoadPreparation::report, LoadPreparation::program_file}) {
+  for (LoadPreparation preparation : {LoadPreparation::editor, LoadPreparation::report}) {
     Personality p;
     std::memset(&p, 0x5A, sizeof p);
     personality_load(p, path.c_str(), preparation, "136 - 174 Mhz");
     require_texts_end_in_their_fields(p);
-    for (ImageModel model : {ImageModel::M, ImageModel::P, ImageModel::S, ImageModel::SW}) {
+    for (const personality::RadioModel& row : personality::kRadioModels) {
+      const ImageModel model = row.image_model;
       if (encode_image(model, p, no_tones).size() != image_size(model)) __builtin_trap();
     }
   }

@@ -16,10 +16,8 @@ std::string where(const Library& library, int line, const std::string& object) {
   return library.file + ":" + std::to_string(line) + ": " + object + ": ";
 }
 
-}  // namespace
-
-Form* dl_fmget(const char* name, DataArea data, const FunctionEntry* functions,
-               MemoryFile* memory_file, Library* library) {
+Form* fetch_form(const char* name, DataArea data, const FunctionEntry* functions,
+                 MemoryFile* memory_file, Library* library) {
   if (library == nullptr || name == nullptr) return fail("dl_fmget: no library");
   auto found = library->forms.find(std::string_view(name));
   if (found == library->forms.end()) return fail(library->file + ": no form \"" + name + "\"");
@@ -38,31 +36,35 @@ Form* dl_fmget(const char* name, DataArea data, const FunctionEntry* functions,
   form->def = def;
   form->base = static_cast<unsigned char*>(data.base);
   form->extent = def.panel.extent;
-  for (const ItemDef& item : def.items) {
+  // The items are the form's own from here on; its copy of the description keeps none.
+  form->items = std::move(form->def.items);
+  for (BoundItem& item : form->items) {
     const std::string item_object =
         object + ", " +
-        (item.kind == ItemKind::button ? "button \"" + item.label : "field \"" + item.member) +
+        (item.def.kind == ItemKind::button ? "button \"" + item.def.label
+                                           : "field \"" + item.def.member) +
         "\"";
-    if (!item.list.empty() && memory_file == nullptr) {
-      return fail(where(*library, item.line, item_object) + "list \"" + item.list +
+    const std::string item_where = where(*library, item.def.line, item_object);
+    if (!item.def.list.empty() && memory_file == nullptr) {
+      return fail(item_where + "list \"" + item.def.list +
                   "\" needs the text file, and none was given");
     }
-    BoundItem bound;
-    std::string fault = bind_item(item, data.type, memory_file, functions, bound);
-    if (fault.empty() && functions == nullptr && !(item.check.empty() && item.call.empty())) {
-      fault = "no function list given for its callback";
+    if (functions == nullptr && !(item.def.check.empty() && item.def.call.empty())) {
+      return fail(item_where + "no function list given for its callback");
     }
-    if (fault.empty() && bound.def.at.col + bound.def.width > platform::kScreenCols) {
-      fault = "runs past the 80 x 25 screen";
-    }
-    if (!fault.empty()) return fail(where(*library, item.line, item_object) + fault);
-    form->extent.include(bound.def.at.row, bound.def.at.col);
-    form->extent.include(bound.def.at.row,
-                         bound.def.at.col + bound.def.width - 1 + (def.panel.shadow ? 1 : 0));
-    form->items.push_back(std::move(bound));
+    // What the load could not join (it was not given the data types, the text file or the
+    // function list) is joined now.
+    if (!bind_item(item, data.type, memory_file, functions, item_where)) return nullptr;
+    form->extent.include(item.def.at.row, item.def.at.col);
+    form->extent.include(item.def.at.row,
+                         item.def.at.col + item.def.width - 1 + (def.panel.shadow ? 1 : 0));
   }
   for (const KeyBinding& binding : def.keys) {
-    Callback callback = find_callback(functions, binding.call);
+    Callback callback = nullptr;
+    if (functions != nullptr) {
+      callback =
+          binding.callback != nullptr ? binding.callback : find_callback(functions, binding.call);
+    }
     if (callback == nullptr) {
       return fail(where(*library, binding.line, object) + "unknown callback \"" + binding.call +
                   "\"");
@@ -73,8 +75,8 @@ Form* dl_fmget(const char* name, DataArea data, const FunctionEntry* functions,
   return form.release();
 }
 
-Menu* dl_mnget(const char* name, int, const FunctionEntry* functions, const FormBinding* forms,
-               Library* library) {
+Menu* fetch_menu(const char* name, const FunctionEntry* functions, const FormBinding* forms,
+                 Library* library) {
   if (library == nullptr || name == nullptr) return fail("dl_mnget: no library");
   auto found = library->menus.find(std::string_view(name));
   if (found == library->menus.end()) return fail(library->file + ": no menu \"" + name + "\"");
@@ -111,7 +113,7 @@ Menu* dl_mnget(const char* name, int, const FunctionEntry* functions, const Form
   return menu.release();
 }
 
-Window* dl_wnget(const char* name, const FunctionEntry*, Library* library) {
+Window* fetch_window(const char* name, Library* library) {
   if (library == nullptr || name == nullptr) return fail("dl_wnget: no library");
   auto found = library->windows.find(std::string_view(name));
   if (found == library->windows.end()) return fail(library->file + ": no window \"" + name + "\"");
@@ -120,6 +122,25 @@ Window* dl_wnget(const char* name, const FunctionEntry*, Library* library) {
   window->def = found->second;
   kit_state().last_error.clear();
   return window;
+}
+
+}  // namespace
+
+// Copying a description allocates; no exception may leave the kit.
+Form* dl_fmget(const char* name, DataArea data, const FunctionEntry* functions,
+               MemoryFile* memory_file, Library* library) noexcept {
+  return without_exceptions(
+      "dl_fmget", [&] { return fetch_form(name, data, functions, memory_file, library); });
+}
+
+Menu* dl_mnget(const char* name, int, const FunctionEntry* functions, const FormBinding* forms,
+               Library* library) noexcept {
+  return without_exceptions("dl_mnget",
+                            [&] { return fetch_menu(name, functions, forms, library); });
+}
+
+Window* dl_wnget(const char* name, const FunctionEntry*, Library* library) noexcept {
+  return without_exceptions("dl_wnget", [&] { return fetch_window(name, library); });
 }
 
 void fm_free(Form* form) {

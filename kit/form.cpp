@@ -4,6 +4,8 @@
 #include <cctype>
 #include <cstdlib>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "kit/choice_popup.h"
 #include "kit/field_data.h"
@@ -30,12 +32,90 @@ std::string fit(std::string text, int width) {
   return text;
 }
 
+// What a choice shows with its leading blanks cut: what typed digits are matched against.
+std::string_view shown_from_first_mark(const ChoiceItem& choice) {
+  std::string_view shown = choice.shown;
+  const std::size_t first = shown.find_first_not_of(' ');
+  return first == std::string_view::npos ? std::string_view() : shown.substr(first);
+}
+
+bool is_number_key(unsigned char c) {
+  return (c >= '0' && c <= '9') || c == '.';
+}
+
+// A list of numbers (tones, say): at least one of its items shows a number.
+bool holds_numbers(const std::vector<ChoiceItem>& choices) {
+  return std::any_of(choices.begin(), choices.end(), [](const ChoiceItem& choice) {
+    const std::string_view shown = shown_from_first_mark(choice);
+    return !shown.empty() && shown[0] >= '0' && shown[0] <= '9';
+  });
+}
+
+// The first choice whose shown text starts with `typed`, or -1.
+int first_starting_with(const std::vector<ChoiceItem>& choices, std::string_view typed) {
+  for (std::size_t i = 0; i < choices.size(); ++i) {
+    if (shown_from_first_mark(choices[i]).starts_with(typed)) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+// Typed digits build one number while they come less than this far apart.
+constexpr std::uint64_t kTypingPauseNs = 1'000'000'000;
+
 // The index of the choice whose stored value the member holds, or -1.
 int choice_index(const BoundItem& item, const std::string& value) {
   for (std::size_t i = 0; i < item.choices.size(); ++i) {
     if (item.choices[i].value == value) return static_cast<int>(i);
   }
   return -1;
+}
+
+// Whether a field takes a text: a number within its range, then the field's check. A refusal
+// has shown its message.
+bool field_takes(Form& form, const BoundItem& item, const std::string& text) {
+  const bool number = item.def.kind == ItemKind::int16 || item.def.ranged;
+  if (number && !parse_int16(text, item.def.minimum, item.def.maximum)) {
+    const std::string message = "ERROR: Enter a number from " + std::to_string(item.def.minimum) +
+                                " to " + std::to_string(item.def.maximum);
+    screen::message_box(message.c_str(), screen::kErrorAttr, true);
+    return false;
+  }
+  if (item.check != nullptr) {
+    CallContext context{&form, text.c_str()};
+    if (item.check(context) == kRefuse) return false;
+  }
+  return true;
+}
+
+// Stores a text the field has taken: a number as its value, a flag from "1" or "0", a choice as
+// its stored value, a text cut to what the field holds.
+void store_field(Form& form, const BoundItem& item, const std::string& text) {
+  switch (item.def.kind) {
+    case ItemKind::int16:
+      write_int16(form.base, item.member,
+                  parse_int16(text, item.def.minimum, item.def.maximum).value_or(0));
+      return;
+    case ItemKind::flag:
+      write_flag(form.base, item.member, text == "1");
+      return;
+    case ItemKind::text:
+      write_text(form.base, item.member,
+                 text.substr(0, static_cast<std::size_t>(std::max(item.def.capacity, 0))));
+      return;
+    case ItemKind::choice:
+      write_text(form.base, item.member, text);
+      return;
+    case ItemKind::display:
+    case ItemKind::button:
+      return;
+  }
+}
+
+BoundItem* field_of(Form& form, std::string_view member) {
+  for (BoundItem& item : form.items) {
+    if (item.def.is_field() && item.def.focusable() && item.def.member == member) return &item;
+  }
+  return nullptr;
 }
 
 class FormRun {
@@ -146,11 +226,35 @@ class FormRun {
 
   void enter(int index) {
     form_.current = index;
+    typed_number_.clear();
     BoundItem* item = current();
     if (item != nullptr && edits_text(*item)) {
+      const bool number = item->def.kind == ItemKind::int16;
       form_.edit.start(read_member(form_.base, item->member), item->def.capacity,
-                       item->def.kind == ItemKind::int16);
+                       number ? Typing::digits : item->def.typing, number && item->def.minimum < 0);
     }
+  }
+
+  // The item a `tab` names: a field by its member, a button by its label; -1 when none.
+  int item_named(const std::string& name) const {
+    for (int i = 0; i < item_count(); ++i) {
+      const ItemDef& item = form_.items[static_cast<std::size_t>(i)].def;
+      if ((item.kind == ItemKind::button ? item.label : item.member) == name) return i;
+    }
+    return -1;
+  }
+
+  // Tab: to the item the current one names, else the next. Shift+Tab from an item that goes
+  // back: to the field with a `tab` last left, else the previous item.
+  int tab_item(bool back) const {
+    const BoundItem* item =
+        form_.current >= 0 ? &form_.items[static_cast<std::size_t>(form_.current)] : nullptr;
+    if (item != nullptr && !back && !item->def.tab.empty()) {
+      const int named = item_named(item->def.tab);
+      if (named >= 0) return named;
+    }
+    if (item != nullptr && back && item->def.back_tab && tab_return_ >= 0) return tab_return_;
+    return step_item(back ? -1 : 1);
   }
 
   // The text a check is given for the current item.
@@ -165,40 +269,22 @@ class FormRun {
   bool leave() {
     BoundItem* item = current();
     if (item == nullptr || !item->def.is_field()) return true;
-    std::optional<int> number;
     // What the check draws (its message box) has no text cursor in it.
     hide_cursor();
-    if (item->def.kind == ItemKind::int16) {
-      number = parse_int16(form_.edit.text, item->def.minimum, item->def.maximum);
-      if (!number) {
-        const std::string message = "ERROR: Enter a number from " +
-                                    std::to_string(item->def.minimum) + " to " +
-                                    std::to_string(item->def.maximum);
-        screen::message_box(message.c_str(), screen::kErrorAttr, true);
-        redraw();
-        return false;
-      }
-    }
-    if (item->check != nullptr) {
-      const std::string text = current_text();
-      CallContext context{&form_, text.c_str()};
-      const int verdict = item->check(context);
-      if (verdict == kRefuse) {
-        redraw();  // the check showed its own message
-        return false;
-      }
+    if (!field_takes(form_, *item, current_text())) {
+      redraw();  // the range or the check showed its message
+      return false;
     }
     // A field left as it was keeps its bytes as they were.
-    if (form_.edit.changed()) {
-      if (item->def.kind == ItemKind::text) write_text(form_.base, item->member, form_.edit.text);
-      if (number) write_int16(form_.base, item->member, *number);
-    }
+    if (edits_text(*item) && form_.edit.changed()) store_field(form_, *item, form_.edit.text);
     return true;
   }
 
   void move_to(int index) {
     if (index < 0 || index == form_.current) return;
+    const int leaving = form_.current;
     if (!leave()) return;
+    if (!form_.items[static_cast<std::size_t>(leaving)].def.tab.empty()) tab_return_ = leaving;
     enter(index);
   }
 
@@ -214,8 +300,9 @@ class FormRun {
     for (const BoundKey& bound : form_.keys) {
       if (!bound.binding.matches(key)) continue;
       // Esc leaves without any check; every other key first leaves the field as Tab would.
-      if (key.scan != scan::kEsc && !leave()) return;
-      run_callback(bound.callback);
+      const bool leaves = key.scan != scan::kEsc;
+      if (leaves && !leave()) return;
+      run_callback(bound.callback, leaves);
       return;
     }
     switch (key.scan) {
@@ -226,7 +313,7 @@ class FormRun {
         done();
         return;
       case scan::kTab:
-        move_to(step_item(key.character == 0 ? -1 : 1));
+        move_to(tab_item(key.character == 0));
         return;
       case scan::kUp:
       case scan::kDown:
@@ -278,8 +365,15 @@ class FormRun {
     if (item.choices.empty()) return false;
     const int count = static_cast<int>(item.choices.size());
     const int at = choice_index(item, read_member(form_.base, item.member));
+    const bool number_key = is_number_key(key.character) && holds_numbers(item.choices);
+    if (!number_key) typed_number_.clear();
     int chosen = -1;
-    if (key.scan == scan::kSpace) {
+    const bool steps_back = key == platform::keys::kShiftSpace || key.scan == scan::kBackspace;
+    if (steps_back) {
+      chosen = at <= 0 ? count - 1 : at - 1;
+    } else if (number_key) {
+      chosen = typed_choice(item, static_cast<char>(key.character));
+    } else if (key.scan == scan::kSpace) {
       if (item.def.popup) {
         const FormLook look = form_look(form_.def);
         chosen =
@@ -299,6 +393,22 @@ class FormRun {
     return true;
   }
 
+  // Typed digits and '.' build a number, and the first choice that starts with it is chosen; a
+  // pause starts the number over, and so does a digit that no choice goes on with.
+  int typed_choice(const BoundItem& item, char c) {
+    const std::uint64_t now = platform::console().clock().now_ns();
+    if (now - typed_at_ns_ >= kTypingPauseNs) typed_number_.clear();
+    typed_at_ns_ = now;
+    std::string wanted = typed_number_ + c;
+    int found = first_starting_with(item.choices, wanted);
+    if (found < 0) {
+      wanted = std::string(1, c);
+      found = first_starting_with(item.choices, wanted);
+    }
+    typed_number_ = found >= 0 ? wanted : std::string();
+    return found;
+  }
+
   // Done: the current field's check, then the form ends accepted.
   void done() {
     if (!leave()) return;
@@ -310,7 +420,9 @@ class FormRun {
   // A button or key callback. It may end the form through sfm_nextitem or by returning an end
   // code; anything else goes on, with the form drawn again whole, since the callback may have
   // drawn anywhere.
-  void run_callback(Callback callback) {
+  // A callback run without leaving the field (Esc) that lets the form go on leaves what was
+  // typed in it as it was.
+  void run_callback(Callback callback, bool field_left = true) {
     if (callback == nullptr) return;
     CallContext context{&form_, nullptr};
     hide_cursor();  // the callback draws its own screens; the field's cursor is not in them
@@ -320,7 +432,7 @@ class FormRun {
       form_.end_code = result;
       return;
     }
-    enter(form_.current);  // the callback may have changed the data
+    if (field_left) enter(form_.current);  // the callback may have changed the data
     redraw();
   }
 
@@ -420,6 +532,9 @@ class FormRun {
 
   Form& form_;
   unsigned buttons_ = 0;
+  int tab_return_ = -1;  // the field with a `tab` last left
+  std::string typed_number_;
+  std::uint64_t typed_at_ns_ = 0;
 };
 
 }  // namespace
@@ -428,6 +543,37 @@ int fm_proc(int, Form* form) {
   if (form == nullptr) return kAbandoned;
   FormRun run(*form);
   return run.run();
+}
+
+bool fm_edit_pending(const Form* form) {
+  if (form == nullptr || form->current < 0) return false;
+  const BoundItem& item = form->items[static_cast<std::size_t>(form->current)];
+  return edits_text(item) && form->edit.changed();
+}
+
+const char* fm_current_member(const Form* form) {
+  if (form == nullptr || form->current < 0) return "";
+  return form->items[static_cast<std::size_t>(form->current)].def.member.c_str();
+}
+
+bool fm_put_fields(Form* form, const FieldText* fields, std::size_t count) {
+  if (form == nullptr) return false;
+  std::vector<BoundItem*> items;
+  for (std::size_t i = 0; i < count; ++i) {
+    BoundItem* item = field_of(*form, fields[i].member != nullptr ? fields[i].member : "");
+    if (item == nullptr) return false;
+    items.push_back(item);
+  }
+  hide_cursor();  // the checks may show their message boxes
+  for (std::size_t i = 0; i < count; ++i) {
+    std::string text = fields[i].text != nullptr ? fields[i].text : "";
+    if (items[i]->def.kind == ItemKind::text)
+      text.resize(std::min(text.size(), static_cast<std::size_t>(items[i]->def.capacity)));
+    if (!field_takes(*form, *items[i], text)) return false;
+  }
+  for (std::size_t i = 0; i < count; ++i)
+    store_field(*form, *items[i], fields[i].text != nullptr ? fields[i].text : "");
+  return true;
 }
 
 }  // namespace kit

@@ -37,6 +37,13 @@ struct CallContext {
 };
 using Callback = int (*)(CallContext&);
 
+// A field check written as a plain function of the field's text (1 accepts, 0 refuses), as the
+// function list hands it to the kit: field_check<tx_validate>.
+template <int (*check)(const char*)>
+int field_check(CallContext& call) {
+  return check(call.text != nullptr ? call.text : "");
+}
+
 // The function list: an ordered table of named callbacks ending with {nullptr, nullptr}.
 struct FunctionEntry {
   const char* name;
@@ -123,9 +130,10 @@ void mf_free(MemoryFile* memory_file);
 
 // The form library. dl_open reads and checks the whole file; on any error it returns nullptr
 // and last_error() names the file, line, object and what is wrong.
-Library* dl_open(const char* file, const LoadCheck* check = nullptr);
+Library* dl_open(const char* file, const LoadCheck* check = nullptr) noexcept;
 // The same from text in memory; `file` is the name used in error messages.
-Library* dl_open_text(std::string_view text, const char* file, const LoadCheck* check = nullptr);
+Library* dl_open_text(std::string_view text, const char* file,
+                      const LoadCheck* check = nullptr) noexcept;
 void dl_close(Library* library);
 
 // Fetch objects by name. nullptr (and last_error()) when there is no such object, a callback is
@@ -133,10 +141,10 @@ void dl_close(Library* library);
 // the one the form names. The second argument of dl_mnget is kept for the program's calls and
 // not used.
 Menu* dl_mnget(const char* name, int, const FunctionEntry* functions, const FormBinding* forms,
-               Library* library);
+               Library* library) noexcept;
 Form* dl_fmget(const char* name, DataArea data, const FunctionEntry* functions,
-               MemoryFile* memory_file, Library* library);
-Window* dl_wnget(const char* name, const FunctionEntry* functions, Library* library);
+               MemoryFile* memory_file, Library* library) noexcept;
+Window* dl_wnget(const char* name, const FunctionEntry* functions, Library* library) noexcept;
 
 // Processing. The first argument of mn_proc and fm_proc is kept for the program's calls and not
 // used.
@@ -157,6 +165,22 @@ void wn_free(Window* window);
 // Returns code.
 int sfm_nextitem(int code, Form* form);
 
+// For a callback of a running form. fm_edit_pending: the current field holds typing that is not
+// stored yet (it is stored when the field is left). fm_current_member: the member of the current
+// field ("channels[3].label"), "" on a button.
+bool fm_edit_pending(const Form* form);
+const char* fm_current_member(const Form* form);
+
+// A text for the field of a member.
+struct FieldText {
+  const char* member;
+  const char* text;  // a flag takes "1" or "0", a choice its stored value
+};
+// Puts texts into fields of a running form as typing them would: each field's range and check
+// run in turn, and only when every one takes its text are they all stored. False, with nothing
+// stored, when one refused (it showed why) or the form has no field of a member.
+bool fm_put_fields(Form* form, const FieldText* fields, std::size_t count);
+
 // The mouse pointer (the terminal's own; the kit keeps whether it should show) and the kit's
 // mouse support (console().set_mouse_enabled).
 void mouse_hide();
@@ -164,6 +188,10 @@ void mouse_show();
 bool mouse_shown();
 void mouse_shutdown();
 void mouse_restart();
+
+// A notice of what a menu command did ("COUNTY.vhx saved"): one line on the bottom row of the
+// screen, yellow on blue, until the menu reads its next key (or a click), which blanks the row.
+void show_notice(const char* text);
 
 // The last load or fetch error: file, line, object and what is wrong ("" when none).
 const std::string& last_error();

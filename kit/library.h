@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -28,7 +29,12 @@ struct Extent {
   int right = -1;
   bool empty() const { return bottom < top || right < left; }
   void include(int row, int col);
+  // Every cell of it lies on the 80 x 25 screen.
+  bool on_screen() const;
 };
+
+// What the load or the fetch says of an object that does not fit on the screen.
+constexpr const char* kRunsPastScreen = "runs past the 80 x 25 screen";
 
 struct TextDef {
   Position at;  // on the screen
@@ -59,6 +65,9 @@ struct PanelDef {
 
 enum class ItemKind { text, flag, int16, choice, display, button };
 enum class FlagStyle { on_off, cross };
+// What a text field takes as it is typed: anything, capitals (a lower-case letter is entered as
+// its capital), a decimal number (digits and one '.'), or digits.
+enum class Typing { any, capitals, decimal, digits };
 
 struct ItemDef {
   ItemKind kind = ItemKind::text;
@@ -75,10 +84,36 @@ struct ItemDef {
   std::vector<ChoiceItem> choices;  // a choice list written in the library
   bool popup = false;               // SPACE pops the list up instead of stepping it
   FlagStyle flag_style = FlagStyle::on_off;
-  int minimum = -32768;  // int16 range
+  Typing typing = Typing::any;
+  int minimum = -32768;  // int16 range, or of a text field of digits when `ranged`
   int maximum = 32767;
+  bool ranged = false;
+  std::string tab;        // Tab goes to this item (a field's member, a button's label)
+  bool back_tab = false;  // Shift+Tab goes back to the field that has a `tab` last left
   bool focusable() const { return kind != ItemKind::display; }
   bool is_field() const { return kind != ItemKind::button; }
+};
+
+// A member of a data area as a field reaches it: where it starts, how wide it is, and how it is
+// read and written.
+struct ResolvedMember {
+  std::size_t offset = 0;
+  std::size_t width = 0;
+  MemberKind kind = MemberKind::text;
+};
+
+// An item joined to its member, its choices and its callbacks: everything a running form needs
+// to show and edit it. Each part is joined once, when the library is opened with what it needs
+// (kit::LoadCheck), or else when the form is fetched.
+struct BoundItem {
+  ItemDef def;  // with the capacity and the width filled in once the member is joined
+  ResolvedMember member;
+  Callback check = nullptr;
+  Callback call = nullptr;
+  std::vector<ChoiceItem> choices;  // of a choice field
+  bool member_bound = false;
+  bool choices_bound = false;
+  bool callbacks_bound = false;
 };
 
 // A key and what it runs. Named keys match by scan code; a character key matches its character
@@ -88,6 +123,7 @@ struct KeyBinding {
   char character = '\0';
   bool shift_tab = false;  // scan 15 without a character
   std::string call;
+  Callback callback = nullptr;  // once joined to the function list
   int line = 0;
   bool matches(platform::Key key) const;
 };
@@ -98,7 +134,7 @@ struct FormDef {
   std::uint8_t field_attribute = 0x70;
   std::uint8_t current_attribute = 0x2F;
   std::uint8_t button_attribute = 0x70;
-  std::vector<ItemDef> items;
+  std::vector<BoundItem> items;
   std::vector<KeyBinding> keys;
 };
 

@@ -7,79 +7,24 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
-#include <exception>
 #include <new>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "kit/kit_state.h"
 #include "kit/library.h"
+#include "kit/library_keys.h"
 #include "kit/members.h"
 #include "kit/memory_file.h"
-#include "platform/cp437.h"
+#include "platform/utf8_cp437.h"
 #include "platform/video_cells.h"
 
 namespace kit {
 
-void Extent::include(int row, int col) {
-  if (empty()) {
-    top = bottom = row;
-    left = right = col;
-    return;
-  }
-  top = std::min(top, row);
-  bottom = std::max(bottom, row);
-  left = std::min(left, col);
-  right = std::max(right, col);
-}
-
-bool KeyBinding::matches(platform::Key key) const {
-  if (character != '\0') {
-    return std::toupper(key.character) == std::toupper(static_cast<unsigned char>(character));
-  }
-  if (key.scan != scan) return false;
-  // Tab and Shift+Tab share a scan code; Shift+Tab has no character.
-  if (scan == platform::scan::kTab) return (key.character == 0) == shift_tab;
-  return true;
-}
-
 namespace {
-
-struct NamedKey {
-  std::string_view name;
-  std::uint8_t scan;
-};
-
-constexpr NamedKey kNamedKeys[] = {
-    {"Esc", platform::scan::kEsc},
-    {"Enter", platform::scan::kEnter},
-    {"Tab", platform::scan::kTab},
-    {"ShiftTab", platform::scan::kTab},
-    {"Backspace", platform::scan::kBackspace},
-    {"Space", platform::scan::kSpace},
-    {"Backquote", platform::scan::kBackquote},
-    {"F1", 59},
-    {"F2", 60},
-    {"F3", 61},
-    {"F4", 62},
-    {"F5", 63},
-    {"F6", 64},
-    {"F7", 65},
-    {"F8", 66},
-    {"F9", 67},
-    {"F10", 68},
-    {"Home", platform::scan::kHome},
-    {"End", platform::scan::kEnd},
-    {"Up", platform::scan::kUp},
-    {"Down", platform::scan::kDown},
-    {"Left", platform::scan::kLeft},
-    {"Right", platform::scan::kRight},
-    {"PgUp", platform::scan::kPgUp},
-    {"PgDn", platform::scan::kPgDn},
-    {"Ins", platform::scan::kIns},
-    {"Del", platform::scan::kDel},
-};
 
 int line_of(const toml::node& node) {
   return static_cast<int>(node.source().begin.line);
@@ -141,20 +86,62 @@ class Loader {
  private:
   // Records the first error; false so that callers can `return error(...)`.
   bool error(int line, const std::string& object, const std::string& what) {
-    fail(file_ + ":" + std::to_string(line) + ": " + object + ": " + what);
+    fail(where(line, object) + what);
     return false;
+  }
+
+  std::string where(int line, const std::string& object) const {
+    return file_ + ":" + std::to_string(line) + ": " + object + ": ";
   }
 
   // ---- values ----
 
   // Every key of a table must be one the object knows: a misspelt key is an error, not a
   // silently ignored setting.
-  bool only_keys(const toml::table& table, std::initializer_list<std::string_view> known,
-                 const std::string& object) {
+  template <class... Defs>
+  bool only_keys(const toml::table& table, const std::string& object,
+                 std::span<const LibraryKey<Defs>>... tables) {
     for (auto&& [key, node] : table) {
-      if (std::find(known.begin(), known.end(), key.str()) == known.end()) {
-        return error(line_of(node), object, "unknown key \"" + std::string(key.str()) + "\"");
+      const std::string_view name = key.str();
+      const auto known = [name](auto keys) {
+        return std::any_of(keys.begin(), keys.end(),
+                           [name](const auto& known_key) { return known_key.key == name; });
+      };
+      if (!(known(tables) || ...)) {
+        return error(line_of(node), object, "unknown key \"" + std::string(name) + "\"");
       }
+    }
+    return true;
+  }
+
+  // Reads every key of the table that fills a member of the description; the keys the loader
+  // reads itself are left to it. Positions count from `origin`.
+  template <class Def>
+  bool read_keys(const toml::table& table, std::span<const LibraryKey<Def>> keys, Def& def,
+                 Position origin, const std::string& object) {
+    for (const LibraryKey<Def>& key : keys) {
+      const bool ok = std::visit(
+          [&](auto target) {
+            using Target = decltype(target);
+            if constexpr (std::is_same_v<Target, std::monostate>) {
+              return true;
+            } else if constexpr (std::is_same_v<Target, Position Def::*>) {
+              return get_position(table, key.key, origin, def.*target, object, key.required);
+            } else if constexpr (std::is_same_v<Target, int Def::*>) {
+              return get_int(table, key.key, key.low, key.high, def.*target, object);
+            } else if constexpr (std::is_same_v<Target, std::uint8_t Def::*>) {
+              int value = def.*target;
+              if (!get_int(table, key.key, key.low, key.high, value, object)) return false;
+              def.*target = static_cast<std::uint8_t>(value);
+              return true;
+            } else if constexpr (std::is_same_v<Target, bool Def::*>) {
+              return get_bool(table, key.key, def.*target, object);
+            } else {
+              return get_string(table, key.key, def.*target, object, key.value == KeyValue::text);
+            }
+          },
+          key.target);
+      if (!ok) return false;
     }
     return true;
   }
@@ -173,14 +160,6 @@ class Loader {
     return true;
   }
 
-  bool get_attribute(const toml::table& table, std::string_view key, std::uint8_t& out,
-                     const std::string& object) {
-    int value = out;
-    if (!get_int(table, key, 0, 255, value, object)) return false;
-    out = static_cast<std::uint8_t>(value);
-    return true;
-  }
-
   bool get_bool(const toml::table& table, std::string_view key, bool& out,
                 const std::string& object) {
     const toml::node* node = table.get(key);
@@ -192,42 +171,28 @@ class Loader {
     return true;
   }
 
+  // An object of one table of keys: every key known, every value read.
+  template <class Def>
+  bool read_object(const toml::table& table, std::span<const LibraryKey<Def>> keys, Def& def,
+                   Position origin, const std::string& object) {
+    return only_keys<Def>(table, object, keys) && read_keys<Def>(table, keys, def, origin, object);
+  }
+
   // A text of the file (UTF-8) as code page 437 bytes.
   bool to_cp437(std::string_view utf8, std::string& out, int line, const std::string& object) {
-    out.clear();
-    std::size_t i = 0;
-    while (i < utf8.size()) {
-      const auto lead = static_cast<unsigned char>(utf8[i]);
-      char32_t code = lead;
-      std::size_t length = 1;
-      if (lead >= 0xF0) {
-        code = lead & 0x07;
-        length = 4;
-      } else if (lead >= 0xE0) {
-        code = lead & 0x0F;
-        length = 3;
-      } else if (lead >= 0xC0) {
-        code = lead & 0x1F;
-        length = 2;
-      }
-      if (i + length > utf8.size()) return error(line, object, "broken UTF-8 text");
-      for (std::size_t k = 1; k < length; ++k) {
-        code = (code << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
-      }
-      i += length;
-      if (code < 0x80 && code >= 0x20) {
-        out += static_cast<char>(code);
-        continue;
-      }
-      std::optional<std::uint8_t> byte = platform::unicode_to_cp437(code);
-      if (!byte) {
-        char hex[16];
-        std::snprintf(hex, sizeof hex, "U+%04X", static_cast<unsigned>(code));
-        return error(line, object, std::string("character ") + hex + " has no code page 437 glyph");
-      }
-      out += static_cast<char>(*byte);
+    platform::Cp437Text text = platform::utf8_to_cp437(utf8);
+    switch (text.status) {
+      case platform::Cp437Text::Status::ok:
+        out = std::move(text.bytes);
+        return true;
+      case platform::Cp437Text::Status::broken:
+        return error(line, object, "broken UTF-8 text");
+      case platform::Cp437Text::Status::no_glyph:
+        break;
     }
-    return true;
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "U+%04X", static_cast<unsigned>(text.code_point));
+    return error(line, object, std::string("character ") + hex + " has no code page 437 glyph");
   }
 
   bool get_string(const toml::table& table, std::string_view key, std::string& out,
@@ -290,39 +255,28 @@ class Loader {
                   const std::string& object) {
     panel.name = name;
     panel.line = line_of(table);
-    if (!get_position(table, "at", Position{}, panel.origin, object, false)) return false;
-    if (!get_attribute(table, "attr", panel.attribute, object)) return false;
-    if (!get_bool(table, "shadow", panel.shadow, object)) return false;
-    if (!get_string(table, "help", panel.help, object)) return false;
-    if (!check_topic(panel.help, panel.line, object)) return false;
-
-    if (const toml::node* boxes = table.get("boxes")) {
-      const toml::array* list = boxes->as_array();
-      if (list == nullptr) return error(line_of(*boxes), object, "boxes must be a list of tables");
-      for (const toml::node& node : *list) {
-        const toml::table* box_table = node.as_table();
-        if (box_table == nullptr) return error(line_of(node), object, "a box must be a table");
-        if (!only_keys(*box_table, {"from", "to", "style", "attr", "fill"}, object)) return false;
-        BoxDef box;
-        box.attribute = panel.attribute;
-        int style = 0;
-        std::string fill = " ";
-        if (!get_position(*box_table, "from", panel.origin, box.from, object, true) ||
-            !get_position(*box_table, "to", panel.origin, box.to, object, true) ||
-            !get_int(*box_table, "style", -1, 4, style, object) ||
-            !get_attribute(*box_table, "attr", box.attribute, object) ||
-            !get_string(*box_table, "fill", fill, object, true)) {
-          return false;
-        }
-        if (fill.size() > 1)
-          return error(line_of(node), object, "fill must be one character or \"\"");
-        box.style = style;
-        box.fill = fill.empty() ? 0 : static_cast<std::uint8_t>(fill[0]);
-        panel.extent.include(box.from.row, box.from.col);
-        panel.extent.include(box.to.row, box.to.col);
-        panel.boxes.push_back(box);
-      }
+    if (!read_keys<PanelDef>(table, kPanelKeys, panel, Position{}, object) ||
+        !check_topic(panel.help, panel.line, object)) {
+      return false;
     }
+
+    const bool boxes_read = each_table(table, "boxes", object, [&](const toml::table& box_table) {
+      BoxDef box;
+      box.attribute = panel.attribute;
+      std::string fill = " ";
+      if (!read_object<BoxDef>(box_table, kBoxKeys, box, panel.origin, object) ||
+          !get_string(box_table, "fill", fill, object, true)) {
+        return false;
+      }
+      if (fill.size() > 1)
+        return error(line_of(box_table), object, "fill must be one character or \"\"");
+      box.fill = fill.empty() ? 0 : static_cast<std::uint8_t>(fill[0]);
+      panel.extent.include(box.from.row, box.from.col);
+      panel.extent.include(box.to.row, box.to.col);
+      panel.boxes.push_back(box);
+      return true;
+    });
+    if (!boxes_read) return false;
 
     if (const toml::node* screen = table.get("screen")) {
       std::string block;
@@ -340,31 +294,47 @@ class Loader {
       }
     }
 
-    if (const toml::node* texts = table.get("texts")) {
-      const toml::array* list = texts->as_array();
-      if (list == nullptr) return error(line_of(*texts), object, "texts must be a list of tables");
-      for (const toml::node& node : *list) {
-        const toml::table* text_table = node.as_table();
-        if (text_table == nullptr) return error(line_of(node), object, "a text must be a table");
-        if (!only_keys(*text_table, {"at", "text", "attr"}, object)) return false;
-        TextDef text;
-        text.attribute = panel.attribute;
-        if (!get_position(*text_table, "at", panel.origin, text.at, object, true) ||
-            !get_string(*text_table, "text", text.text, object, true) ||
-            !get_attribute(*text_table, "attr", text.attribute, object) ||
-            !add_text_extent(panel, text, line_of(node), object)) {
-          return false;
-        }
-        panel.texts.push_back(std::move(text));
+    return each_table(table, "texts", object, [&](const toml::table& text_table) {
+      TextDef text;
+      text.attribute = panel.attribute;
+      if (!read_object<TextDef>(text_table, kTextKeys, text, panel.origin, object) ||
+          !add_text_extent(panel, text, line_of(text_table), object)) {
+        return false;
       }
+      panel.texts.push_back(std::move(text));
+      return true;
+    });
+  }
+
+  // Runs `each` on every table of the list under `key`, if there is one; false on the first
+  // fault.
+  template <class Each>
+  bool each_table(const toml::table& table, std::string_view key, const std::string& object,
+                  Each each) {
+    const toml::node* node = table.get(key);
+    if (node == nullptr) return true;
+    const std::string what(key);
+    const toml::array* list = node->as_array();
+    if (list == nullptr) return error(line_of(*node), object, what + " must be a list of tables");
+    for (const toml::node& element : *list) {
+      const toml::table* element_table = element.as_table();
+      if (element_table == nullptr)
+        return error(line_of(element), object, one_of(what) + " must be a table");
+      if (!each(*element_table)) return false;
     }
     return true;
   }
 
+  // "a box" of "boxes", "an item" of "items".
+  static std::string one_of(const std::string& list) {
+    const std::string one = list == "boxes" ? "box" : list.substr(0, list.size() - 1);
+    return (one[0] == 'i' ? "an " : "a ") + one;
+  }
+
   bool add_text_extent(PanelDef& panel, const TextDef& text, int line, const std::string& object) {
     const int last_col = text.at.col + static_cast<int>(text.text.size()) - 1;
-    if (last_col >= platform::kScreenCols || text.at.row >= platform::kScreenRows) {
-      return error(line, object, "text runs past the 80 x 25 screen");
+    if (!Extent{text.at.row, text.at.col, text.at.row, last_col}.on_screen()) {
+      return error(line, object, std::string("text ") + kRunsPastScreen);
     }
     panel.extent.include(text.at.row, text.at.col);
     panel.extent.include(text.at.row, last_col);
@@ -375,23 +345,11 @@ class Loader {
 
   bool load_menu(const std::string& name, const toml::table& table) {
     const std::string object = "menu \"" + name + "\"";
-    if (!only_keys(table,
-                   {"at", "title", "style", "shadow", "attr", "current_attr", "hot_attr", "help",
-                    "entries"},
-                   object)) {
-      return false;
-    }
+    if (!only_keys<MenuDef>(table, object, kMenuKeys)) return false;
     MenuDef menu;
     menu.name = name;
     menu.line = line_of(table);
-    if (!get_position(table, "at", Position{}, menu.origin, object, false) ||
-        !get_string(table, "title", menu.title, object, true) ||
-        !get_int(table, "style", -1, 4, menu.style, object) ||
-        !get_bool(table, "shadow", menu.shadow, object) ||
-        !get_attribute(table, "attr", menu.attribute, object) ||
-        !get_attribute(table, "current_attr", menu.current_attribute, object) ||
-        !get_attribute(table, "hot_attr", menu.hot_attribute, object) ||
-        !get_string(table, "help", menu.help, object) ||
+    if (!read_keys<MenuDef>(table, kMenuKeys, menu, Position{}, object) ||
         !check_topic(menu.help, menu.line, object)) {
       return false;
     }
@@ -404,15 +362,11 @@ class Loader {
       const toml::table* entry_table = node.as_table();
       const int line = line_of(node);
       if (entry_table == nullptr) return error(line, object, "an entry must be a table");
-      if (!only_keys(*entry_table, {"text", "hot", "call", "form", "help"}, object)) return false;
       MenuEntryDef entry;
       entry.line = line;
       std::string hot;
-      if (!get_string(*entry_table, "text", entry.text, object, true) ||
-          !get_string(*entry_table, "hot", hot, object) ||
-          !get_string(*entry_table, "call", entry.call, object) ||
-          !get_string(*entry_table, "form", entry.form, object) ||
-          !get_string(*entry_table, "help", entry.help, object)) {
+      if (!read_object<MenuEntryDef>(*entry_table, kMenuEntryKeys, entry, Position{}, object) ||
+          !get_string(*entry_table, "hot", hot, object)) {
         return false;
       }
       const std::string entry_object = object + ", entry \"" + entry.text + "\"";
@@ -451,10 +405,8 @@ class Loader {
     const int bottom =
         menu.origin.row + static_cast<int>(menu.entries.size()) + 1 + (menu.shadow ? 1 : 0);
     const int right = menu.origin.col + menu.width + 1 + (menu.shadow ? 1 : 0);
-    if (bottom >= platform::kScreenRows || right >= platform::kScreenCols) {
-      return error(menu.line, object, "runs past the 80 x 25 screen");
-    }
     menu.extent = Extent{menu.origin.row, menu.origin.col, bottom, right};
+    if (!menu.extent.on_screen()) return error(menu.line, object, kRunsPastScreen);
     library_.menus.emplace(name, std::move(menu));
     return true;
   }
@@ -476,9 +428,7 @@ class Loader {
 
   bool load_window(const std::string& name, const toml::table& table) {
     const std::string object = "window \"" + name + "\"";
-    if (!only_keys(table, {"at", "attr", "shadow", "help", "boxes", "screen", "texts"}, object)) {
-      return false;
-    }
+    if (!only_keys<PanelDef>(table, object, kPanelKeys)) return false;
     WindowDef window;
     if (!load_panel(name, table, window.panel, object)) return false;
     if (!finish_extent(window.panel, object)) return false;
@@ -492,10 +442,7 @@ class Loader {
       panel.extent.bottom += 1;
       panel.extent.right += 1;
     }
-    if (panel.extent.bottom >= platform::kScreenRows ||
-        panel.extent.right >= platform::kScreenCols) {
-      return error(panel.line, object, "runs past the 80 x 25 screen");
-    }
+    if (!panel.extent.on_screen()) return error(panel.line, object, kRunsPastScreen);
     return true;
   }
 
@@ -503,18 +450,10 @@ class Loader {
 
   bool load_form(const std::string& name, const toml::table& table) {
     const std::string object = "form \"" + name + "\"";
-    if (!only_keys(table,
-                   {"at", "attr", "shadow", "help", "boxes", "screen", "texts", "data",
-                    "field_attr", "current_attr", "button_attr", "keys", "items"},
-                   object)) {
-      return false;
-    }
+    if (!only_keys<PanelDef, FormDef>(table, object, kPanelKeys, kFormKeys)) return false;
     FormDef form;
     if (!load_panel(name, table, form.panel, object) ||
-        !get_string(table, "data", form.data_type, object) ||
-        !get_attribute(table, "field_attr", form.field_attribute, object) ||
-        !get_attribute(table, "current_attr", form.current_attribute, object) ||
-        !get_attribute(table, "button_attr", form.button_attribute, object)) {
+        !read_keys<FormDef>(table, kFormKeys, form, Position{}, object)) {
       return false;
     }
     const DataType* type = nullptr;
@@ -541,66 +480,56 @@ class Loader {
         if (call == nullptr) return error(binding.line, object, "a key binding names a callback");
         binding.call = call->get();
         if (!check_callback(binding.call, binding.line, object + ", key " + key_name)) return false;
+        binding.callback = find_callback(check_.functions, binding.call);
         form.keys.push_back(std::move(binding));
       }
     }
 
-    if (const toml::node* items = table.get("items")) {
-      const toml::array* list = items->as_array();
-      if (list == nullptr) return error(line_of(*items), object, "items must be a list of tables");
-      for (const toml::node& node : *list) {
-        if (!load_item_or_repeat(node, form, type, object)) return false;
-      }
+    const bool items_read = each_table(table, "items", object, [&](const toml::table& item) {
+      return load_item_or_repeat(item, form, type, object);
+    });
+    if (!items_read) return false;
+    for (const BoundItem& item : form.items) {
+      form.panel.extent.include(item.def.at.row, item.def.at.col);
+      if (item.def.width > 0)
+        form.panel.extent.include(item.def.at.row, item.def.at.col + item.def.width - 1);
     }
-    for (const ItemDef& item : form.items) {
-      form.panel.extent.include(item.at.row, item.at.col);
-      if (item.width > 0) form.panel.extent.include(item.at.row, item.at.col + item.width - 1);
+    for (const BoundItem& bound : form.items) {
+      const ItemDef& item = bound.def;
+      if (item.tab.empty()) continue;
+      const bool found =
+          std::any_of(form.items.begin(), form.items.end(), [&](const BoundItem& other) {
+            const ItemDef& to = other.def;
+            return to.kind == ItemKind::button ? to.label == item.tab : to.member == item.tab;
+          });
+      if (!found) return error(item.line, object, "tab names no item \"" + item.tab + "\"");
     }
     if (!finish_extent(form.panel, object)) return false;
     library_.forms.emplace(name, std::move(form));
     return true;
   }
 
-  static bool parse_key_name(const std::string& name, KeyBinding& binding) {
-    for (const NamedKey& named : kNamedKeys) {
-      if (name == named.name) {
-        binding.scan = named.scan;
-        binding.shift_tab = name == "ShiftTab";
-        return true;
-      }
-    }
-    if (name.size() == 1 && std::isgraph(static_cast<unsigned char>(name[0]))) {
-      binding.character = name[0];
-      return true;
-    }
-    return false;
-  }
-
-  bool load_item_or_repeat(const toml::node& node, FormDef& form, const DataType* type,
+  bool load_item_or_repeat(const toml::table& table, FormDef& form, const DataType* type,
                            const std::string& object) {
-    const toml::table* table = node.as_table();
-    if (table == nullptr) return error(line_of(node), object, "an item must be a table");
-    if (!table->contains("repeat")) return load_item(*table, form, type, object, -1, 0);
+    if (!table.contains("repeat")) return load_item(table, form, type, object, -1, 0);
 
-    if (!only_keys(*table, {"repeat", "step", "items"}, object)) return false;
-    int count = 0;
-    int step = 1;
-    if (!get_int(*table, "repeat", 1, platform::kScreenRows, count, object) ||
-        !get_int(*table, "step", 0, platform::kScreenRows, step, object)) {
-      return false;
-    }
-    const toml::node* items = table->get("items");
+    RepeatDef repeat;
+    if (!read_object<RepeatDef>(table, kRepeatKeys, repeat, Position{}, object)) return false;
+    const toml::node* items = table.get("items");
     const toml::array* list = items != nullptr ? items->as_array() : nullptr;
-    if (list == nullptr) return error(line_of(node), object, "a repeat needs items = [ ... ]");
+    if (list == nullptr) return error(line_of(table), object, "a repeat needs items = [ ... ]");
     // Row by row: every item of the first row, then every item of the second, and so on.
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < repeat.count; ++i) {
       for (const toml::node& item : *list) {
         const toml::table* item_table = item.as_table();
         if (item_table == nullptr) return error(line_of(item), object, "an item must be a table");
         if (item_table->contains("repeat")) {
           return error(line_of(item), object, "a repeat cannot hold another repeat");
         }
-        if (!load_item(*item_table, form, type, object, i, i * step)) return false;
+        if (!load_item(*item_table, form, type, object, i, i * repeat.step)) return false;
+        if (!repeat.tab.empty() && form.items.back().def.tab.empty()) {
+          form.items.back().def.tab = repeat.tab;
+        }
       }
     }
     return true;
@@ -624,15 +553,12 @@ class Loader {
   bool load_item(const toml::table& table, FormDef& form, const DataType* type,
                  const std::string& form_object, int index, int row_offset) {
     const int line = line_of(table);
-    static constexpr std::pair<std::string_view, ItemKind> kKinds[] = {
-        {"text", ItemKind::text},     {"flag", ItemKind::flag},       {"int16", ItemKind::int16},
-        {"choice", ItemKind::choice}, {"display", ItemKind::display}, {"button", ItemKind::button},
-    };
-    ItemDef item;
+    BoundItem bound;
+    ItemDef& item = bound.def;
     item.line = line;
     int kinds_given = 0;
     std::string name;
-    for (auto [key, kind] : kKinds) {
+    for (auto [key, kind] : kItemKinds) {
       if (!table.contains(key)) continue;
       ++kinds_given;
       item.kind = kind;
@@ -651,26 +577,32 @@ class Loader {
     } else {
       item.member = name;
     }
-    if (!only_keys(
-            table,
-            {"text", "flag", "int16", "choice", "display", "button", "at", "width", "capacity",
-             "check", "call", "help", "list", "choices", "popup", "show", "min", "max"},
-            form_object)) {
+    if (!only_keys<ItemDef>(table, form_object, kItemKeys)) return false;
+    std::string show;
+    std::string chars;
+    const Position origin{form.panel.origin.row + row_offset, form.panel.origin.col};
+    if (!read_keys<ItemDef>(table, kItemKeys, item, origin, object) ||
+        !get_string(table, "show", show, object) || !get_string(table, "chars", chars, object)) {
       return false;
     }
-    std::string show;
-    Position origin{form.panel.origin.row + row_offset, form.panel.origin.col};
-    if (!get_position(table, "at", origin, item.at, object, true) ||
-        !get_int(table, "width", 1, platform::kScreenCols, item.width, object) ||
-        !get_int(table, "capacity", 1, 255, item.capacity, object) ||
-        !get_string(table, "check", item.check, object) ||
-        !get_string(table, "call", item.call, object) ||
-        !get_string(table, "help", item.help, object) ||
-        !get_string(table, "list", item.list, object) ||
-        !get_bool(table, "popup", item.popup, object) || !get_string(table, "show", show, object) ||
-        !get_int(table, "min", -32768, 32767, item.minimum, object) ||
-        !get_int(table, "max", -32768, 32767, item.maximum, object)) {
-      return false;
+    static constexpr std::pair<std::string_view, Typing> kTypings[] = {
+        {"", Typing::any},
+        {"capitals", Typing::capitals},
+        {"decimal", Typing::decimal},
+        {"digits", Typing::digits},
+    };
+    const auto typing = std::find_if(std::begin(kTypings), std::end(kTypings),
+                                     [&](const auto& entry) { return entry.first == chars; });
+    if (typing == std::end(kTypings)) {
+      return error(line, object, "chars must be \"capitals\", \"decimal\" or \"digits\"");
+    }
+    item.typing = typing->second;
+    if (item.typing != Typing::any && item.kind != ItemKind::text) {
+      return error(line, object, "only text fields have chars");
+    }
+    item.ranged = item.kind == ItemKind::text && (table.contains("min") || table.contains("max"));
+    if (item.ranged && item.typing != Typing::digits) {
+      return error(line, object, "a text field with min or max needs chars = \"digits\"");
     }
     item.help = with_index(item.help, index);
     if (show == "X" || show == "x") {
@@ -709,14 +641,11 @@ class Loader {
     if (item.minimum > item.maximum) return error(line, object, "min is above max");
 
     if (!check_topic(item.help, line, object)) return false;
-    BoundItem bound;
-    const std::string fault = bind_item(item, type, check_.text_file, check_.functions, bound);
-    if (!fault.empty()) return error(line, object, fault);
-    if (bound.def.at.col + bound.def.width > platform::kScreenCols) {
-      return error(line, object, "runs past the 80 x 25 screen");
+    // Joined now to what the load is checked against; what it lacks is joined at the fetch.
+    if (!bind_item(bound, type, check_.text_file, check_.functions, where(line, object))) {
+      return false;
     }
-    if (type != nullptr) item = bound.def;  // the widths are known
-    form.items.push_back(std::move(item));
+    form.items.push_back(std::move(bound));
     return true;
   }
 
@@ -743,19 +672,19 @@ class Loader {
 
 }  // namespace
 
-Library* dl_open_text(std::string_view text, const char* file, const LoadCheck* check) {
-  try {
+Library* dl_open_text(std::string_view text, const char* file, const LoadCheck* check) noexcept {
+  return without_exceptions(file != nullptr ? file : "", [&] {
     Loader loader(file != nullptr ? file : "", check);
     return loader.load(text);
-  } catch (const std::exception& error) {
-    return fail(std::string(file != nullptr ? file : "") + ": " + error.what());
-  }
+  });
 }
 
-Library* dl_open(const char* file, const LoadCheck* check) {
-  std::optional<std::string> bytes = read_file_bytes(file);
-  if (!bytes) return fail(std::string(file != nullptr ? file : "") + ": cannot be read");
-  return dl_open_text(*bytes, file, check);
+Library* dl_open(const char* file, const LoadCheck* check) noexcept {
+  return without_exceptions(file != nullptr ? file : "", [&]() -> Library* {
+    std::optional<std::string> bytes = read_file_bytes(file);
+    if (!bytes) return fail(std::string(file != nullptr ? file : "") + ": cannot be read");
+    return dl_open_text(*bytes, file, check);
+  });
 }
 
 void dl_close(Library* library) {

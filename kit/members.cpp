@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 
+#include "kit/kit_state.h"
+
 namespace kit {
 
 namespace {
@@ -83,41 +85,13 @@ const DataType* find_data_type(const DataType* const* types, std::string_view na
   return nullptr;
 }
 
-std::string bind_item(const ItemDef& item, const DataType* type, const MemoryFile* text_file,
-                      const FunctionEntry* functions, BoundItem& bound) {
-  bound.def = item;
+namespace {
+
+// Joins a field to its member of the data type and sizes it; "" or what is wrong.
+std::string bind_member(BoundItem& bound, const DataType& type) {
   ItemDef& def = bound.def;
-
-  if (functions != nullptr) {
-    if (!def.check.empty() && (bound.check = find_callback(functions, def.check)) == nullptr) {
-      return "unknown callback \"" + def.check + "\"";
-    }
-    if (!def.call.empty() && (bound.call = find_callback(functions, def.call)) == nullptr) {
-      return "unknown callback \"" + def.call + "\"";
-    }
-  }
-
-  if (def.kind == ItemKind::choice) {
-    if (!def.list.empty()) {
-      if (text_file != nullptr) {
-        std::optional<std::vector<std::string>> lines = section_lines(*text_file, def.list);
-        if (!lines) return "unknown list \"" + def.list + "\"";
-        bound.choices = parse_choice_items(*lines);
-        if (bound.choices.empty()) return "list \"" + def.list + "\" has no items";
-      }
-    } else {
-      bound.choices = def.choices;
-    }
-  }
-
-  if (def.kind == ItemKind::button) {
-    def.width = static_cast<int>(def.label.size());
-    return "";
-  }
-  if (type == nullptr) return "";
-
-  std::optional<ResolvedMember> member = resolve_member(*type, def.member);
-  if (!member) return "unknown member \"" + def.member + "\" of data type \"" + type->name + "\"";
+  std::optional<ResolvedMember> member = resolve_member(type, def.member);
+  if (!member) return "unknown member \"" + def.member + "\" of data type \"" + type.name + "\"";
   bound.member = *member;
   const std::size_t width = member->width;
 
@@ -171,6 +145,59 @@ std::string bind_item(const ItemDef& item, const DataType* type, const MemoryFil
       break;
   }
   return "";
+}
+
+std::string bind_parts(BoundItem& bound, const DataType* type, const MemoryFile* text_file,
+                       const FunctionEntry* functions) {
+  ItemDef& def = bound.def;
+  if (functions != nullptr && !bound.callbacks_bound) {
+    if (!def.check.empty() && (bound.check = find_callback(functions, def.check)) == nullptr) {
+      return "unknown callback \"" + def.check + "\"";
+    }
+    if (!def.call.empty() && (bound.call = find_callback(functions, def.call)) == nullptr) {
+      return "unknown callback \"" + def.call + "\"";
+    }
+    bound.callbacks_bound = true;
+  }
+
+  if (!bound.choices_bound) {
+    if (def.kind != ItemKind::choice) {
+      bound.choices_bound = true;
+    } else if (def.list.empty()) {
+      bound.choices = def.choices;
+      bound.choices_bound = true;
+    } else if (text_file != nullptr) {
+      std::optional<std::vector<std::string>> lines = section_lines(*text_file, def.list);
+      if (!lines) return "unknown list \"" + def.list + "\"";
+      bound.choices = parse_choice_items(*lines);
+      if (bound.choices.empty()) return "list \"" + def.list + "\" has no items";
+      bound.choices_bound = true;
+    }
+  }
+
+  if (def.kind == ItemKind::button) {
+    def.width = static_cast<int>(def.label.size());
+    bound.member_bound = true;
+  } else if (type != nullptr && !bound.member_bound && bound.choices_bound) {
+    // A choice field is sized by its choices, so it waits for them.
+    std::string fault = bind_member(bound, *type);
+    if (!fault.empty()) return fault;
+    bound.member_bound = true;
+  }
+
+  const Position at = def.at;
+  if (!Extent{at.row, at.col, at.row, at.col + def.width - 1}.on_screen()) return kRunsPastScreen;
+  return "";
+}
+
+}  // namespace
+
+bool bind_item(BoundItem& item, const DataType* type, const MemoryFile* text_file,
+               const FunctionEntry* functions, const std::string& where) {
+  const std::string fault = bind_parts(item, type, text_file, functions);
+  if (fault.empty()) return true;
+  fail(where + fault);
+  return false;
 }
 
 }  // namespace kit

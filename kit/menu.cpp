@@ -6,6 +6,7 @@
 #include <string>
 
 #include "kit/help_view.h"
+#include "kit/kit_state.h"
 #include "kit/look.h"
 #include "kit/objects.h"
 #include "kit/panel.h"
@@ -29,6 +30,9 @@ class MenuRun {
     while (result != kEndMenu) {
       draw();
       platform::InputEvent event = platform::console().wait_event();
+      const bool key_or_click =
+          event.kind == platform::InputEvent::Kind::key || event.mouse.buttons != 0;
+      if (key_or_click) clear_notice();  // a notice stands until the next key
       const int chosen = event.kind == platform::InputEvent::Kind::mouse ? handle_mouse(event.mouse)
                                                                          : handle_key(event.key);
       if (chosen >= 0) result = choose(chosen);

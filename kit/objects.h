@@ -18,7 +18,7 @@ struct BoundKey {
 // A form fetched from the library: its description (copied, so the form stands alone), its
 // fields joined to the data area, and the state of a run.
 struct Form {
-  FormDef def;
+  FormDef def;  // its items moved to `items`
   std::vector<BoundItem> items;
   std::vector<BoundKey> keys;
   unsigned char* base = nullptr;  // the data area

@@ -4,7 +4,43 @@
 
 namespace kit {
 
-void TextEdit::start(std::string initial, int field_capacity, bool number) {
+namespace {
+
+bool is_digit(unsigned char c) {
+  return c >= '0' && c <= '9';
+}
+
+// What a typed character becomes in this field at the cursor, or 0 when the field does not take
+// it. `rest` is the text the character goes into (empty while the field is fresh).
+unsigned char accepted(const TextEdit& edit, unsigned char c, const std::string& rest, int at) {
+  const bool overwrites = !edit.insert && at < static_cast<int>(rest.size());
+  switch (edit.typing) {
+    case Typing::any:
+      return c;
+    case Typing::capitals:
+      return c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - 'a' + 'A') : c;
+    case Typing::decimal: {
+      if (is_digit(c)) return c;
+      if (c != '.') return 0;
+      // One point: another may only take the place of the one there.
+      const std::size_t point = rest.find('.');
+      const bool replaces_point = overwrites && point == static_cast<std::size_t>(at);
+      return point == std::string::npos || replaces_point ? c : 0;
+    }
+    case Typing::digits:
+      if (is_digit(c)) return c;
+      // A minus only in front, and only once.
+      if (c == '-' && edit.minus && at == 0 && (rest.empty() || rest[0] != '-' || overwrites))
+        return c;
+      return 0;
+  }
+  return 0;
+}
+
+}  // namespace
+
+void TextEdit::start(std::string initial, int field_capacity, Typing field_typing,
+                     bool takes_minus) {
   capacity = field_capacity;
   if (static_cast<int>(initial.size()) > capacity)
     initial.resize(static_cast<std::size_t>(capacity));
@@ -12,7 +48,8 @@ void TextEdit::start(std::string initial, int field_capacity, bool number) {
   original = text;
   cursor = 0;
   fresh = true;
-  digits_only = number;
+  typing = field_typing;
+  minus = takes_minus;
 }
 
 bool TextEdit::handle(platform::Key key) {
@@ -50,9 +87,10 @@ bool TextEdit::handle(platform::Key key) {
     default:
       break;
   }
-  const unsigned char c = key.character;
-  if (c < 0x20 || c == 0x7F) return false;
-  if (digits_only && !(c >= '0' && c <= '9') && c != '-') return true;  // swallowed
+  const unsigned char typed = key.character;
+  if (typed < 0x20 || typed == 0x7F) return false;
+  const unsigned char c = accepted(*this, typed, fresh ? std::string() : text, fresh ? 0 : cursor);
+  if (c == 0) return true;  // swallowed: the field cannot hold it
   if (fresh) {
     text.clear();
     cursor = 0;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "kit/library.h"
 #include "platform/keys.h"
 
 namespace kit {
@@ -17,9 +18,12 @@ struct TextEdit {
   int cursor = 0;
   bool insert = true;
   bool fresh = true;
-  bool digits_only = false;  // a number field takes digits and a leading minus
+  Typing typing = Typing::any;
+  bool minus = false;  // a leading '-' may be typed (digits only)
 
-  void start(std::string initial, int field_capacity, bool number);
+  // A number field (int16) is started as digits, with a minus when its range goes below 0.
+  void start(std::string initial, int field_capacity, Typing field_typing = Typing::any,
+             bool takes_minus = false);
   bool changed() const { return text != original; }
   // Applies an editing key; false when the key is not one that edits text.
   bool handle(platform::Key key);

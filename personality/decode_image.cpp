@@ -1,7 +1,7 @@
 // Radio image to personality, for every model.
 
 #include <algorithm>
-#include <cmath>
+#include <bit>
 #include <cstdio>
 #include <cstring>
 
@@ -36,25 +36,12 @@ void write_frequency(char (&field)[N], std::int64_t units) {
   }
 }
 
-// Tone A or B of 'M' and 'P' from its timer word. Truncated to 0.1 Hz, not rounded, so that a
-// tone typed and programmed reads back as typed; the guard absorbs the floating-point error.
-template <std::size_t N>
-void write_timer_tone(char (&field)[N], unsigned word, double tick_us) {
-  if (word == 0) {
-    format_field(field, N, "0.0");
-    return;
-  }
-  const double hz = 1000000.0 / (word * tick_us);
-  const double tenths = std::floor(hz * 10.0 + 1e-6);
-  format_field(field, N, "%4.1f", tenths / 10.0);
-}
-
-bool is_uhf(std::span<const std::uint8_t> bytes, const ModelConstants& model) {
+bool is_uhf(std::span<const std::uint8_t> bytes, const RadioModel& model) {
   if (model.band_test == BandTest::byte_112) return bytes[112] == 24 || bytes[112] == 0;
   return !bit(bytes[115], 1);
 }
 
-void decode_channels(std::span<const std::uint8_t> bytes, const ModelConstants& model, bool uhf,
+void decode_channels(std::span<const std::uint8_t> bytes, const RadioModel& model, bool uhf,
                      const ToneTable& tones, Personality& p) {
   const int prescaler = uhf ? model.prescaler_uhf : model.prescaler_vhf;
   const std::int64_t rx_offset = uhf ? model.rx_offset_uhf : model.rx_offset_vhf;
@@ -66,7 +53,7 @@ void decode_channels(std::span<const std::uint8_t> bytes, const ModelConstants& 
     format_field(channel.label, sizeof channel.label, "CHAN %d", i + 1);
 
     std::int64_t step = uhf ? model.step_uhf : model.step_vhf;
-    if (model.step_per_channel) {
+    if (model.step_rule == StepRule::per_channel) {
       step = image::bitmap_bit(bytes, image::kStepBits, i) ? kStep6250Hz : kStep5kHz;
     }
     const image::Divider rx = image::divider_of(b, Direction::receive, model);
@@ -94,113 +81,106 @@ void decode_channels(std::span<const std::uint8_t> bytes, const ModelConstants& 
   }
 }
 
-void set_if(std::uint8_t& flag, bool on) {
-  if (on) flag = 1;
+double number_value(const OptionField& field, unsigned raw) {
+  return raw * field.scale + field.base;
 }
 
-void decode_cct(std::span<const std::uint8_t> bytes, Personality& p) {
-  if (bit(bytes[115], 5)) p.main.cct = static_cast<std::int16_t>(bytes[114] * 10);
+// The number's value into its member: the text in the field's format, or the integer.
+void put_number(const OptionField& field, unsigned raw, Personality& p) {
+  const double value = number_value(field, raw);
+  switch (field.member.type) {
+    case MemberType::integer: {
+      const auto integer = static_cast<std::int16_t>(value);
+      std::memcpy(image::member_bytes(p, field.member), &integer, sizeof integer);
+      break;
+    }
+    case MemberType::flag:
+      *image::member_bytes(p, field.member) = static_cast<std::uint8_t>(value);
+      break;
+    case MemberType::text:
+      if (field.numeral == Numeral::decimal) {
+        format_field(image::member_field(p, field.member), field.member.width, field.format, value);
+      } else {
+        format_field(image::member_field(p, field.member), field.member.width, field.format,
+                     static_cast<int>(value));
+      }
+      break;
+  }
 }
 
-void decode_options_m(std::span<const std::uint8_t> bytes, Personality& p) {
-  const std::uint8_t general = bytes[115];
-  decode_cct(bytes, p);
-  set_if(p.main.mk_idle, bit(general, 0));
-  set_if(p.main.tx_hang, bit(general, 4));
-  set_if(p.main.tx_lock, bit(general, 6));
-  p.main.beep_on = 1;
-
-  ScanOptions& scan = p.scan;
-  format_field(scan.scan_speed, sizeof scan.scan_speed, "%4d", (bytes[117] & 0x0F) * 250 + 250);
-  format_field(scan.scan_wait, sizeof scan.scan_wait, "%3.1f", (bytes[117] >> 4) * 0.5 + 0.5);
-  format_field(scan.look_back, sizeof scan.look_back, "%4.2f", (bytes[116] >> 4) * 0.25 + 0.25);
-
-  p.power.power_save = 0;
-  set_field(p.power.rx_on_time, "50");
-  set_field(p.power.rx_off_time, "100");
-  set_field(p.power.ps_delay, "5");
-}
-
-void decode_power_save(std::span<const std::uint8_t> bytes, int on_time_mask, int on_time_base,
-                       Personality& p) {
-  PowerSaveOptions& power = p.power;
-  set_if(power.power_save, bit(bytes[116], 7));
-  format_field(power.rx_on_time, sizeof power.rx_on_time, "%3d",
-               (bytes[116] & on_time_mask) * 10 + on_time_base);
-  format_field(power.ps_delay, sizeof power.ps_delay, "%1d", ((bytes[116] >> 4) & 7) + 1);
-  format_field(power.rx_off_time, sizeof power.rx_off_time, "%4d", bytes[117] * 50 + 100);
-}
-
-void decode_options_p(std::span<const std::uint8_t> bytes, Personality& p) {
-  const std::uint8_t general = bytes[115];
-  decode_cct(bytes, p);
-  set_if(p.main.monitor_inhibit, bit(general, 3));
-  set_if(p.main.tx_hang, bit(general, 4));
-  set_if(p.main.mk_idle, bit(general, 2));
-  set_if(p.main.tx_lock, bit(general, 6));
-  p.main.beep_on = 1;
-
-  decode_power_save(bytes, 0x07, 130, p);
-
-  set_field(p.scan.scan_wait, "1.0");
-  set_field(p.scan.scan_speed, "100");
-  set_field(p.scan.look_back, "1.0");
-}
-
-void decode_options_s(std::span<const std::uint8_t> bytes, bool variant_w, Personality& p) {
-  const std::uint8_t general = bytes[115];
-  p.main.cct = bit(general, 5) ? static_cast<std::int16_t>(bytes[114] * 10) : 0;
-  p.main.monitor_inhibit = !bit(general, 3);
-  set_if(p.main.tx_hang, bit(general, 4));
-  set_if(p.main.mk_idle, bit(general, 2));
-  set_if(p.main.tx_lock, bit(general, 6));
-  p.main.beep_on = !bit(general, 7);
-
-  decode_power_save(bytes, 0x0F, 50, p);
-
-  ScanOptions& scan = p.scan;
-  format_field(scan.scan_wait, sizeof scan.scan_wait, "%2d", bytes[128] >> 4);
-  format_field(scan.look_back, sizeof scan.look_back, "%1d", bytes[128] & 0x0F);
-  format_field(scan.scan_speed, sizeof scan.scan_speed, "%4d", bytes[130] * 10 + 10);
-  const std::uint8_t scan_bits = bytes[139];
-  const std::uint8_t priority_bits = bytes[138];
-  if (bit(scan_bits, 7)) {
-    format_field(scan.scan_enable_ch, sizeof scan.scan_enable_ch, "%2d", (bytes[129] >> 4) + 1);
+// The member cleared to "nothing": its off text, or 0.
+void put_off(const OptionField& field, Personality& p) {
+  if (field.member.type == MemberType::text) {
+    image::set_member_text(p, field.member, field.off_text ? field.off_text : "");
   } else {
-    set_field(scan.scan_enable_ch, "0");
+    std::memset(image::member_bytes(p, field.member), 0, field.member.width);
   }
-  if (bit(priority_bits, 0)) {
-    format_field(scan.priority_ch, sizeof scan.priority_ch, "%2d", (bytes[133] & 0x0F) + 1);
-  } else {
-    set_field(scan.priority_ch, "0");
-  }
-  scan.scan_indicator = !bit(scan_bits, 6);
-  scan.scan_in_pri = bit(priority_bits, 6);
-  scan.tx_on_pri = !bit(priority_bits, 1);
-  scan.scan_with_vt = !bit(scan_bits, 5);
+}
 
-  // The radio keeps Tone A and B as text.
-  for (std::size_t k = 0; k < 5; ++k) {
-    p.tones.tone_a[k] = static_cast<char>(bytes[image::kToneATextBytes[k]]);
-    p.tones.tone_b[k] = static_cast<char>(bytes[image::kToneBTextBytes[k]]);
-  }
-  p.tones.tone_a[5] = '\0';
-  p.tones.tone_b[5] = '\0';
+unsigned bits_under(std::uint8_t byte, std::uint8_t mask) {
+  return static_cast<unsigned>(byte & mask) >> std::countr_zero(mask);
+}
 
-  if (variant_w) set_if(p.main.w_option, bit(priority_bits, 4));
+void decode_option(std::span<const std::uint8_t> bytes, const RadioModel& model,
+                   const OptionField& field, Personality& p) {
+  const std::uint8_t byte = bytes[field.offset];
+  switch (field.kind) {
+    case FieldKind::flag: {
+      const bool on = (byte & field.mask) != 0;
+      std::uint8_t& member = *image::member_bytes(p, field.member);
+      if (field.inverted || field.assigns) {
+        member = on != field.inverted;
+      } else if (on) {
+        member = 1;
+      }
+      break;
+    }
+    case FieldKind::number:
+      put_number(field, bits_under(byte, field.mask), p);
+      break;
+    case FieldKind::switched_number:
+      if ((bytes[field.switch_offset] & field.switch_mask) != 0) {
+        put_number(field, bits_under(byte, field.mask), p);
+      } else if (field.assigns) {
+        put_off(field, p);
+      }
+      break;
+    case FieldKind::preset:
+      if (field.member.type == MemberType::text) {
+        image::set_member_text(p, field.member, field.text);
+      } else {
+        *image::member_bytes(p, field.member) = field.value;
+      }
+      break;
+    case FieldKind::text_chars: {
+      char* text = image::member_field(p, field.member);
+      for (std::size_t k = 0; k < std::size(field.places); ++k) {
+        text[k] = static_cast<char>(bytes[field.places[k]]);
+      }
+      text[std::size(field.places)] = '\0';
+      break;
+    }
+    case FieldKind::arithmetic:
+      if (field.arithmetic->decode) field.arithmetic->decode(bytes, model, field, p);
+      break;
+    case FieldKind::constant:
+    case FieldKind::band_mark:
+    case FieldKind::text_present:
+      break;  // only written
+  }
 }
 
 }  // namespace
 
 std::size_t image_size(ImageModel model) {
-  return model_constants(model).image_size;
+  return radio_model(model).image_size;
 }
 
 void decode_image(ImageModel model, std::span<const std::uint8_t> image, const ToneTable& tones,
                   Personality& p) {
-  const ModelConstants& constants = model_constants(model);
+  const RadioModel& constants = radio_model(model);
   // Bytes the image lacks count as 0.
-  std::uint8_t bytes[image::kMaxImageSize] = {};
+  std::uint8_t bytes[kMaxImageSize] = {};
   if (!image.empty()) {
     std::memcpy(bytes, image.data(), std::min(image.size(), constants.image_size));
   }
@@ -209,24 +189,9 @@ void decode_image(ImageModel model, std::span<const std::uint8_t> image, const T
   set_field(p.main.band_split, uhf ? kBandSplitUhf : kBandSplitVhf);
   decode_channels(bytes, constants, uhf, tones, p);
 
-  switch (model) {
-    case ImageModel::M:
-      decode_options_m(bytes, p);
-      write_timer_tone(p.tones.tone_a, (bytes[120] << 8) | bytes[121], constants.tone_tick_us);
-      write_timer_tone(p.tones.tone_b, (bytes[122] << 8) | bytes[123], constants.tone_tick_us);
-      break;
-    case ImageModel::P:
-      decode_options_p(bytes, p);
-      write_timer_tone(p.tones.tone_a, (bytes[120] << 8) | bytes[121], constants.tone_tick_us);
-      write_timer_tone(p.tones.tone_b, (bytes[122] << 8) | bytes[123], constants.tone_tick_us);
-      break;
-    case ImageModel::S:
-      decode_options_s(bytes, false, p);
-      break;
-    case ImageModel::SW:
-      decode_options_s(bytes, true, p);
-      break;
-  }
+  for (const OptionField& field : constants.options) decode_option(bytes, constants, field, p);
+  for (const OptionField& field : constants.variant_options)
+    decode_option(bytes, constants, field, p);
 }
 
 }  // namespace personality

@@ -255,8 +255,8 @@ std::string padded(std::string_view text, std::size_t width) {
 
 // Why a model moves a frequency: its raster.
 std::string step_note(ImageModel model, const Raw& frequency) {
-  const ModelConstants& constants = model_constants(model);
-  if (constants.step_per_channel) return "this radio steps 5 or 6.25 kHz";
+  const RadioModel& constants = radio_model(model);
+  if (constants.step_rule == StepRule::per_channel) return "this radio steps 5 or 6.25 kHz";
   const bool uhf = number_of(frequency.text) >= 400.0;
   const std::int64_t step = uhf ? constants.step_uhf : constants.step_vhf;  // 10 Hz units
   char kilohertz[16];

@@ -2,7 +2,9 @@
 // not set here is 0.
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
 
 #include "personality/image_bits.h"
 #include "personality/radio_image.h"
@@ -12,29 +14,14 @@ namespace personality {
 namespace {
 
 using image::Direction;
+using image::low_byte;
+using image::truncate;
 using Image = std::vector<std::uint8_t>;
 
 // Above this a frequency is UHF, whatever the band split says.
 constexpr double kUhfFromMHz = 250.0;
 // Keeps an exact step multiple from falling one step short.
 constexpr double kStepGuard = 0.0000001;
-
-// Truncation toward zero, as a C cast does, but defined for every input: what no integer can
-// hold gives 0 (not finite) or the nearest bound.
-std::int64_t truncate(double x) {
-  constexpr double kBound = 1e15;
-  if (!std::isfinite(x)) return 0;
-  return static_cast<std::int64_t>(std::clamp(x, -kBound, kBound));
-}
-
-std::uint8_t low_byte(std::int64_t value) {
-  return static_cast<std::uint8_t>(value & 0xFF);
-}
-
-// A flag byte other than 0 counts as ON.
-std::uint8_t bit_if(bool on, int number) {
-  return static_cast<std::uint8_t>(on ? 1u << number : 0);
-}
 
 bool uhf_band_split(const Personality& p) {
   return p.main.band_split[0] == '4';
@@ -49,8 +36,7 @@ image::Divider divider_for(std::int64_t k, int prescaler) {
 }
 
 // 'M', 'P' and 'S': one raster per band, the band per frequency.
-void encode_channel(const Channel& channel, const ModelConstants& model,
-                    std::span<std::uint8_t> b) {
+void encode_channel(const Channel& channel, const RadioModel& model, std::span<std::uint8_t> b) {
   const double rx = number_of(channel.rx_freq);
   if (rx != 0) {
     const bool uhf = rx >= kUhfFromMHz;
@@ -95,8 +81,7 @@ std::int64_t channel_step(double rx, double tx) {
 
 // 'S'+'W': a step per channel, prescaler 64, the receive synthesizer 45 MHz off the frequency.
 // Returns the channel's step bit.
-bool encode_channel_w(const Channel& channel, const ModelConstants& model,
-                      std::span<std::uint8_t> b) {
+bool encode_channel_w(const Channel& channel, const RadioModel& model, std::span<std::uint8_t> b) {
   const double rx = number_of(channel.rx_freq);
   const double tx = number_of(channel.tx_freq);
   if (rx == 0 && tx == 0) return false;
@@ -115,7 +100,7 @@ bool encode_channel_w(const Channel& channel, const ModelConstants& model,
   return step_units == kStep6250Hz;
 }
 
-void encode_channels(const Personality& p, const ToneTable& tones, const ModelConstants& model,
+void encode_channels(const Personality& p, const ToneTable& tones, const RadioModel& model,
                      Image& out) {
   bool uhf_marker = false;  // set at the first UHF frequency of the image, never reset
   for (int i = 0; i < kChannelCount; ++i) {
@@ -123,7 +108,7 @@ void encode_channels(const Personality& p, const ToneTable& tones, const ModelCo
     const auto b = std::span(out).subspan(image::kChannelBytes * static_cast<std::size_t>(i),
                                           image::kChannelBytes);
     bool step_bit = false;
-    if (model.step_per_channel) {
+    if (model.step_rule == StepRule::per_channel) {
       step_bit = encode_channel_w(channel, model, b);
     } else {
       encode_channel(channel, model, b);
@@ -159,168 +144,87 @@ void encode_channels(const Personality& p, const ToneTable& tones, const ModelCo
   }
 }
 
-// CCT in tens of seconds in byte 114, bit 5 of byte 115 when it is on.
-void encode_cct(const Personality& p, Image& out) {
-  if (p.main.cct == 0) return;
-  out[114] = low_byte(p.main.cct / 10);
-  out[115] |= bit_if(true, 5);
-}
-
-// 'M' and 'P' time a tone by a 16-bit count of timer ticks, high byte first.
-void encode_timer_tone(double hz, double tick_us, Image& out, std::size_t at) {
-  const std::int64_t word = hz != 0 ? truncate(1000000.0 / (hz * tick_us)) : 0;
-  out[at] = low_byte(word >> 8);
-  out[at + 1] = low_byte(word);
-}
-
-void encode_options_m(const Personality& p, const ModelConstants& model, Image& out) {
-  const PersonalityMain& main = p.main;
-  encode_cct(p, out);
-  out[115] |= bit_if(main.mk_idle, 0) | bit_if(main.tx_hang, 4) | bit_if(main.tx_lock, 6) |
-              bit_if(!field_text(p.scan.scan_wait).empty(), 7);
-
-  const double look_back = std::min(number_of(p.scan.look_back), 4.0);
-  out[116] = low_byte((truncate((look_back - 0.25) / 0.25) & 0x0F) << 4);
-
-  const double scan_wait = std::min(number_of(p.scan.scan_wait), 8.0);
-  const long long scan_speed = std::max(integer_of(p.scan.scan_speed), 0);
-  out[117] = low_byte(((truncate((scan_wait - 0.5) / 0.5) & 0x0F) << 4) |
-                      (((scan_speed - 250) / 250) & 0x0F));
-
-  out[118] = 0x30;
-  out[119] = 0x03;
-
-  // Tones below 55 Hz are not kept.
-  auto kept = [](double hz) { return hz < 55.0 ? 0.0 : hz; };
-  encode_timer_tone(kept(number_of(p.tones.tone_a)), model.tone_tick_us, out, 120);
-  encode_timer_tone(kept(number_of(p.tones.tone_b)), model.tone_tick_us, out, 122);
-}
-
-void encode_options_p(const Personality& p, const ModelConstants& model, Image& out) {
-  const PersonalityMain& main = p.main;
-  encode_cct(p, out);
-  out[115] |= bit_if(!uhf_band_split(p), 1) | bit_if(main.mk_idle, 2) |
-              bit_if(main.monitor_inhibit, 3) | bit_if(main.tx_hang, 4) | bit_if(main.tx_lock, 6);
-
-  const PowerSaveOptions& power = p.power;
-  const long long on_time = integer_of(power.rx_on_time);
-  const long long delay = integer_of(power.ps_delay);
-  out[116] = low_byte(bit_if(power.power_save, 7) | (((on_time - 130) / 10) & 0x07) | 0x08 |
-                      (((delay - 1) & 0x07) << 4));
-  out[117] = low_byte((integer_of(power.rx_off_time) - 100LL) / 50);
-
-  out[118] = 0x30;
-  out[119] = 0x03;
-  encode_timer_tone(number_of(p.tones.tone_a), model.tone_tick_us, out, 120);
-  encode_timer_tone(number_of(p.tones.tone_b), model.tone_tick_us, out, 122);
-}
-
-// The 'S' radio's tone generator: a range code, the low and high counts L and H, and two
-// timer reloads u and v.
-struct ToneSetting {
-  std::uint8_t bytes[5] = {};  // code and L, L and the top bits of L and H, H, u, v
-};
-
-ToneSetting tone_setting(double hz) {
-  ToneSetting setting;
-  if (hz == 0) return setting;
-  double multiplier = 2.0;
-  double fraction = 1.0 / 64;
-  int code = 1;
-  if (hz > 94.8) multiplier = 3.0, code = 2;
-  if (hz > 131.8) multiplier = 4.0, code = 4;
-  if (hz > 179.9) multiplier = 7.0, fraction = 1.0 / 32, code = 8;
-  const double x = 6991.3 / hz * multiplier;
-  const std::int64_t low = truncate((1 - fraction) * x);
-  const std::int64_t high = truncate((1 + fraction) * x);
-  const std::int64_t u = 256 - truncate(447444 / (hz * 104.0));
-  const std::int64_t v = 256 - truncate(111861 / hz / 8.0);
-  setting.bytes[0] = low_byte((code << 4) | ((low >> 4) & 0x0F));
-  setting.bytes[1] =
-      low_byte(((low & 0x0F) << 4) | (((low >> 8) & 0x03) << 2) | ((high >> 8) & 0x03));
-  setting.bytes[2] = low_byte(high);
-  setting.bytes[3] = low_byte(u);
-  setting.bytes[4] = low_byte(v);
-  return setting;
-}
-
-void encode_options_s(const Personality& p, Image& out) {
-  const PersonalityMain& main = p.main;
-  encode_cct(p, out);
-  out[115] |= bit_if(!uhf_band_split(p), 1) | bit_if(main.mk_idle, 2) |
-              bit_if(!main.monitor_inhibit, 3) | bit_if(main.tx_hang, 4) | bit_if(main.tx_lock, 6) |
-              bit_if(!main.beep_on, 7);
-
-  const PowerSaveOptions& power = p.power;
-  const long long on_time = integer_of(power.rx_on_time);
-  const long long delay = integer_of(power.ps_delay);
-  out[116] = low_byte(bit_if(power.power_save, 7) | (((on_time - 50) / 10) & 0x0F) |
-                      (((delay - 1) & 0x07) << 4));
-  out[117] = low_byte((integer_of(power.rx_off_time) - 100LL) / 50);
-
-  const ScanOptions& scan = p.scan;
-  out[128] =
-      low_byte(((integer_of(scan.scan_wait) & 0x0F) << 4) | (integer_of(scan.look_back) & 0x0F));
-  out[130] = low_byte((integer_of(scan.scan_speed) - 10LL) / 10);
-  const long long scan_enable = integer_of(scan.scan_enable_ch);
-  if (scan_enable != 0) {
-    out[129] = low_byte(((scan_enable - 1) & 0x0F) << 4);
-    out[139] |= bit_if(true, 7);
+// The value a member holds, for a number field.
+double member_value(const Personality& p, const OptionField& field) {
+  switch (field.member.type) {
+    case MemberType::integer: {
+      std::int16_t integer = 0;
+      std::memcpy(&integer, image::member_bytes(p, field.member), sizeof integer);
+      return integer;
+    }
+    case MemberType::flag:
+      return *image::member_bytes(p, field.member);
+    case MemberType::text:
+      break;
   }
-  const long long priority = integer_of(scan.priority_ch);
-  if (priority != 0) {
-    out[133] = low_byte((priority - 1) & 0x0F);
-    out[138] |= bit_if(true, 0);
+  const std::string_view text = image::member_text(p, field.member);
+  return field.numeral == Numeral::decimal ? number_of(text) : integer_of(text);
+}
+
+// raw = (value - base) / scale, truncated, into the bits under the mask.
+std::uint8_t number_bits(const OptionField& field, double value) {
+  value = std::clamp(value, field.lowest, field.highest);
+  const std::int64_t raw = truncate((value - field.base) / field.scale);
+  return low_byte(static_cast<std::int64_t>(
+      (static_cast<std::uint64_t>(raw) << std::countr_zero(field.mask)) & field.mask));
+}
+
+void encode_option(const Personality& p, const RadioModel& model, const OptionField& field,
+                   Image& out) {
+  if (field.ways == Ways::decode_only) return;
+  std::uint8_t& byte = out[field.offset];
+  switch (field.kind) {
+    case FieldKind::flag: {
+      const bool on = *image::member_bytes(p, field.member) != 0;
+      if (on != field.inverted) byte |= field.mask;
+      break;
+    }
+    case FieldKind::number:
+      byte |= number_bits(field, member_value(p, field));
+      break;
+    case FieldKind::switched_number: {
+      const double value = member_value(p, field);
+      if (value == 0) break;
+      byte |= number_bits(field, value);
+      out[field.switch_offset] |= field.switch_mask;
+      break;
+    }
+    case FieldKind::constant:
+      byte |= field.value & field.mask;
+      break;
+    case FieldKind::band_mark:
+      byte |= (uhf_band_split(p) ? field.uhf : field.vhf) & field.mask;
+      break;
+    case FieldKind::text_present:
+      if (!image::member_text(p, field.member).empty()) byte |= field.mask;
+      break;
+    case FieldKind::text_chars: {
+      // Nothing after the text's end.
+      const std::string_view text =
+          image::member_text(p, field.member).substr(0, std::size(field.places));
+      for (std::size_t k = 0; k < text.size(); ++k) {
+        out[field.places[k]] = static_cast<std::uint8_t>(text[k]);
+      }
+      break;
+    }
+    case FieldKind::arithmetic:
+      if (field.arithmetic->encode) field.arithmetic->encode(p, model, field, out);
+      break;
+    case FieldKind::preset:
+      break;  // only read
   }
-  out[139] |= bit_if(!scan.scan_indicator, 6) | bit_if(!scan.scan_with_vt, 5) | 0x01;
-  out[138] |= bit_if(scan.scan_in_pri, 6) | bit_if(!scan.tx_on_pri, 1);
-
-  // The tone texts; nothing after a text's end.
-  const std::string_view tone_a = field_text(p.tones.tone_a).substr(0, 5);
-  const std::string_view tone_b = field_text(p.tones.tone_b).substr(0, 5);
-  for (std::size_t k = 0; k < tone_a.size(); ++k)
-    out[image::kToneATextBytes[k]] = static_cast<std::uint8_t>(tone_a[k]);
-  for (std::size_t k = 0; k < tone_b.size(); ++k)
-    out[image::kToneBTextBytes[k]] = static_cast<std::uint8_t>(tone_b[k]);
-
-  const ToneSetting a = tone_setting(number_of(tone_a));
-  const ToneSetting b = tone_setting(number_of(tone_b));
-  out[118] = a.bytes[0];
-  out[119] = a.bytes[1];
-  out[120] = a.bytes[2];
-  out[121] = a.bytes[3];
-  out[127] = a.bytes[4];
-  for (std::size_t k = 0; k < 5; ++k) out[122 + k] = b.bytes[k];
 }
 
 }  // namespace
 
 std::vector<std::uint8_t> encode_image(ImageModel model, const Personality& p,
                                        const ToneTable& tones) {
-  const ModelConstants& constants = model_constants(model);
+  const RadioModel& constants = radio_model(model);
   Image out(constants.image_size, 0);
   encode_channels(p, tones, constants, out);
-  switch (model) {
-    case ImageModel::M:
-    case ImageModel::P:
-      if (uhf_band_split(p)) {
-        out[112] = 0x18;
-        out[113] = 0x6A;
-      } else {
-        out[112] = 0x13;
-        out[113] = 0x88;
-      }
-      if (model == ImageModel::M) {
-        encode_options_m(p, constants, out);
-      } else {
-        encode_options_p(p, constants, out);
-      }
-      break;
-    case ImageModel::S:
-    case ImageModel::SW:
-      encode_options_s(p, out);
-      break;
-  }
+  for (const OptionField& field : constants.options) encode_option(p, constants, field, out);
+  for (const OptionField& field : constants.variant_options)
+    encode_option(p, constants, field, out);
   return out;
 }
 

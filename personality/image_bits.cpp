@@ -1,5 +1,9 @@
 #include "personality/image_bits.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
 namespace personality::image {
 namespace {
 
@@ -17,7 +21,7 @@ constexpr DirectionBytes bytes_of(Direction direction) {
 }  // namespace
 
 Divider divider_of(std::span<const std::uint8_t> channel, Direction direction,
-                   const ModelConstants& model) {
+                   const RadioModel& model) {
   const DirectionBytes at = bytes_of(direction);
   const std::uint8_t low_and_a = channel[at.n_low_and_a];
   Divider divider;
@@ -28,7 +32,7 @@ Divider divider_of(std::span<const std::uint8_t> channel, Direction direction,
 }
 
 void store_divider(std::span<std::uint8_t> channel, Direction direction, Divider divider,
-                   const ModelConstants& model) {
+                   const RadioModel& model) {
   const DirectionBytes at = bytes_of(direction);
   channel[at.n_high] = static_cast<std::uint8_t>((divider.n >> 1) & 0xFF);
   std::uint8_t low_and_a =
@@ -48,6 +52,24 @@ void set_bitmap_bit(std::span<std::uint8_t> image, std::size_t pair, int channel
   const std::size_t byte = channel_index < 8 ? pair + 1 : pair;
   const auto mask = static_cast<std::uint8_t>(1u << (channel_index % 8));
   image[byte] = static_cast<std::uint8_t>(on ? (image[byte] | mask) : (image[byte] & ~mask));
+}
+
+std::int64_t truncate(double x) {
+  constexpr double kBound = 1e15;
+  if (!std::isfinite(x)) return 0;
+  return static_cast<std::int64_t>(std::clamp(x, -kBound, kBound));
+}
+
+std::string_view member_text(const Personality& p, const PersonalityMember& member) {
+  const char* field = reinterpret_cast<const char*>(member_bytes(p, member));
+  return std::string_view(field, strnlen(field, member.width));
+}
+
+void set_member_text(Personality& p, const PersonalityMember& member, std::string_view text) {
+  char* field = reinterpret_cast<char*>(member_bytes(p, member));
+  const std::size_t length = std::min(text.size(), member.width - 1);
+  std::memcpy(field, text.data(), length);
+  std::memset(field + length, 0, member.width - length);
 }
 
 }  // namespace personality::image

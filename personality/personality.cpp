@@ -1,5 +1,7 @@
 #include "personality/personality.h"
 
+#include <array>
+#include <cstddef>
 #include <cstring>
 #include <string_view>
 
@@ -14,33 +16,68 @@ Personality& the_personality() {
 
 namespace {
 
-template <std::size_t N>
-void terminate(char (&field)[N]) {
-  if (std::memchr(field, '\0', N) == nullptr) field[N - 1] = '\0';
+#define TEXT_FIELD(Block, block, field)                                         \
+  TextFieldPlace {                                                              \
+    offsetof(Personality, block) + offsetof(Block, field), sizeof(Block::field) \
+  }
+
+constexpr TextFieldPlace kBlockTextFields[] = {
+    TEXT_FIELD(PersonalityMain, main, file_name),
+    TEXT_FIELD(PersonalityMain, main, band_split),
+    TEXT_FIELD(ScanOptions, scan, scan_wait),
+    TEXT_FIELD(ScanOptions, scan, look_back),
+    TEXT_FIELD(ScanOptions, scan, scan_enable_ch),
+    TEXT_FIELD(ScanOptions, scan, scan_speed),
+    TEXT_FIELD(ScanOptions, scan, priority_ch),
+    TEXT_FIELD(PowerSaveOptions, power, rx_on_time),
+    TEXT_FIELD(PowerSaveOptions, power, rx_off_time),
+    TEXT_FIELD(PowerSaveOptions, power, ps_delay),
+    TEXT_FIELD(ToneAB, tones, tone_a),
+    TEXT_FIELD(ToneAB, tones, tone_b),
+};
+
+// In channel 1; the others follow at sizeof(Channel).
+constexpr TextFieldPlace kChannelTextFields[] = {
+    {offsetof(Channel, label), sizeof(Channel::label)},
+    {offsetof(Channel, tx_freq), sizeof(Channel::tx_freq)},
+    {offsetof(Channel, tx_vt), sizeof(Channel::tx_vt)},
+    {offsetof(Channel, rx_freq), sizeof(Channel::rx_freq)},
+    {offsetof(Channel, rx_vt), sizeof(Channel::rx_vt)},
+};
+#undef TEXT_FIELD
+
+constexpr std::size_t kTextFieldCount =
+    std::size(kBlockTextFields) +
+    static_cast<std::size_t>(kChannelCount) * std::size(kChannelTextFields);
+
+constexpr std::array<TextFieldPlace, kTextFieldCount> all_text_fields() {
+  std::array<TextFieldPlace, kTextFieldCount> fields{};
+  std::size_t next = 0;
+  for (const TextFieldPlace& field : kBlockTextFields) fields[next++] = field;
+  for (std::size_t c = 0; c < static_cast<std::size_t>(kChannelCount); ++c) {
+    for (const TextFieldPlace& field : kChannelTextFields) {
+      fields[next++] = {offsetof(Personality, main) + offsetof(PersonalityMain, channels) +
+                            c * sizeof(Channel) + field.offset,
+                        field.width};
+    }
+  }
+  return fields;
 }
+
+constexpr std::array<TextFieldPlace, kTextFieldCount> kTextFields = all_text_fields();
 
 }  // namespace
 
+std::span<const TextFieldPlace> personality_text_fields() {
+  return kTextFields;
+}
+
 void personality_terminate_texts(Personality& p) {
-  terminate(p.main.file_name);
-  terminate(p.main.band_split);
-  for (Channel& channel : p.main.channels) {
-    terminate(channel.label);
-    terminate(channel.tx_freq);
-    terminate(channel.tx_vt);
-    terminate(channel.rx_freq);
-    terminate(channel.rx_vt);
+  auto* bytes = reinterpret_cast<char*>(&p);
+  for (const TextFieldPlace& field : kTextFields) {
+    char* text = bytes + field.offset;
+    if (std::memchr(text, '\0', field.width) == nullptr) text[field.width - 1] = '\0';
   }
-  terminate(p.scan.scan_wait);
-  terminate(p.scan.look_back);
-  terminate(p.scan.scan_enable_ch);
-  terminate(p.scan.scan_speed);
-  terminate(p.scan.priority_ch);
-  terminate(p.power.rx_on_time);
-  terminate(p.power.rx_off_time);
-  terminate(p.power.ps_delay);
-  terminate(p.tones.tone_a);
-  terminate(p.tones.tone_b);
 }
 
 void personality_set_option_defaults(Personality& p) {

@@ -10,6 +10,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 namespace personality {
 
@@ -142,9 +143,9 @@ Personality& the_personality();
 // What each caller of personality_load prepares before the file is read; it matters only for
 // what an old (version 10 or 20) file does not hold.
 enum class LoadPreparation {
-  editor,       // the full reset of a new personality, with the path as file name
-  report,       // only the option defaults; channel fields keep what memory held
-  program_file  // only PersonalityMain is cleared; the other blocks keep what memory held
+  editor,  // the full reset of a new personality, with the path as file name (also programming
+           // from a file: an old layout's missing options are the defaults, not what memory held)
+  report   // only the option defaults; channel fields keep what memory held
 };
 
 // Clears all four blocks and fills the defaults of a new personality. Both texts are cut to
@@ -153,6 +154,16 @@ void personality_reset(Personality& p, const char* file_name, const char* setup_
 
 // The option defaults alone (general options, power save, tones, scan).
 void personality_set_option_defaults(Personality& p);
+
+// Where a text field lies in the Personality, and its width.
+struct TextFieldPlace {
+  std::size_t offset;
+  std::size_t width;
+};
+
+// Every text field of the personality, each channel's included: the one list that the loaders,
+// the codecs' checks and the fuzz targets walk.
+std::span<const TextFieldPlace> personality_text_fields();
 
 // Ends every text field that holds no NUL with one in its last byte; fields that hold one are
 // left as they are. Every load does this, so no text read from a file runs past its field.

@@ -127,9 +127,6 @@ void prepare(Personality& p, const char* path, LoadPreparation preparation,
     case LoadPreparation::report:
       personality_set_option_defaults(p);
       break;
-    case LoadPreparation::program_file:
-      std::memset(&p.main, 0, sizeof p.main);
-      break;
   }
 }
 

@@ -150,12 +150,4 @@ void ToneTable::tone_text_of(int code, char dest[kToneTextWidth]) const {
   copy_tone_text((*table)[static_cast<std::size_t>(code)].c_str(), dest);
 }
 
-int tone_code_of(const ToneTable& table, const char* text) {
-  return table.tone_code_of(text);
-}
-
-void tone_text_of(const ToneTable& table, int code, char dest[kToneTextWidth]) {
-  table.tone_text_of(code, dest);
-}
-
 }  // namespace personality

@@ -62,7 +62,4 @@ class ToneTable {
   mutable std::vector<std::string> cache_lines_;
 };
 
-int tone_code_of(const ToneTable& table, const char* text);
-void tone_text_of(const ToneTable& table, int code, char dest[kToneTextWidth]);
-
 }  // namespace personality

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "platform/keys.h"
+#include "platform/tick_clock.h"
 
 namespace platform {
 
@@ -52,6 +53,8 @@ class Console {
   virtual void set_mouse_enabled(bool enabled) = 0;
   // kColourTextMode or kMonochromeTextMode.
   virtual int video_mode() = 0;
+  // The clock that tells how long the user paused between keys.
+  virtual MonotonicClock& clock() { return system_monotonic_clock(); }
 };
 
 // The console everything draws to and reads from; a null console (shows nothing, answers every

@@ -94,8 +94,10 @@ InputEvent HeadlessConsole::wait_event() {
     return InputEvent{InputEvent::Kind::key, keys::kEsc, {}};
   }
   if (script_.empty()) throw ScriptExhausted();
-  InputEvent event = script_.front();
+  const Step step = script_.front();
   script_.pop_front();
+  clock_.now += step.pause_ns;
+  const InputEvent& event = step.event;
   if (event.kind == InputEvent::Kind::mouse) {
     mouse_ = event.mouse;
   } else {
@@ -105,8 +107,8 @@ InputEvent HeadlessConsole::wait_event() {
 }
 
 bool HeadlessConsole::key_ready() {
-  if (!script_.empty() && script_.front().kind == InputEvent::Kind::mouse) {
-    mouse_ = script_.front().mouse;
+  if (!script_.empty() && script_.front().event.kind == InputEvent::Kind::mouse) {
+    mouse_ = script_.front().event.mouse;
     script_.pop_front();
     return false;  // one mouse report per poll, as a driver read would see it
   }

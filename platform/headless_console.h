@@ -56,15 +56,16 @@ class HeadlessConsole final : public Console {
   HeadlessConsole& operator=(const HeadlessConsole&) = delete;
 
   // Script.
-  void push_key(Key key) { script_.push_back(InputEvent{InputEvent::Kind::key, key, {}}); }
+  void push_key(Key key) { push_event(InputEvent{InputEvent::Kind::key, key, {}}); }
   void push_keys(std::initializer_list<Key> keys);
   // Types each character with the key that gives it (letters, digits, punctuation, space).
   void type(std::string_view text);
   // A mouse report at a cell (row, col) with the given buttons held.
   void push_mouse_at_cell(int row, int col, unsigned buttons);
-  void push_mouse(MouseState state) {
-    script_.push_back(InputEvent{InputEvent::Kind::mouse, {}, state});
-  }
+  void push_mouse(MouseState state) { push_event(InputEvent{InputEvent::Kind::mouse, {}, state}); }
+  // The user waits this long before the next event of the script. The console's clock stands
+  // still otherwise.
+  void push_pause(std::uint64_t milliseconds) { pause_ns_ += milliseconds * 1'000'000; }
   std::size_t pending() const { return script_.size(); }
 
   void set_mouse_present(bool present) { mouse_present_ = present; }
@@ -112,9 +113,25 @@ class HeadlessConsole final : public Console {
   void set_mouse_enabled(bool enabled) override;
   bool mouse_enabled() const { return mouse_enabled_; }
   int video_mode() override { return video_mode_; }
+  MonotonicClock& clock() override { return clock_; }
 
  private:
-  std::deque<InputEvent> script_;
+  struct ScriptClock final : MonotonicClock {
+    std::uint64_t now = 0;
+    std::uint64_t now_ns() override { return now; }
+  };
+  struct Step {
+    InputEvent event;
+    std::uint64_t pause_ns = 0;  // before the event
+  };
+  void push_event(InputEvent event) {
+    script_.push_back(Step{event, pause_ns_});
+    pause_ns_ = 0;
+  }
+
+  std::deque<Step> script_;
+  std::uint64_t pause_ns_ = 0;
+  ScriptClock clock_;
   MouseState mouse_{};
   bool mouse_present_ = false;
   bool mouse_enabled_ = true;

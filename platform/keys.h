@@ -41,6 +41,7 @@ constexpr Key kBackspace{scan::kBackspace, 8};
 constexpr Key kTab{scan::kTab, 9};
 constexpr Key kShiftTab{scan::kTab, 0};
 constexpr Key kSpace{scan::kSpace, ' '};
+constexpr Key kShiftSpace{scan::kSpace, 0};  // told from Space as Shift+Tab is from Tab
 constexpr Key kHome{scan::kHome, 0};
 constexpr Key kUp{scan::kUp, 0};
 constexpr Key kPgUp{scan::kPgUp, 0};

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/cp437.h"
+#include "platform/utf8_cp437.h"
 #include "platform/video_cells.h"
 
 namespace platform {
@@ -264,28 +265,18 @@ DecodedInput escape(std::span<const std::uint8_t> bytes, bool more_may_come) {
 }
 
 DecodedInput utf8_character(std::span<const std::uint8_t> bytes, bool more_may_come) {
-  const std::uint8_t lead = bytes[0];
-  std::size_t length = 0;
-  char32_t code_point = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-    code_point = lead & 0x1Fu;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    code_point = lead & 0x0Fu;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    code_point = lead & 0x07u;
-  } else {
-    return of_kind(DecodedInput::Kind::ignored, 1);
+  const Utf8Character character = decode_utf8(bytes);
+  switch (character.status) {
+    case Utf8Character::Status::incomplete:
+      return unfinished(character.length, more_may_come);
+    case Utf8Character::Status::broken:
+      return of_kind(DecodedInput::Kind::ignored, character.length);
+    case Utf8Character::Status::character:
+      break;
   }
-  for (std::size_t i = 1; i < length; ++i) {
-    if (i == bytes.size()) return unfinished(i, more_may_come);
-    if ((bytes[i] & 0xC0) != 0x80) return of_kind(DecodedInput::Kind::ignored, i);
-    code_point = (code_point << 6) | (bytes[i] & 0x3Fu);
-  }
-  if (auto character = unicode_to_cp437(code_point)) return key_of(Key{0, *character}, length);
-  return of_kind(DecodedInput::Kind::ignored, length);
+  if (auto code = unicode_to_cp437(character.code_point))
+    return key_of(Key{0, *code}, character.length);
+  return of_kind(DecodedInput::Kind::ignored, character.length);
 }
 
 }  // namespace

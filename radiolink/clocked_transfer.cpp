@@ -22,34 +22,27 @@ constexpr std::uint8_t kPcData = kLineD5;     // the PC's data bit to the radio
 constexpr std::uint8_t kFrameGate = kLineD6;  // low while the PC sends a frame body
 constexpr std::uint8_t kRadioData = kStatusPaperEnd;
 
+using personality::FrameLayout;
+using personality::RadioModel;
+
+// The most frames any model clocks on a read.
 constexpr int kMostFramesRead = 82;
-// After the header frame of a long-frame write, the radio clocks idle for this long.
-constexpr int kHeaderGapClocks = 54;
 // A frame: one clock, the head, 16 body bits, one clock.
 constexpr int kBodyBits = 16;
 
-struct FrameLayout {
-  char model;
-  std::size_t image_size;
-  int lead_in_clocks;
-  int head_bits;
-  int frames_read;  // the first two are dropped
-  bool header_frame;
-  bool head_carries_frame_number;
-  ProgressScale scale;
-  const char* program_line;  // sixth instruction line of a write
-};
-
-constexpr FrameLayout kLayouts[] = {
-    // long frames ('S')
-    {'S', 160, 55, 10, 82, true, false, ProgressScale::two_fifths, "program, press a key then "},
-    // short frames ('P')
-    {'P', 128, 50, 8, 66, false, true, ProgressScale::half, "program, press a key then"},
-};
-
-const FrameLayout& layout_of(FrameVariant variant) {
-  return kLayouts[variant == FrameVariant::long_frames ? 0 : 1];
-}
+static_assert(
+    [] {
+      for (const RadioModel& model : personality::kRadioModels) {
+        const FrameLayout& frames = model.transfer.frames;
+        if (model.transfer.kind != personality::TransferKind::radio_clocked) continue;
+        if (frames.frames_read > kMostFramesRead) return false;
+        if (frames.frames_read - frames.dropped_frames < static_cast<int>(model.image_size / 2)) {
+          return false;
+        }
+      }
+      return true;
+    }(),
+    "every clocked model's read holds its image");
 
 // How the clocked stretch ended.
 enum class Clocking { done, radio_silent, wrong_frame };
@@ -90,7 +83,7 @@ bool clock_through(int clocks) {
   return true;
 }
 
-Clocking receive_frames(const FrameLayout& layout,
+Clocking receive_frames(const FrameLayout& layout, ProgressScale scale,
                         std::array<std::uint16_t, kMostFramesRead>& bodies, bool show_progress) {
   if (!clock_through(layout.lead_in_clocks)) return Clocking::radio_silent;
   for (int frame = 0; frame < layout.frames_read; ++frame) {
@@ -101,20 +94,22 @@ Clocking receive_frames(const FrameLayout& layout,
       return Clocking::radio_silent;
     }
     bodies[static_cast<std::size_t>(frame)] = body;
-    if (frame >= 2 && show_progress) progress_show(frame - 2, layout.scale);
+    if (frame >= layout.dropped_frames && show_progress) {
+      progress_show(frame - layout.dropped_frames, scale);
+    }
   }
   return Clocking::done;
 }
 
-Clocking send_frames(const FrameLayout& layout, const std::vector<std::uint8_t>& image,
-                     bool show_progress) {
+Clocking send_frames(const FrameLayout& layout, ProgressScale scale,
+                     const std::vector<std::uint8_t>& image, bool show_progress) {
   const std::uint8_t header_high = image[0];
   const std::uint8_t header_low = image[1];
   if (!clock_through(layout.lead_in_clocks)) return Clocking::radio_silent;
   if (layout.header_frame) {
     std::uint16_t ignored_head = 0;
     if (!wait_clock_edge() || !receive_bits(layout.head_bits, ignored_head) ||
-        !send_body(header_high, header_low) || !clock_through(kHeaderGapClocks)) {
+        !send_body(header_high, header_low) || !clock_through(layout.header_gap_clocks)) {
       return Clocking::radio_silent;
     }
   }
@@ -125,7 +120,7 @@ Clocking send_frames(const FrameLayout& layout, const std::vector<std::uint8_t>&
     if (layout.head_carries_frame_number && (head & 0x3F) != frame) return Clocking::wrong_frame;
     const std::size_t byte = static_cast<std::size_t>(frame) * 2;
     if (!send_body(image[byte], image[byte + 1])) return Clocking::radio_silent;
-    if (show_progress) progress_show(frame, layout.scale);
+    if (show_progress) progress_show(frame, scale);
   }
   return Clocking::done;
 }
@@ -141,19 +136,19 @@ void lines_to_rest() {
 
 }  // namespace
 
-int clocked_read(int port_choice, FrameVariant variant) {
-  return clocked_read(port_choice, variant, TransferOptions{});
+int clocked_read(int port_choice, const RadioModel& model) {
+  return clocked_read(port_choice, model, TransferOptions{});
 }
 
-int clocked_read(int port_choice, FrameVariant variant, const TransferOptions& options) {
-  const FrameLayout& layout = layout_of(variant);
+int clocked_read(int port_choice, const RadioModel& model, const TransferOptions& options) {
+  const FrameLayout& layout = model.transfer.frames;
   if (!open_transfer_window({"Power up the radio with the", "monitor button pressed in.  When",
                              "the busy light goes out, release", "the button.  When you are ready",
                              "to read the radio, press a key", "then immediately press and",
                              "release the monitor button."})) {
     return 0;
   }
-  PortSession session(port_choice, layout.model);
+  PortSession session(port_choice, model.letter);
   if (!port_ready(session)) return 0;
   if (!start_key_wait()) {
     transfer_window_close();
@@ -166,7 +161,7 @@ int clocked_read(int port_choice, FrameVariant variant, const TransferOptions& o
   Clocking clocking = Clocking::done;
   {
     platform::TimedStretch stretch(session.io());
-    clocking = receive_frames(layout, bodies, options.show_progress);
+    clocking = receive_frames(layout, model.transfer.progress, bodies, options.show_progress);
   }
   if (!close_transfer(session)) return 0;
   if (clocking != Clocking::done) {
@@ -174,11 +169,12 @@ int clocked_read(int port_choice, FrameVariant variant, const TransferOptions& o
     return 0;
   }
 
-  // Frames 0 and 1 carry no memory; frame i + 2 carries word i.
-  std::vector<std::uint8_t> image(layout.image_size);
-  for (std::size_t word = 0; word < layout.image_size / 2; ++word) {
-    image[2 * word] = static_cast<std::uint8_t>(bodies[word + 2] >> 8);
-    image[2 * word + 1] = static_cast<std::uint8_t>(bodies[word + 2] & 0xFF);
+  // The dropped frames carry no memory; the frames after them carry the words in order.
+  std::vector<std::uint8_t> image(model.image_size);
+  const auto dropped = static_cast<std::size_t>(layout.dropped_frames);
+  for (std::size_t word = 0; word < model.image_size / 2; ++word) {
+    image[2 * word] = static_cast<std::uint8_t>(bodies[word + dropped] >> 8);
+    image[2 * word + 1] = static_cast<std::uint8_t>(bodies[word + dropped] & 0xFF);
   }
   if (!store_read_image(options.read_image, image)) {
     show_error(kNoTempFile);  // the warning line stays on row 24
@@ -189,14 +185,14 @@ int clocked_read(int port_choice, FrameVariant variant, const TransferOptions& o
   return 1;
 }
 
-int clocked_write(int port_choice, FrameVariant variant) {
-  return clocked_write(port_choice, variant, TransferOptions{});
+int clocked_write(int port_choice, const RadioModel& model) {
+  return clocked_write(port_choice, model, TransferOptions{});
 }
 
-int clocked_write(int port_choice, FrameVariant variant, const TransferOptions& options) {
-  const FrameLayout& layout = layout_of(variant);
+int clocked_write(int port_choice, const RadioModel& model, const TransferOptions& options) {
+  const FrameLayout& layout = model.transfer.frames;
   const std::optional<std::vector<std::uint8_t>> image =
-      take_write_image(options.write_image, layout.image_size);
+      take_write_image(options.write_image, model.image_size);
   if (!image) {
     show_error(kNoTempFile);
     return 0;
@@ -207,7 +203,7 @@ int clocked_write(int port_choice, FrameVariant variant, const TransferOptions& 
                              "immediately press and release", "the monitor button."})) {
     return 0;
   }
-  PortSession session(port_choice, layout.model);
+  PortSession session(port_choice, model.letter);
   if (!port_ready(session)) return 0;
   if (!start_key_wait()) {
     transfer_window_close();
@@ -219,7 +215,7 @@ int clocked_write(int port_choice, FrameVariant variant, const TransferOptions& 
   Clocking clocking = Clocking::done;
   {
     platform::TimedStretch stretch(session.io());
-    clocking = send_frames(layout, *image, options.show_progress);
+    clocking = send_frames(layout, model.transfer.progress, *image, options.show_progress);
     // The radio sent another frame than the one due: tell it the write is off.
     if (clocking == Clocking::wrong_frame) line_set(kHeldLow, 1);
   }

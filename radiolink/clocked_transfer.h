@@ -1,21 +1,24 @@
 #pragma once
 
+#include "personality/radio_model.h"
 #include "radiolink/transfer_options.h"
 
 namespace radiolink {
 
-// 'S' radios clock long frames, 'P' radios short ones.
-enum class FrameVariant { long_frames, short_frames };
+// The transfers of the models whose radio clocks the link ('P' short frames, 'S' long ones): the
+// frame layout, the image size and the letter of the port request all come from `model`.
 
 // Reads the radio's memory over the link that the radio clocks, into TEMPRD.MAX. 1 when the file
 // holds a new image, 0 otherwise (abandoned at the start key, no port, no window memory, the
 // radio not answering, the file not written); every outcome is shown to the user.
-int clocked_read(int port_choice, FrameVariant variant);
-int clocked_read(int port_choice, FrameVariant variant, const TransferOptions& options);
+int clocked_read(int port_choice, const personality::RadioModel& model);
+int clocked_read(int port_choice, const personality::RadioModel& model,
+                 const TransferOptions& options);
 
 // Sends the image in TEMPWRT.MAX (deleted once read) to the radio. 1 when it was sent or the
 // user abandoned at the start key, 0 on any failure.
-int clocked_write(int port_choice, FrameVariant variant);
-int clocked_write(int port_choice, FrameVariant variant, const TransferOptions& options);
+int clocked_write(int port_choice, const personality::RadioModel& model);
+int clocked_write(int port_choice, const personality::RadioModel& model,
+                  const TransferOptions& options);
 
 }  // namespace radiolink

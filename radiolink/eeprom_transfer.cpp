@@ -32,6 +32,19 @@ constexpr std::uint8_t kDisableAddress = 0x00;  // EWDS
 
 constexpr char kFailedVerify[] = " Radio Failed Verify";
 
+// The word commands send an 8-bit address field, which every EEPROM model has.
+static_assert(
+    [] {
+      for (const personality::RadioModel& model : personality::kRadioModels) {
+        if (model.transfer.kind != personality::TransferKind::eeprom) continue;
+        const personality::EepromGeometry& chip = model.transfer.eeprom;
+        if (chip.address_bits != 8 || chip.words > 256) return false;
+        if (model.image_size != static_cast<std::size_t>(2 * chip.words)) return false;
+      }
+      return true;
+    }(),
+    "an EEPROM model's image is its words, reached by 8 address bits");
+
 void clock_pulse() {
   bit_delay();
   line_set(kSerialClock, 1);
@@ -76,12 +89,13 @@ void lines_low() {
   line_set(kPassMarker, 0);
 }
 
-void read_pass(std::vector<std::uint8_t>& image, bool show_progress) {
-  for (int address = 0; address < kEepromWords; ++address) {
+void read_pass(const personality::RadioModel& model, std::vector<std::uint8_t>& image,
+               bool show_progress) {
+  for (int address = 0; address < model.transfer.eeprom.words; ++address) {
     const std::uint16_t word = eeprom_read_word(static_cast<std::uint8_t>(address));
     image[static_cast<std::size_t>(2 * address)] = static_cast<std::uint8_t>(word >> 8);
     image[static_cast<std::size_t>(2 * address + 1)] = static_cast<std::uint8_t>(word & 0xFF);
-    if (show_progress) progress_show(address, ProgressScale::half);
+    if (show_progress) progress_show(address, model.transfer.progress);
   }
 }
 
@@ -138,11 +152,12 @@ bool eeprom_wait_ready() {
   return ready;
 }
 
-int eeprom_read(int port_choice) {
-  return eeprom_read(port_choice, TransferOptions{});
+int eeprom_read(int port_choice, const personality::RadioModel& model) {
+  return eeprom_read(port_choice, model, TransferOptions{});
 }
 
-int eeprom_read(int port_choice, const TransferOptions& options) {
+int eeprom_read(int port_choice, const personality::RadioModel& model,
+                const TransferOptions& options) {
   if (!open_transfer_window({"Power up the radio with the", "'P' button pressed in.  When",
                              "the word PROG comes up in the", "display, release the button.",
                              "When you are ready to read,", "press a key."})) {
@@ -152,11 +167,11 @@ int eeprom_read(int port_choice, const TransferOptions& options) {
     transfer_window_close();
     return 0;
   }
-  PortSession session(port_choice, 'M');
+  PortSession session(port_choice, model.letter);
   if (!port_ready(session)) return 0;
   lines_low();
-  std::vector<std::uint8_t> image(kEepromImageSize);
-  read_pass(image, options.show_progress);
+  std::vector<std::uint8_t> image(model.image_size);
+  read_pass(model, image, options.show_progress);
   if (!close_transfer(session)) return 0;
   if (!store_read_image(options.read_image, image)) {
     show_error(kNoTempFile);
@@ -166,13 +181,14 @@ int eeprom_read(int port_choice, const TransferOptions& options) {
   return 1;
 }
 
-int eeprom_write(int port_choice) {
-  return eeprom_write(port_choice, TransferOptions{});
+int eeprom_write(int port_choice, const personality::RadioModel& model) {
+  return eeprom_write(port_choice, model, TransferOptions{});
 }
 
-int eeprom_write(int port_choice, const TransferOptions& options) {
+int eeprom_write(int port_choice, const personality::RadioModel& model,
+                 const TransferOptions& options) {
   const std::optional<std::vector<std::uint8_t>> image =
-      take_write_image(options.write_image, kEepromImageSize);
+      take_write_image(options.write_image, model.image_size);
   if (!image) {
     show_error(kNoTempFile);
     return 0;
@@ -186,13 +202,13 @@ int eeprom_write(int port_choice, const TransferOptions& options) {
     transfer_window_close();
     return 1;
   }
-  PortSession session(port_choice, 'M');
+  PortSession session(port_choice, model.letter);
   if (!port_ready(session)) return 0;
 
   // Write pass: each word enabled, written and disabled by itself, so that the chip is
   // write-protected between words.
   lines_low();
-  for (int address = 0; address < kEepromWords; ++address) {
+  for (int address = 0; address < model.transfer.eeprom.words; ++address) {
     const std::size_t byte = static_cast<std::size_t>(2 * address);
     const auto word = static_cast<std::uint16_t>((*image)[byte] * 256 + (*image)[byte + 1]);
     eeprom_write_enable();
@@ -200,7 +216,7 @@ int eeprom_write(int port_choice, const TransferOptions& options) {
     // A chip that stays busy keeps its old word; the verify pass finds it.
     eeprom_wait_ready();
     eeprom_write_disable();
-    if (options.show_progress) progress_show(address, ProgressScale::half);
+    if (options.show_progress) progress_show(address, model.transfer.progress);
   }
   line_set(kPassMarker, 1);
 
@@ -208,8 +224,8 @@ int eeprom_write(int port_choice, const TransferOptions& options) {
   draw_progress_bar();
   link_port().out_latch = 0;
   lines_low();
-  std::vector<std::uint8_t> read_back(kEepromImageSize);
-  read_pass(read_back, options.show_progress);
+  std::vector<std::uint8_t> read_back(model.image_size);
+  read_pass(model, read_back, options.show_progress);
   line_set(kPassMarker, 1);
   if (!close_transfer(session)) return 0;
   if (read_back != *image) {

@@ -3,24 +3,26 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "personality/radio_model.h"
 #include "radiolink/transfer_options.h"
 
 namespace radiolink {
 
-// The 'M' radio's Microwire EEPROM: 64 words of 16 bits, 8 address bits.
-constexpr int kEepromWords = 64;
-constexpr std::size_t kEepromImageSize = 128;
+// The 'M' radio's Microwire EEPROM, of the geometry its model record gives (16-bit words, high
+// byte first in the image).
 // How long a WRITE may keep the chip busy before the word is given up (real parts: 2 to 10 ms).
 constexpr std::uint64_t kWriteReadyBoundNs = 20'000'000;
 
-// Reads the 64 words into TEMPRD.MAX. 1 when the file holds a new image, else 0.
-int eeprom_read(int port_choice);
-int eeprom_read(int port_choice, const TransferOptions& options);
+// Reads every word into TEMPRD.MAX. 1 when the file holds a new image, else 0.
+int eeprom_read(int port_choice, const personality::RadioModel& model);
+int eeprom_read(int port_choice, const personality::RadioModel& model,
+                const TransferOptions& options);
 
 // Writes the image in TEMPWRT.MAX (deleted once read) word by word and reads it back. 1 when
 // every word read back equal, or the user abandoned at the start key; 0 on a failure.
-int eeprom_write(int port_choice);
-int eeprom_write(int port_choice, const TransferOptions& options);
+int eeprom_write(int port_choice, const personality::RadioModel& model);
+int eeprom_write(int port_choice, const personality::RadioModel& model,
+                 const TransferOptions& options);
 
 // The chip's commands, on the link port as it stands.
 std::uint16_t eeprom_read_word(std::uint8_t address);

@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <cstring>
 #include <iterator>
-#include <optional>
 
+#include "kit/member_table.h"
 #include "kit/program_handles.h"
 #include "personality/personality.h"
 #include "personality/radio_image.h"
@@ -21,25 +21,12 @@
 namespace radiolink {
 namespace {
 
-using personality::ImageModel;
+using personality::RadioModel;
+using personality::TransferKind;
 
 // What write_pers gives the channel editor back, after a transfer or none.
 constexpr int kFormRedraw = 32013;
 constexpr std::uint8_t kHelpLineAttr = 0x1E;
-
-// One row per model: which transfer moves its image.
-struct ModelTransfer {
-  ImageModel image_model;
-  bool clocked;
-  FrameVariant frames;  // for the clocked transfers
-};
-
-constexpr ModelTransfer kModelTransfers[] = {
-    {ImageModel::M, false, FrameVariant::short_frames},
-    {ImageModel::P, true, FrameVariant::short_frames},
-    {ImageModel::S, true, FrameVariant::long_frames},
-    {ImageModel::SW, true, FrameVariant::long_frames},
-};
 
 bool file_exists(const char* path) {
   struct stat info {};
@@ -62,20 +49,15 @@ int run_form(const char* name, void* data, const kit::DataType& type,
 
 // Runs "mob_port" on the link choice. The model chosen, or nothing when the user abandoned the
 // form or its letter names no model.
-std::optional<ModelTransfer> ask_model(const RadioSetup& setup) {
+const RadioModel* ask_model(const RadioSetup& setup) {
   LinkChoice& choice = link_choice();
   if (choice.model[0] == '\0') personality::set_field(choice.model, "P");
   personality::set_field(choice.port_name, setup.port_name);
   if (run_form("mob_port", &choice, link_choice_type(), kit::program_handles().text_file) ==
       kit::kAbandoned) {
-    return std::nullopt;
+    return nullptr;
   }
-  const std::optional<ImageModel> model =
-      personality::image_model_of(choice.model[0], choice.model[1]);
-  for (const ModelTransfer& row : kModelTransfers) {
-    if (model == row.image_model) return row;
-  }
-  return std::nullopt;
+  return personality::radio_model_of(choice.model[0], choice.model[1]);
 }
 
 void mouse_off() {
@@ -88,28 +70,31 @@ void mouse_on() {
   kit::mouse_show();
 }
 
-int read_transfer(const ModelTransfer& model, const RadioSetup& setup) {
-  const int port_choice = port_choice_of(setup.port_name);
-  return model.clocked ? clocked_read(port_choice, model.frames) : eeprom_read(port_choice);
+bool radio_clocked(const RadioModel& model) {
+  return model.transfer.kind == TransferKind::radio_clocked;
 }
 
-int write_transfer(const ModelTransfer& model, const RadioSetup& setup) {
+int read_transfer(const RadioModel& model, const RadioSetup& setup) {
   const int port_choice = port_choice_of(setup.port_name);
-  return model.clocked ? clocked_write(port_choice, model.frames) : eeprom_write(port_choice);
+  return radio_clocked(model) ? clocked_read(port_choice, model) : eeprom_read(port_choice, model);
 }
 
-const kit::Member kLinkChoiceMembers[] = {
-    {"model", offsetof(LinkChoice, model), sizeof(LinkChoice::model), kit::MemberKind::text},
-    {"port_name", offsetof(LinkChoice, port_name), sizeof(LinkChoice::port_name),
-     kit::MemberKind::display},
+int write_transfer(const RadioModel& model, const RadioSetup& setup) {
+  const int port_choice = port_choice_of(setup.port_name);
+  return radio_clocked(model) ? clocked_write(port_choice, model)
+                              : eeprom_write(port_choice, model);
+}
+
+constexpr kit::Member kLinkChoiceMembers[] = {
+    KIT_MEMBER(LinkChoice, model, text),
+    KIT_MEMBER(LinkChoice, port_name, display),
 };
-const kit::Member kReadFileNameMembers[] = {
+constexpr kit::Member kReadFileNameMembers[] = {
     // Only the first 9 bytes are the name the user types; ".vhx" goes behind it.
-    {"name", offsetof(ReadFileName, name), 9, kit::MemberKind::text},
+    kit::first_bytes(KIT_MEMBER(ReadFileName, name, text), 9),
 };
-const kit::Member kOverwriteAnswerMembers[] = {
-    {"answer", offsetof(OverwriteAnswer, answer), sizeof(OverwriteAnswer::answer),
-     kit::MemberKind::text},
+constexpr kit::Member kOverwriteAnswerMembers[] = {
+    KIT_MEMBER(OverwriteAnswer, answer, text),
 };
 
 }  // namespace
@@ -132,19 +117,17 @@ std::uint8_t& yes_no_answer() {
 }
 
 const kit::DataType& link_choice_type() {
-  static const kit::DataType type{"link_choice", kLinkChoiceMembers, std::size(kLinkChoiceMembers)};
+  static const kit::DataType type = kit::data_type("link_choice", kLinkChoiceMembers);
   return type;
 }
 
 const kit::DataType& read_file_name_type() {
-  static const kit::DataType type{"read_file_name", kReadFileNameMembers,
-                                  std::size(kReadFileNameMembers)};
+  static const kit::DataType type = kit::data_type("read_file_name", kReadFileNameMembers);
   return type;
 }
 
 const kit::DataType& overwrite_answer_type() {
-  static const kit::DataType type{"overwrite_answer", kOverwriteAnswerMembers,
-                                  std::size(kOverwriteAnswerMembers)};
+  static const kit::DataType type = kit::data_type("overwrite_answer", kOverwriteAnswerMembers);
   return type;
 }
 
@@ -170,7 +153,7 @@ int read_file(const RadioSetup& setup) {
     }
   }
 
-  const std::optional<ModelTransfer> model = ask_model(setup);
+  const RadioModel* model = ask_model(setup);
   if (!model) return -1;
 
   mouse_off();
@@ -203,12 +186,12 @@ void program_file(const char* name, const RadioSetup& setup) {
   // personality, never from whatever personality memory held before.
   personality::personality_load(p, name, personality::LoadPreparation::editor, "");
 
-  const std::optional<ModelTransfer> model = ask_model(setup);
+  const RadioModel* model = ask_model(setup);
   if (!model) return;
 
   if (personality::write_encoded_image(model->image_model, p, *setup.tones) == 0) {
     // Only the 'M' command hides the pointer while its message shows.
-    const bool hide_pointer = !model->clocked;
+    const bool hide_pointer = !radio_clocked(*model);
     if (hide_pointer) kit::mouse_hide();
     show_error("ERROR: Could not create binary file");
     if (hide_pointer) kit::mouse_show();
@@ -221,7 +204,7 @@ void program_file(const char* name, const RadioSetup& setup) {
 
 int write_pers(const RadioSetup& setup) {
   if (!tone_table_usable(setup)) return kFormRedraw;
-  const std::optional<ModelTransfer> model = ask_model(setup);
+  const RadioModel* model = ask_model(setup);
   if (!model) return kFormRedraw;
 
   if (personality::write_encoded_image(model->image_model, personality::the_personality(),
@@ -234,7 +217,7 @@ int write_pers(const RadioSetup& setup) {
   mouse_off();
   write_transfer(*model, setup);
   mouse_on();
-  if (model->clocked) screen::put_text(kEditorHelpLine, kHelpLineAttr, 24, 0);
+  if (radio_clocked(*model)) screen::put_text(kEditorHelpLine, kHelpLineAttr, 24, 0);
   return kFormRedraw;
 }
 

@@ -57,7 +57,7 @@ void draw_progress_bar() {
 }
 
 void progress_show(int n, ProgressScale scale) {
-  const int cell = scale == ProgressScale::half ? n / 2 : (2 * n) / 5;
+  const int cell = (scale.numerator * n) / scale.denominator;
   screen::put_cell(kFullBlock, kWindowAttr, kBarRow, kTextColumn + cell);
   const int percent = static_cast<int>(static_cast<double>(cell) / kBarCells * 100.0) % 256;
   char text[8];

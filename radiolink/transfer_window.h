@@ -3,13 +3,12 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "personality/radio_model.h"
+
 namespace radiolink {
 
-// How a frame number becomes a bar position.
-enum class ProgressScale {
-  half,       // n / 2: short frames and the EEPROM
-  two_fifths  // 2n / 5: long frames
-};
+// How a frame number becomes a bar position: the model's own scale.
+using personality::ProgressScale;
 
 // The transfer window, rows 5 to 18, columns 23 to 56.
 constexpr int kWindowTop = 5;

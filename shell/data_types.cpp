@@ -1,5 +1,6 @@
 #include "shell/data_types.h"
 
+#include "editing/channel_editor.h"
 #include "editing/data_areas.h"
 #include "radiolink/radio_commands.h"
 #include "shell/file_commands.h"
@@ -18,6 +19,7 @@ const kit::DataType* const* program_data_types() {
       &editing::kScanOptionsData,
       &editing::kPowerOptionsData,
       &editing::kTonesData,
+      &editing::discard_question_type(),
       nullptr,
   };
   return types;

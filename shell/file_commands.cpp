@@ -8,8 +8,10 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "editing/channel_editor.h"
+#include "kit/member_table.h"
 #include "kit/program_handles.h"
 #include "screen/file_chooser.h"
 #include "screen/toolkit.h"
@@ -23,14 +25,14 @@ constexpr char kPattern[] = "*.vhx";
 // An 8.3 name and its NUL.
 constexpr std::size_t kPathSize = 13;
 
-const kit::Member kNewFileNameMembers[] = {
-    {"name", offsetof(NewFileName, name), 9, kit::MemberKind::text},
+constexpr kit::Member kNewFileNameMembers[] = {
+    kit::first_bytes(KIT_MEMBER(NewFileName, name, text), 9),
 };
 
 }  // namespace
 
 const kit::DataType& new_file_name_type() {
-  static const kit::DataType type{"file_name", kNewFileNameMembers, std::size(kNewFileNameMembers)};
+  static const kit::DataType type = kit::data_type("file_name", kNewFileNameMembers);
   return type;
 }
 
@@ -45,7 +47,8 @@ int open_filename() {
 int delete_filename() {
   char path[kPathSize] = {};
   if (screen::choose_file(kPattern, path, sizeof path) == screen::kChooseChosen) {
-    (void)move_to_deleted(path);  // a failed delete is not reported
+    // A failed delete is not reported; a done one says so.
+    if (move_to_deleted(path)) kit::show_notice((std::string(path) + " moved to deleted/").c_str());
   }
   return 0;
 }

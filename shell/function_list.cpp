@@ -24,11 +24,6 @@ int radio_command(CallContext&) {
   return command(radiolink::RadioSetup{the_setup().port_name, &tones});
 }
 
-template <int (*check)(const char*)>
-int field_check(CallContext& context) {
-  return check(context.text != nullptr ? context.text : "");
-}
-
 template <int (*command)()>
 int menu_command(CallContext&) {
   return command();
@@ -45,30 +40,33 @@ constexpr std::array<kit::FunctionEntry, kCallbackCount + 1> function_list{{
     {"CANCEL", CANCEL},
     {"affirmative", affirmative},
     {"cancel_data", editing::cancel_data},
+    {"clear_channel", editing::clear_channel},
+    {"copy_channel", editing::copy_channel},
     {"delete_filename", menu_command<delete_filename>},
     {"display_version", display_version},
     {"exit_program", exit_program},
     {"exit_setup", exit_setup},
-    {"look_back_val", editing::look_back_val},
-    {"name_validate", editing::name_validate},
+    {"look_back_val", kit::field_check<editing::look_back_val>},
+    {"name_validate", kit::field_check<editing::name_validate>},
     {"negative", negative},
     {"new_filename", menu_command<new_filename>},
     {"open_filename", menu_command<open_filename>},
     {"power_opt_scr", editing::power_opt_scr},
     {"print_filename", print_command},
-    {"ps_delay_val", editing::ps_delay_val},
-    {"ps_off_val", editing::ps_off_val},
-    {"ps_on_val", editing::ps_on_val},
+    {"ps_delay_val", kit::field_check<editing::ps_delay_val>},
+    {"ps_off_val", kit::field_check<editing::ps_off_val>},
+    {"ps_on_val", kit::field_check<editing::ps_on_val>},
+    {"put_channel", editing::put_channel},
     {"read_file", radio_command<radiolink::read_file>},
-    {"rx_validate", editing::rx_validate},
+    {"rx_validate", kit::field_check<editing::rx_validate>},
     {"save_data", editing::save_data},
     {"save_setup", save_setup},
-    {"scan_delay_val", editing::scan_delay_val},
+    {"scan_delay_val", kit::field_check<editing::scan_delay_val>},
     {"scan_option_scr", editing::scan_option_scr},
-    {"scan_wait_val", editing::scan_wait_val},
-    {"tone_val", editing::tone_val},
-    {"tx_validate", editing::tx_validate},
-    {"validate_file", field_check<validate_file>},
+    {"scan_wait_val", kit::field_check<editing::scan_wait_val>},
+    {"tone_val", kit::field_check<editing::tone_val>},
+    {"tx_validate", kit::field_check<editing::tx_validate>},
+    {"validate_file", kit::field_check<validate_file>},
     {"veil_tone_scr", editing::veil_tone_scr},
     {"write_pers", radio_command<radiolink::write_pers>},
     {"write_radio", radio_command<radiolink::write_radio>},

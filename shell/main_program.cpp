@@ -18,9 +18,6 @@
 namespace shell {
 namespace {
 
-// Bright white on red, as the error boxes.
-constexpr std::uint8_t kSettingsErrorAttr = 0x4f;
-
 // What the run leaves to say after the terminal is given back.
 struct Outcome {
   int status = 0;
@@ -102,9 +99,7 @@ Outcome run_library_menu(kit::ProgramHandles& handles, const std::string& settin
   if (menu) {
     kit::CallContext none{nullptr, nullptr};
     display_version(none);
-    if (!settings_error.empty()) {
-      screen::put_text(settings_error.substr(0, 79).c_str(), kSettingsErrorAttr, 24, 0);
-    }
+    if (!settings_error.empty()) kit::show_notice(settings_error.c_str());
     kit::mn_proc(0, menu.get());
   }
   return Outcome{};

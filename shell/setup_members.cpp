@@ -1,29 +1,21 @@
 #include "shell/setup_members.h"
 
-#include <cstddef>
-#include <iterator>
-
+#include "kit/member_table.h"
 #include "shell/setup_record.h"
 
 namespace shell {
 namespace {
 
-#define SETUP_TEXT(field)                                                                   \
-  kit::Member {                                                                             \
-#field, offsetof(SetupRecord, field), sizeof(SetupRecord::field), kit::MemberKind::text \
-  }
-
-const kit::Member kSetupMembers[] = {
-    SETUP_TEXT(model_name),  SETUP_TEXT(band_split), SETUP_TEXT(free_text_1),
-    SETUP_TEXT(free_text_2), SETUP_TEXT(port_name),  SETUP_TEXT(printer_device),
+constexpr kit::Member kSetupMembers[] = {
+    KIT_MEMBER(SetupRecord, model_name, text),  KIT_MEMBER(SetupRecord, band_split, text),
+    KIT_MEMBER(SetupRecord, free_text_1, text), KIT_MEMBER(SetupRecord, free_text_2, text),
+    KIT_MEMBER(SetupRecord, port_name, text),   KIT_MEMBER(SetupRecord, printer_device, text),
 };
-
-#undef SETUP_TEXT
 
 }  // namespace
 
 const kit::DataType& setup_record_type() {
-  static const kit::DataType type{"setup", kSetupMembers, std::size(kSetupMembers)};
+  static const kit::DataType type = kit::data_type("setup", kSetupMembers);
   return type;
 }
 

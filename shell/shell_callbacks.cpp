@@ -2,6 +2,8 @@
 
 #include "kit/program_handles.h"
 #include "radiolink/radio_commands.h"
+#include "screen/toolkit.h"
+#include "shell/setup_record.h"
 
 namespace shell {
 
@@ -39,7 +41,11 @@ int exit_program(kit::CallContext&) {
   return kit::kEndMenu;
 }
 
+// Done writes the setup at once (and the end of the run writes it again), so that no way of
+// ending the program loses what was chosen.
 int save_setup(kit::CallContext& context) {
+  if (!setup_write(the_setup()))
+    screen::message_box("ERROR: Cannot write file", screen::kErrorAttr, true);
   return kit::sfm_nextitem(kit::kAccepted, context.form);
 }
 

@@ -8,6 +8,10 @@
 namespace sim {
 namespace {
 
+// The simulated radios keep their own view of each model (image sizes, frame counts, the letters
+// 'M', 'P', 'S') rather than reading the programmer's model record, on purpose: they stand in for
+// the radio, so a fault in the record shows up as a transfer that does not match the radio.
+
 // Clocks of a whole read: lead-in and frames.
 constexpr double kLongReadClocks = 55 + 82 * 28;
 constexpr double kShortReadClocks = 50 + 66 * 26;

@@ -114,8 +114,7 @@ TEST_F(PersonalityFiles, TheReportAndEveryEncoderTakeEveryLength) {
       ASSERT_FALSE(report.empty());
       ASSERT_EQ(report.back(), '\f');
 
-      personality::personality_load(p, kFile, LoadPreparation::program_file,
-                                    personality::kBandSplitVhf);
+      personality::personality_load(p, kFile, LoadPreparation::editor, "");
       ASSERT_EQ(unended_texts(p), "");
       // Every model encodes it; one model in turn writes its image as programming does (each
       // write is synced to the disk, which is what takes the time).
@@ -143,7 +142,7 @@ TEST_F(PersonalityFiles, TheOptionScreensShowRandomFilesAndEscLeavesThem) {
 
       HeadlessConsole console;
       console.answer_esc_when_done(20);
-      for (int i = 0; i < 6; ++i) console.push_keys({keys::kShiftTab});
+      console.push_keys({keys::kTab});                          // to the option buttons
       console.push_keys({keys::kEnter, keys::kEsc,              // Scan Options
                          keys::kTab, keys::kEnter, keys::kEsc,  // Power Save
                          keys::kTab, keys::kEnter, keys::kEsc,  // VT Tones

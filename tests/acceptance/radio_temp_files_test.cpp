@@ -93,20 +93,25 @@ class RadioOnThePort {
 const Transfer kTransfers[] = {
     {"S", 160,
      [](const radiolink::TransferOptions& o) {
-       return radiolink::clocked_read(1, radiolink::FrameVariant::long_frames, o);
+       return radiolink::clocked_read(1, personality::radio_model(personality::ImageModel::S), o);
      },
      [](const radiolink::TransferOptions& o) {
-       return radiolink::clocked_write(1, radiolink::FrameVariant::long_frames, o);
+       return radiolink::clocked_write(1, personality::radio_model(personality::ImageModel::S), o);
      }},
     {"P", 128,
      [](const radiolink::TransferOptions& o) {
-       return radiolink::clocked_read(1, radiolink::FrameVariant::short_frames, o);
+       return radiolink::clocked_read(1, personality::radio_model(personality::ImageModel::P), o);
      },
      [](const radiolink::TransferOptions& o) {
-       return radiolink::clocked_write(1, radiolink::FrameVariant::short_frames, o);
+       return radiolink::clocked_write(1, personality::radio_model(personality::ImageModel::P), o);
      }},
-    {"M", 128, [](const radiolink::TransferOptions& o) { return radiolink::eeprom_read(1, o); },
-     [](const radiolink::TransferOptions& o) { return radiolink::eeprom_write(1, o); }},
+    {"M", 128,
+     [](const radiolink::TransferOptions& o) {
+       return radiolink::eeprom_read(1, personality::radio_model(personality::ImageModel::M), o);
+     },
+     [](const radiolink::TransferOptions& o) {
+       return radiolink::eeprom_write(1, personality::radio_model(personality::ImageModel::M), o);
+     }},
 };
 
 class RadioTempFiles : public ::testing::Test {

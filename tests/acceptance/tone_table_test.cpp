@@ -128,14 +128,25 @@ TEST_F(ToneTableFile, EveryTableFoundGivesNoneOrCodeZeroForWhatItLacks) {
   }
 }
 
-TEST_F(ToneTableFile, BinaryTablesGiveTextsThatFitTheirField) {
+// A text shorter than a VT field is a whole line, so looking it up finds that line or an earlier
+// one holding the same text; and a text that no line holds is code 0.
+TEST_F(ToneTableFile, BinaryTablesGiveTextsThatFitTheirFieldAndFindTheirLine) {
+  int found = 0;
   for (unsigned seed = 1; seed <= 20; ++seed) {
     SCOPED_TRACE(seed);
     acceptance::write_bytes("VARNHOLT.COD", acceptance::random_bytes(seed * 211, seed));
     const ToneTable table("VARNHOLT.COD", ToneLookup::cached);
-    for (int code = 0; code < 128; ++code) tone_text(table, code);
-    EXPECT_GE(table.tone_code_of("\x01\x02\x03\x04\x05\x06\x07\x08\x09"), 0);
+    for (int code = 0; code < 128; ++code) {
+      const std::string text = tone_text(table, code);
+      if (text.size() >= 5) continue;  // maybe cut from a longer line
+      const int first = table.tone_code_of(text.c_str());
+      EXPECT_LE(first, code) << "code " << code;
+      EXPECT_EQ(tone_text(table, first), text) << "code " << code;
+      if (first == code) ++found;
+    }
+    EXPECT_EQ(table.tone_code_of("\x01\x02\x03\x04\x05\x06\x07\x08\x09"), 0);
   }
+  EXPECT_GT(found, 10) << "the tables hold lines found at their own code";
 }
 
 TEST_F(ToneTableFile, ADirectoryInItsPlaceIsAMissingTable) {

@@ -198,16 +198,16 @@ TEST_F(ProgramE2e, NewPersonalityRefusesOutOfBandFrequenciesAndDoneWritesTheFile
   ASSERT_TRUE(shows("File: FIRST.vhx"));
   ASSERT_TRUE(shows("Band split: 136 - 174 Mhz"));
 
-  // Channel 1: label, then Tx Freq.
-  session_.send_key("Tab");
+  // Channel 1: label, then Tx Freq; Enter goes field by field.
+  session_.send_key("Enter");
   type("135.99");
-  session_.send_key("Tab");
+  session_.send_key("Enter");
   ASSERT_TRUE(shows("ERROR: Frequency too low"));
   session_.send_key("Space");
   ASSERT_TRUE(stops_showing("PRESS A KEY"));
   press("BSpace", 6);  // the cursor stayed in the field, after its text
   type("151.625");
-  session_.send_keys({"Tab", "Tab", "Tab"});  // Tx VT, I, Rx Freq
+  session_.send_keys({"Enter", "Enter", "Enter"});  // Tx VT, I, Rx Freq
   type("180");
   session_.send_key("F10");  // the current field is checked before Done
   ASSERT_TRUE(shows("ERROR: Frequency too high"));
@@ -225,6 +225,106 @@ TEST_F(ProgramE2e, NewPersonalityRefusesOutOfBandFrequenciesAndDoneWritesTheFile
   EXPECT_EQ(text_at(bytes, 0), "FIRST.vhx");
   EXPECT_EQ(text_at(bytes, kChannel1TxFreq), "151.625");
   EXPECT_EQ(text_at(bytes, kChannel1RxFreq), "156.8");
+  session_.send_key("x");
+  EXPECT_TRUE(ends_with_status_0());
+}
+
+// ---- a county fire department's personality, built with the editor's own keys ----
+
+// Where the personality file keeps a channel: the 48-byte channel records from offset 28.
+std::size_t channel_at(int n) {
+  return 28 + static_cast<std::size_t>(n - 1) * 48;
+}
+
+TEST_F(ProgramE2e, ACountyPersonalityIsBuiltWithTypedTonesCapitalsAndCopiedRows) {
+  start();
+  past_the_version_window();
+  session_.send_key("N");
+  ASSERT_TRUE(shows("File name:"));
+  type("cofire");  // capitals only: entered as COFIRE
+  session_.send_key("Enter");
+  ASSERT_TRUE(shows("File: COFIRE.vhx"));
+
+  // Channel 1, field by field with Enter: label, Tx Freq, Tx VT, I, Rx Freq, Rx VT, I, C, S, L.
+  type("dispatch");
+  session_.send_key("Enter");
+  type("154.43");
+  session_.send_key("Enter");
+  type("156.7");  // the tone, typed
+  session_.send_keys({"Enter", "Enter"});
+  type("154.43");
+  session_.send_key("Enter");
+  type("156.7");
+  ASSERT_TRUE(shows("DISPATCH  154.43     156.7"));
+  press("Enter", 4);  // to channel 1's L
+  // Channels 2 to 10: channel 1 copied (F5) and put into each (F6), then its label and transmit
+  // frequency typed over.
+  session_.send_key("F5");
+  session_.send_key("Enter");
+  const char* frequencies[] = {"154.07", "154.13", "154.19", "154.25", "154.28",
+                               "154.31", "153.77", "153.89", "153.83"};
+  for (int n = 2; n <= 10; ++n) {
+    session_.send_key("F6");
+    type("fire " + std::to_string(n));
+    session_.send_key("Enter");
+    type(frequencies[n - 2]);
+    if (n < 10) press("Enter", 9);  // on to the next channel's label
+  }
+  ASSERT_TRUE(shows("FIRE 10   153.83     156.7"));
+
+  // Tab goes to the option buttons; Shift+Tab comes back to channel 10's Tx Freq.
+  session_.send_key("Tab");
+  session_.send_key("Enter");
+  ASSERT_TRUE(shows("Scan Wait (sec)"));
+  session_.send_keys({"Tab", "Tab"});
+  type("1");  // scan enable channel
+  session_.send_key("F10");
+  ASSERT_TRUE(stops_showing("Scan Wait (sec)"));
+  session_.send_key("BTab");
+  ASSERT_TRUE(session_.wait_for([&](const std::string&) {
+    return session_.display("#{cursor_y} #{cursor_x}") == "12 16";
+  })) << "the cursor stands in channel 10's Tx Freq: "
+      << session_.display("#{cursor_y} #{cursor_x}");
+
+  // Esc asks before the changes go; N comes back, F10 saves and the menu says so.
+  session_.send_key("Escape");
+  ASSERT_TRUE(shows("Discard the changes to COFIRE.vhx (Y/N)?"));
+  session_.send_key("n");
+  ASSERT_TRUE(stops_showing("Discard the changes"));
+  session_.send_key("F10");
+  ASSERT_TRUE(menu_comes_back());
+  ASSERT_TRUE(shows("COFIRE.vhx saved"));
+  session_.send_key("Down");
+  ASSERT_TRUE(stops_showing("COFIRE.vhx saved"));
+
+  const std::string bytes = file_bytes(dir_ / "COFIRE.vhx");
+  ASSERT_EQ(bytes.size(), 864u);
+  EXPECT_EQ(text_at(bytes, channel_at(1) + 2), "DISPATCH");
+  EXPECT_EQ(text_at(bytes, channel_at(1) + 21), "156.7");
+  EXPECT_EQ(text_at(bytes, channel_at(1) + 38), "156.7");
+  for (int n = 2; n <= 10; ++n) {
+    SCOPED_TRACE(n);
+    EXPECT_EQ(static_cast<int>(bytes[channel_at(n)]), n) << "the channel keeps its number";
+    EXPECT_EQ(text_at(bytes, channel_at(n) + 2), "FIRE " + std::to_string(n));
+    EXPECT_EQ(text_at(bytes, channel_at(n) + 11), frequencies[n - 2]);
+    EXPECT_EQ(text_at(bytes, channel_at(n) + 21), "156.7");
+    EXPECT_EQ(text_at(bytes, channel_at(n) + 28), "154.43");
+  }
+  EXPECT_EQ(text_at(bytes, channel_at(11) + 2), "CHAN 11");
+
+  // Opened again, changed and left with Esc and Y: the file stays as it was.
+  session_.send_key("E");
+  ASSERT_TRUE(shows("CHOOSE:"));
+  session_.send_key("Enter");
+  ASSERT_TRUE(shows("File: COFIRE.vhx"));
+  session_.send_key("F8");  // channel 1 cleared
+  ASSERT_TRUE(shows(" 1  CHAN 1 "));
+  session_.send_key("Escape");
+  ASSERT_TRUE(shows("Discard the changes to COFIRE.vhx (Y/N)?"));
+  session_.send_key("y");
+  ASSERT_TRUE(menu_comes_back());
+  EXPECT_EQ(file_bytes(dir_ / "COFIRE.vhx"), bytes);
+
   session_.send_key("x");
   EXPECT_TRUE(ends_with_status_0());
 }
@@ -299,24 +399,25 @@ class RadioRoundTrip : public ProgramE2e, public testing::WithParamInterface<Mod
   // Tx Freq, Tx VT, I, Rx Freq, Rx VT, I, C, S, L); every option value is one that each model
   // that keeps it can hold. Ends on the Program Radio button.
   void type_the_personality(const ModelCase& c) {
-    session_.send_key("Tab");
+    session_.send_key("Enter");
     type(c.channels[0].tx);
-    session_.send_keys({"Tab", "Space", "Tab", "Space", "Tab"});  // Tx VT 67.0, I on
+    session_.send_keys({"Enter", "Space", "Enter", "Space", "Enter"});  // Tx VT 67.0, I on
     type(c.channels[0].rx);
-    session_.send_keys({"Tab", "Space", "Space", "Tab", "Space"});       // Rx VT 69.3, I on
-    session_.send_keys({"Tab", "Tab", "Space", "Tab", "Space", "Tab"});  // C stays, S and L on
+    session_.send_keys({"Enter", "Space", "Space", "Enter", "Space"});  // Rx VT 69.3, I on
+    session_.send_keys(
+        {"Enter", "Enter", "Space", "Enter", "Space", "Enter"});  // C stays, S and L on
     // Channel 2: C off.
-    session_.send_key("Tab");
+    session_.send_key("Enter");
     type(c.channels[1].tx);
-    session_.send_keys({"Tab", "Tab", "Tab"});
+    session_.send_keys({"Enter", "Enter", "Enter"});
     type(c.channels[1].rx);
-    session_.send_keys({"Tab", "Tab", "Tab", "Space", "Tab", "Tab", "Tab"});
+    session_.send_keys({"Enter", "Enter", "Enter", "Space", "Enter", "Enter", "Enter"});
     // Channel 3.
-    session_.send_key("Tab");
+    session_.send_key("Enter");
     type(c.channels[2].tx);
-    session_.send_keys({"Tab", "Tab", "Tab"});
+    session_.send_keys({"Enter", "Enter", "Enter"});
     type(c.channels[2].rx);
-    press("Tab", 6);  // to channel 4's label
+    press("Enter", 6);  // to channel 4's label
     ASSERT_TRUE(shows(std::string(c.channels[2].rx)));
     // Straight down the label column to CCT, then the general options.
     press("Down", 13);
@@ -628,9 +729,9 @@ TEST_F(ProgramE2e, SigtermInTheEditorGivesTheTerminalBackAndLeavesTheFileAsItWas
   ASSERT_TRUE(shows("CHOOSE:"));
   session_.send_key("Enter");
   ASSERT_TRUE(shows("File: COUNTY.vhx"));
-  session_.send_key("Tab");
+  session_.send_key("Enter");
   type("160.5");
-  session_.send_key("Tab");  // stored in memory, not yet in the file
+  session_.send_key("Enter");  // stored in memory, not yet in the file
   ASSERT_TRUE(shows("160.5 "));
 
   const int pid = session_.program_pid();

@@ -75,9 +75,12 @@ class ChannelEditor : public ::testing::Test {
   void press_times(Key key, int times) {
     for (int i = 0; i < times; ++i) keys().push_key(key);
   }
-  // From the first field, Shift+Tab wraps round to the last buttons: Exit, Done, Program Radio,
-  // VT Tones, Power Save, Scan Options.
-  void to_button_from_first_field(int back) { press_times(keys::kShiftTab, back); }
+  // Tab from a channel field goes to the first option button, Scan Options; Right goes on to
+  // Power Save, VT Tones, Program Radio, Done and Exit.
+  void to_button(int right) {
+    press({keys::kTab});
+    press_times(keys::kRight, right);
+  }
 
   void edit(const char* path, const char* setup_band_split = personality::kBandSplitVhf) {
     editing::edit_personality(path, setup_band_split);
@@ -128,7 +131,9 @@ TEST_F(ChannelEditor, DoneWritesTheWholePersonalityInTheCurrentLayout) {
   const std::string bytes = file_bytes("NEW.vhx");
   EXPECT_EQ(bytes.size(), personality::kPersonalityFileSize);
   EXPECT_EQ(bytes, file_image(fresh_personality("NEW.vhx", personality::kBandSplitVhf)));
-  EXPECT_EQ(platform::HeadlessConsole::row_text(24), std::string(80, ' '));
+  // The bottom row says so, yellow on blue, until the menu's next key.
+  EXPECT_EQ(platform::HeadlessConsole::row_text(24), std::string(" NEW.vhx saved").append(66, ' '));
+  EXPECT_EQ(platform::HeadlessConsole::cell(24, 79).attribute, 30);
 }
 
 TEST_F(ChannelEditor, EscOnAnExistingFileLeavesItByteForByte) {
@@ -136,7 +141,8 @@ TEST_F(ChannelEditor, EscOnAnExistingFileLeavesItByteForByte) {
   const std::string before = file_bytes("FIXTURE.VHX");
   // Change a label, a flag and a tone on the way out; none of it may reach the file.
   type("ZZZ");
-  press({keys::kTab, keys::kTab, keys::kSpace, keys::kTab, keys::kSpace, keys::kEsc});
+  press({keys::kEnter, keys::kEnter, keys::kSpace, keys::kEnter, keys::kSpace, keys::kEsc});
+  type("y");  // discard the changes
   edit("FIXTURE.VHX");
   EXPECT_EQ(file_bytes("FIXTURE.VHX"), before);
   // The form showed what the file holds.
@@ -183,7 +189,7 @@ TEST_F(ChannelEditor, AnOlderFileRewrittenOnDoneGetsTheDefaultsItLacked) {
 TEST_F(ChannelEditor, TheFrequencyRuleFollowsTheBandStoredInTheFile) {
   personality::Personality uhf = fresh_personality("UHF.VHX", personality::kBandSplitUhf);
   ASSERT_TRUE(personality::personality_save(uhf, "UHF.VHX"));
-  press({keys::kTab});
+  press({keys::kEnter});
   type("450.0125");
   press({kF10});
   edit("UHF.VHX", personality::kBandSplitVhf);  // the setup says VHF
@@ -194,7 +200,7 @@ TEST_F(ChannelEditor, TheFrequencyRuleFollowsTheBandStoredInTheFile) {
 TEST_F(ChannelEditor, TwoEditsInARowBothStartFromTheDefaults) {
   // The first edit changes a label and a scan option and is saved.
   type("FIRST");
-  to_button_from_first_field(6);  // Scan Options
+  to_button(0);  // Scan Options
   press({keys::kEnter});
   type("6");
   press({kF10, kF10});
@@ -212,13 +218,13 @@ TEST_F(ChannelEditor, TwoEditsInARowBothStartFromTheDefaults) {
 }
 
 TEST_F(ChannelEditor, ARefusedFrequencyKeepsTheCursorInItsField) {
-  press({keys::kTab});
+  press({keys::kEnter});
   type("999");
-  press({keys::kTab, keys::kEnter});  // refused; Enter takes the message away
+  press({keys::kEnter, keys::kEnter});  // refused; Enter takes the message away
   // Still in the transmit frequency: put it right and go on.
   press({keys::kBackspace, keys::kBackspace, keys::kBackspace});
   type("146.52");
-  press({keys::kTab, kF10});
+  press({keys::kEnter, kF10});
   edit("FREQ.vhx");
 
   EXPECT_EQ(watch_.error_boxes(), 1);
@@ -235,9 +241,10 @@ TEST_F(ChannelEditor, ARefusedFrequencyKeepsTheCursorInItsField) {
 }
 
 TEST_F(ChannelEditor, DoneChecksTheCurrentFieldFirst) {
-  press({keys::kTab});
+  press({keys::kEnter});
   type("150.0025");
   press({kF10, keys::kEnter, keys::kEsc});  // refused: the form stays; then Exit
+  type("y");
   edit("STEP.vhx");
   EXPECT_EQ(watch_.error_boxes(), 1);
   EXPECT_TRUE(watch_.saw("ERROR: Frequency must be evenly divisible by 0.00625 or 0.005"));
@@ -245,9 +252,9 @@ TEST_F(ChannelEditor, DoneChecksTheCurrentFieldFirst) {
 }
 
 TEST_F(ChannelEditor, ToneChoicesComeFromTheToneList) {
-  press({keys::kTab, keys::kTab, keys::kSpace, keys::kSpace});  // Tx VT: NONE -> 67.0 -> 69.3
-  press({keys::kTab, keys::kTab, keys::kTab});                  // Rx VT
-  type("1");                                                    // the first tone from "1"
+  press({keys::kEnter, keys::kEnter, keys::kSpace, keys::kSpace});  // Tx VT: NONE, 67.0, 69.3
+  press({keys::kEnter, keys::kEnter, keys::kEnter});                // Rx VT
+  type("1");                                                        // the first tone from "1"
   press({kF10});
   edit("TONES.vhx");
   const personality::Personality p = load("TONES.vhx");
@@ -255,9 +262,9 @@ TEST_F(ChannelEditor, ToneChoicesComeFromTheToneList) {
   EXPECT_STREQ(p.main.channels[0].rx_vt, "100.0");
 }
 
-TEST_F(ChannelEditor, TabRunsRowByRowThenTheOptionsThenTheButtons) {
-  constexpr int kItems = 16 * 10 + 6 + 6;
-  press_times(keys::kTab, kItems);
+TEST_F(ChannelEditor, EnterRunsRowByRowThenTheOptionsThenTabTheButtons) {
+  press_times(keys::kEnter, 16 * 10 + 6);  // Enter on a button would press it
+  press_times(keys::kTab, 6);
   press({keys::kEsc});
   edit("ORDER.vhx");
 
@@ -288,15 +295,16 @@ TEST_F(ChannelEditor, AnOptionChangedThenExitLeavesTheFileAndDoneStoresIt) {
   ASSERT_TRUE(personality::personality_save(editing_test::report_fixture(), "OPT.VHX"));
   const std::string before = file_bytes("OPT.VHX");
 
-  to_button_from_first_field(6);  // Scan Options
+  to_button(0);  // Scan Options
   press({keys::kEnter});
   type("2");
   press({kF10, keys::kEsc});
+  type("y");
   edit("OPT.VHX");
   EXPECT_EQ(file_bytes("OPT.VHX"), before);
 
   watch_.forget();
-  to_button_from_first_field(6);
+  to_button(0);
   press({keys::kEnter});
   type("2");
   press({kF10, kF10});
@@ -307,7 +315,7 @@ TEST_F(ChannelEditor, AnOptionChangedThenExitLeavesTheFileAndDoneStoresIt) {
 }
 
 TEST_F(ChannelEditor, EachOptionScreenEditsItsBlockWithItsRules) {
-  to_button_from_first_field(5);  // Power Save
+  to_button(1);  // Power Save
   press({keys::kEnter, keys::kSpace, keys::kTab});
   type("40");                         // Rx On Time: 50 to 200
   press({keys::kTab, keys::kEnter});  // refused
@@ -340,23 +348,24 @@ TEST_F(ChannelEditor, EachOptionScreenEditsItsBlockWithItsRules) {
 }
 
 TEST_F(ChannelEditor, AnOptionScreenOpenedTwiceShowsTheFirstValues) {
-  to_button_from_first_field(6);
+  to_button(0);
   press({keys::kEnter});
   type("7");
   press({kF10});
   press({keys::kEnter});  // the button is still current: open it again
   press({keys::kEsc, keys::kEsc});
+  type("y");
   edit("TWICE.vhx");
 
-  // The last two waits are inside the second opening and back on the editor.
+  // The last three waits are inside the second opening, back on the editor and the question.
   const auto& waits = watch_.waits();
-  ASSERT_GE(waits.size(), 2u);
-  EXPECT_EQ(text_at(waits[waits.size() - 2], kScanWaitRow, kScanWaitCol, 3), "7  ");
+  ASSERT_GE(waits.size(), 3u);
+  EXPECT_EQ(text_at(waits[waits.size() - 3], kScanWaitRow, kScanWaitCol, 3), "7  ");
   EXPECT_FALSE(std::filesystem::exists("TWICE.vhx"));
 }
 
 TEST_F(ChannelEditor, TheProgramButtonReachesTheRadioCommands) {
-  to_button_from_first_field(3);  // Program Radio
+  to_button(3);  // Program Radio
   press({keys::kEnter, keys::kEsc});
   edit("PROG.vhx");
   EXPECT_EQ(editing_test::write_pers_calls(), 1);
@@ -380,6 +389,186 @@ TEST_F(ChannelEditor, ADoneThatCannotWriteSaysSoAndLeavesTheOldFile) {
                           std::filesystem::directory_iterator()),
             1);  // no temporary file left behind
   EXPECT_EQ(platform::HeadlessConsole::row_text(24), std::string(80, ' '));
+}
+
+// ---- keys a technician relies on ----
+
+const Key kF5 = keys::function_key(5);
+const Key kF6 = keys::function_key(6);
+const Key kF8 = keys::function_key(8);
+
+// A key of a script, after a pause of the user's (milliseconds).
+struct Step {
+  Key key;
+  int pause_ms = 0;
+};
+Step digit(char c, int pause_ms = 0) {
+  return Step{*platform::key_for_character(c), pause_ms};
+}
+
+TEST_F(ChannelEditor, TabGoesToTheOptionsAndShiftTabBackToTheChannelFieldLastLeft) {
+  struct Case {
+    const char* what;
+    std::vector<Key> keys;
+    std::pair<int, int> ends_on;
+  };
+  std::vector<Key> to_channel_3_rx_vt(20 + 5, keys::kEnter);
+  std::vector<Key> back_from_vt_tones = to_channel_3_rx_vt;
+  back_from_vt_tones.insert(back_from_vt_tones.end(),
+                            {keys::kTab, keys::kRight, keys::kRight, keys::kShiftTab});
+  std::vector<Key> tab_from_rx_vt = to_channel_3_rx_vt;
+  tab_from_rx_vt.push_back(keys::kTab);
+  std::vector<Key> down_to_cct_then_tab(16, keys::kDown);
+  down_to_cct_then_tab.push_back(keys::kTab);
+  const Case cases[] = {
+      {"Tab from channel 1's label", {keys::kTab}, {22, 2}},
+      {"Tab from channel 3's Rx VT", tab_from_rx_vt, {22, 2}},
+      {"Shift+Tab from VT Tones", back_from_vt_tones, {5, kRxVtCol}},
+      {"Down from channel 16 goes on to CCT", std::vector<Key>(16, keys::kDown), {20, 7}},
+      {"Tab between the general options", down_to_cct_then_tab, {20, 28}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    watch_.forget();
+    for (Key key : c.keys) keys().push_key(key);
+    press({keys::kEsc});  // nothing changed: the editor ends at once
+    edit("MOVE.vhx");
+    ASSERT_FALSE(watch_.waits().empty());
+    EXPECT_EQ(current_item(watch_.waits().back()), c.ends_on);
+  }
+}
+
+TEST_F(ChannelEditor, TypedDigitsChooseTheFirstToneThatStartsWithThem) {
+  struct Case {
+    const char* what;
+    std::vector<Step> steps;
+    const char* stored;
+  };
+  const Case cases[] = {
+      {"1", {digit('1')}, "100.0"},
+      {"15", {digit('1'), digit('5')}, "151.4"},
+      {"156", {digit('1'), digit('5'), digit('6')}, "156.7"},
+      {"156.7", {digit('1'), digit('5'), digit('6'), digit('.'), digit('7')}, "156.7"},
+      {"a pause under a second goes on", {digit('1'), digit('5', 900)}, "151.4"},
+      {"a pause of a second starts over", {digit('1'), digit('7', 1000)}, " 71.9"},
+      {"a letter starts over", {digit('1'), digit('n'), digit('7')}, " 71.9"},
+      {"a digit nothing goes on with starts over", {digit('1'), digit('8'), digit('7')}, " 71.9"},
+      {"no tone starts so: nothing changes", {digit('1'), digit('9'), digit('3')}, "192.8"},
+      {"Backspace steps back", {digit('1'), Step{keys::kBackspace}}, " 97.4"},
+      {"Backspace from NONE goes round to the last", {Step{keys::kBackspace}}, "254.1"},
+      {"Shift+Space steps back",
+       {Step{keys::kSpace}, Step{keys::kSpace}, Step{keys::kShiftSpace}},
+       " 67.0"},
+      {"Space goes on from a typed tone",
+       {digit('1'), digit('5'), digit('6'), Step{keys::kSpace}},
+       "159.8"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove("TONE.vhx");
+    press({keys::kEnter, keys::kEnter});  // channel 1's Tx VT
+    for (const Step& step : c.steps) {
+      if (step.pause_ms > 0) keys().push_pause(static_cast<std::uint64_t>(step.pause_ms));
+      keys().push_key(step.key);
+    }
+    press({kF10});
+    edit("TONE.vhx");
+    EXPECT_STREQ(load("TONE.vhx").main.channels[0].tx_vt, c.stored);
+  }
+}
+
+TEST_F(ChannelEditor, FieldsTakeOnlyWhatTheyHoldAndCapitals) {
+  type("cofire");  // the label
+  press({keys::kEnter});
+  type("1a5x4.1.5");             // Tx Freq: digits and one point
+  press_times(keys::kDown, 16);  // CCT: no minus, its range starts at 0
+  type("-30");
+  press({keys::kUp, keys::kTab, keys::kEnter, keys::kTab, keys::kTab});  // Scan Enable Ch.
+  type("99");
+  press({keys::kTab, keys::kEnter});  // refused; Enter takes the message away
+  press({keys::kBackspace, keys::kBackspace});
+  type("x16");
+  press({keys::kTab, keys::kTab});  // Priority Ch.
+  type("-0");
+  press({kF10, kF10});
+  edit("COFIRE.vhx");
+
+  EXPECT_EQ(watch_.error_boxes(), 1);
+  EXPECT_TRUE(watch_.saw("ERROR: Enter a number from 0 to 16"));
+  const personality::Personality p = load("COFIRE.vhx");
+  EXPECT_STREQ(p.main.channels[0].label, "COFIRE");
+  EXPECT_STREQ(p.main.channels[0].tx_freq, "154.15");
+  EXPECT_EQ(p.main.cct, 30);
+  EXPECT_STREQ(p.scan.scan_enable_ch, "16");
+  EXPECT_STREQ(p.scan.priority_ch, "0");
+}
+
+TEST_F(ChannelEditor, EscWithChangesAsksAndNoGoesBackToTheFieldAsTyped) {
+  struct Case {
+    const char* what;
+    Key answer;
+  };
+  const Case cases[] = {{"N", *platform::key_for_character('n')},
+                        {"Enter: the question starts on No", keys::kEnter},
+                        {"Esc", keys::kEsc}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove("ASK.vhx");
+    watch_.forget();
+    type("ENGINE");  // typed, not yet stored
+    press({keys::kEsc, c.answer});
+    type("S");  // the typing goes on where it stood
+    press({kF10});
+    edit("ASK.vhx");
+    EXPECT_TRUE(watch_.saw("Discard the changes to ASK.vhx (Y/N)?"));
+    EXPECT_STREQ(load("ASK.vhx").main.channels[0].label, "ENGINES");
+  }
+
+  // The Exit button asks the same; Y leaves without saving.
+  watch_.forget();
+  press({keys::kTab, keys::kSpace});  // Scan Options: a flag changed
+  press({keys::kDown, keys::kDown, keys::kDown, keys::kDown, keys::kDown, keys::kSpace, kF10});
+  to_button(5);  // back on Scan Options: on to Exit
+  press({keys::kEnter});
+  type("y");
+  edit("GONE.vhx");
+  EXPECT_TRUE(watch_.saw("Discard the changes to GONE.vhx (Y/N)?"));
+  EXPECT_FALSE(std::filesystem::exists("GONE.vhx"));
+}
+
+TEST_F(ChannelEditor, RowToolsCopyPutAndClearAChannelThroughTheFieldChecks) {
+  type("ENGINE");
+  press({keys::kEnter});
+  type("154.43");
+  press({keys::kEnter});
+  type("1");                                    // Tx VT 100.0
+  press({kF5, keys::kDown, keys::kDown, kF6});  // into channel 3
+  press({keys::kUp, kF8});                      // clear channel 2
+  press({kF10});
+  edit("ROWS.vhx");
+  const personality::Personality p = load("ROWS.vhx");
+  EXPECT_EQ(p.main.channels[2].number, 3);
+  EXPECT_STREQ(p.main.channels[2].label, "ENGINE");
+  EXPECT_STREQ(p.main.channels[2].tx_freq, "154.43");
+  EXPECT_STREQ(p.main.channels[2].tx_vt, "100.0");
+  EXPECT_EQ(p.main.channels[2].c_flag, 1);
+  const personality::Channel& cleared = p.main.channels[1];
+  EXPECT_STREQ(cleared.label, "CHAN 2");
+  EXPECT_STREQ(cleared.tx_freq, "");
+  EXPECT_STREQ(cleared.rx_vt, " NONE");
+  EXPECT_EQ(cleared.c_flag, 0);
+  EXPECT_EQ(watch_.error_boxes(), 0);
+
+  // The copy stays for the next edit, where a UHF file refuses its VHF frequency: nothing of it
+  // is put, as typing it would be refused.
+  ASSERT_TRUE(personality::personality_save(
+      fresh_personality("UHF.VHX", personality::kBandSplitUhf), "UHF.VHX"));
+  const std::string before = file_bytes("UHF.VHX");
+  watch_.forget();
+  press({kF6, keys::kEnter, kF10});
+  edit("UHF.VHX");
+  EXPECT_TRUE(watch_.saw("ERROR: Frequency too low"));
+  EXPECT_EQ(file_bytes("UHF.VHX"), before);
 }
 
 }  // namespace

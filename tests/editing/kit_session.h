@@ -27,23 +27,36 @@ inline int write_pers_stub(kit::CallContext&) {
   return 1;
 }
 
+// The shell's answers to a Y/N question: Y ends the question accepted, N abandoned.
+inline int yes_stub(kit::CallContext&) {
+  return kit::kAccepted;
+}
+inline int no_stub(kit::CallContext&) {
+  return kit::kAbandoned;
+}
+
 inline constexpr kit::FunctionEntry kTestFunctions[] = {
     {"save_data", editing::save_data},
     {"cancel_data", editing::cancel_data},
+    {"copy_channel", editing::copy_channel},
+    {"put_channel", editing::put_channel},
+    {"clear_channel", editing::clear_channel},
+    {"affirmative", yes_stub},
+    {"negative", no_stub},
     {"scan_option_scr", editing::scan_option_scr},
     {"power_opt_scr", editing::power_opt_scr},
     {"veil_tone_scr", editing::veil_tone_scr},
     {"write_pers", write_pers_stub},
-    {"name_validate", editing::name_validate},
-    {"scan_wait_val", editing::scan_wait_val},
-    {"scan_delay_val", editing::scan_delay_val},
-    {"look_back_val", editing::look_back_val},
-    {"ps_delay_val", editing::ps_delay_val},
-    {"ps_on_val", editing::ps_on_val},
-    {"ps_off_val", editing::ps_off_val},
-    {"tone_val", editing::tone_val},
-    {"tx_validate", editing::tx_validate},
-    {"rx_validate", editing::rx_validate},
+    {"name_validate", kit::field_check<editing::name_validate>},
+    {"scan_wait_val", kit::field_check<editing::scan_wait_val>},
+    {"scan_delay_val", kit::field_check<editing::scan_delay_val>},
+    {"look_back_val", kit::field_check<editing::look_back_val>},
+    {"ps_delay_val", kit::field_check<editing::ps_delay_val>},
+    {"ps_on_val", kit::field_check<editing::ps_on_val>},
+    {"ps_off_val", kit::field_check<editing::ps_off_val>},
+    {"tone_val", kit::field_check<editing::tone_val>},
+    {"tx_validate", kit::field_check<editing::tx_validate>},
+    {"rx_validate", kit::field_check<editing::rx_validate>},
     {nullptr, nullptr},
 };
 

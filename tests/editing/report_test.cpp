@@ -105,6 +105,9 @@ TEST_F(PrintCommand, APrinterNamedAsAFileReceivesTheReport) {
 
   EXPECT_EQ(file_bytes("report.prn"), golden_report());
   EXPECT_EQ(watch_.keys().key_reads(), 0);
+  // The bottom row says where it went.
+  EXPECT_EQ(platform::HeadlessConsole::row_text(24).substr(0, 35),
+            " FIXTURE.VHX printed to report.prn ");
 }
 
 TEST_F(PrintCommand, AnOldFilePrintsTheOptionDefaultsForWhatItLacks) {
@@ -154,6 +157,8 @@ TEST_F(PrintCommand, APrinterThatCannotBeOpenedIsReportedOnce) {
     EXPECT_EQ(editing::print_personality_file("FIXTURE.VHX", printer), 0);
     EXPECT_EQ(watch_.error_boxes(), 1);
     EXPECT_TRUE(watch_.saw("ERROR: Cannot access printer"));
+    EXPECT_EQ(platform::HeadlessConsole::row_text(24).find("printed"), std::string::npos)
+        << "no notice of a print that failed";
   }
   EXPECT_FALSE(std::filesystem::exists(dir_.path().parent_path() / "report.prn"));
   // The personality keeps what was loaded.

@@ -77,7 +77,8 @@ TEST(EditingForms, EveryItemHasHelpAndTheFormsLeaveTheBottomRowFree) {
     ASSERT_NE(form, library.forms.end());
     EXPECT_FALSE(form->second.panel.help.empty());
     EXPECT_LE(form->second.panel.extent.bottom, 23);
-    for (const kit::ItemDef& item : form->second.items) {
+    for (const kit::BoundItem& bound : form->second.items) {
+      const kit::ItemDef& item = bound.def;
       if (item.kind == kit::ItemKind::display) continue;
       EXPECT_FALSE(item.help.empty()) << "line " << item.line;
     }

@@ -459,9 +459,81 @@ TEST(TextEdit, EditingKeys) {
   };
   for (const EditCase& c : cases) {
     kit::TextEdit edit;
-    edit.start(c.start, 4, false);
+    edit.start(c.start, 4);
     for (platform::Key key : c.keys) edit.handle(key);
     EXPECT_EQ(edit.text, c.text) << c.what;
+  }
+}
+
+struct TypingCase {
+  const char* what;
+  kit::Typing typing;
+  bool minus;
+  const char* start;
+  std::vector<platform::Key> keys;
+  const char* text;
+};
+
+TEST(TextEdit, AFieldTakesOnlyWhatItCanHold) {
+  const auto k = [](char c) { return *platform::key_for_character(c); };
+  using kit::Typing;
+  const TypingCase cases[] = {
+      {"capitals", Typing::capitals, false, "", {k('c'), k('o'), k('F'), k('1'), k('_')}, "COF1_"},
+      {"any text as typed", Typing::any, false, "", {k('c'), k('-')}, "c-"},
+      {"decimal: digits and one point",
+       Typing::decimal,
+       false,
+       "",
+       {k('1'), k('a'), k('5'), k('.'), k('2'), k('.'), k('5'), k('-')},
+       "15.25"},
+      {"decimal: a point over the point",
+       Typing::decimal,
+       false,
+       "1.5",
+       {keys::kIns, keys::kRight, k('.'), k('7')},
+       "1.7"},
+      {"decimal: no point over a digit beside one",
+       Typing::decimal,
+       false,
+       "1.5",
+       {keys::kIns, keys::kHome, k('.')},
+       "1.5"},
+      {"digits", Typing::digits, false, "", {k('-'), k('1'), k('x'), k('.'), k('2')}, "12"},
+      {"digits with a minus in front only",
+       Typing::digits,
+       true,
+       "",
+       {k('-'), k('1'), k('-'), k('2')},
+       "-12"},
+      {"a second minus in front", Typing::digits, true, "-5", {keys::kHome, k('-')}, "-5"},
+  };
+  for (const TypingCase& c : cases) {
+    kit::TextEdit edit;
+    edit.start(c.start, 9, c.typing, c.minus);
+    for (platform::Key key : c.keys) edit.handle(key);
+    EXPECT_EQ(edit.text, c.text) << c.what;
+  }
+}
+
+TEST(FormLibrary, TabAndCharsAreCheckedWhenTheLibraryLoads) {
+  struct Case {
+    const char* item;
+    const char* fault;
+  };
+  const Case cases[] = {
+      {R"({ text = "a", at = [0, 0], tab = " Go " })", "tab names no item \" Go \""},
+      {R"({ flag = "a", at = [0, 0], chars = "capitals" })", "only text fields have chars"},
+      {R"({ text = "a", at = [0, 0], chars = "lower" })", "chars must be"},
+      {R"({ text = "a", at = [0, 0], max = 16 })", "needs chars = \"digits\""},
+  };
+  for (const Case& c : cases) {
+    const std::string text =
+        std::string("[forms.f]\nat = [1, 1]\nscreen = \"\"\"\nxxxx\"\"\"\nitems = [\n  ") + c.item +
+        ",\n  { button = \" Ok \", at = [0, 2], call = \"ok\" },\n]\n";
+    kit::Library* library = kit::dl_open_text(text, "t.vvd");
+    EXPECT_EQ(library, nullptr) << c.item;
+    EXPECT_NE(kit::last_error().find(c.fault), std::string::npos) << kit::last_error();
+    kit::dl_close(library);
   }
 }
 

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
 
 #include "kit/kit.h"
+#include "kit/library.h"
+#include "kit/members.h"
 #include "tests/kit/test_record.h"
 
 namespace {
@@ -23,6 +26,17 @@ struct BadLibrary {
 };
 
 constexpr const char* kForm = "[forms.f]\ndata = \"record\"\n";
+
+// The text does not load; the error names bad.vvd and the case's line, and says its message.
+void expect_refused(const std::string& text, const BadLibrary& c, const kit::LoadCheck& check) {
+  kit::Library* library = kit::dl_open_text(text, "bad.vvd", &check);
+  EXPECT_EQ(library, nullptr) << c.what;
+  kit::dl_close(library);
+  const std::string expected_start = "bad.vvd:" + std::to_string(c.line) + ": ";
+  EXPECT_EQ(kit::last_error().rfind(expected_start, 0), 0u) << c.what << ": " << kit::last_error();
+  EXPECT_NE(kit::last_error().find(c.message), std::string::npos)
+      << c.what << ": " << kit::last_error();
+}
 
 TEST(LibraryLoader, AFaultNamesTheFileLineObjectAndWhatIsWrong) {
   KitFixture kit_up;
@@ -57,20 +71,13 @@ TEST(LibraryLoader, AFaultNamesTheFileLineObjectAndWhatIsWrong) {
        "form \"f\": unknown key \"chek\"", 3},
       {"field off the screen", "items = [{ text = \"note\", at = [0, 78] }]\n",
        "form \"f\", field \"note\": runs past the 80 x 25 screen", 3},
+      {"an item that is no table", "items = [1]\n", "form \"f\": an item must be a table", 3},
   };
+  const kit::LoadCheck check{kit_test::kFunctions, kit_test::kDataTypes, kit_up.text, kit_up.help};
   for (const BadLibrary& c : cases) {
     std::string text = c.text;
     if (text.rfind("[menus", 0) != 0) text = form + text;
-    const kit::LoadCheck check{kit_test::kFunctions, kit_test::kDataTypes, kit_up.text,
-                               kit_up.help};
-    kit::Library* library = kit::dl_open_text(text, "bad.vvd", &check);
-    EXPECT_EQ(library, nullptr) << c.what;
-    kit::dl_close(library);
-    const std::string expected_start = "bad.vvd:" + std::to_string(c.line) + ": ";
-    EXPECT_EQ(kit::last_error().rfind(expected_start, 0), 0u)
-        << c.what << ": " << kit::last_error();
-    EXPECT_NE(kit::last_error().find(c.message), std::string::npos)
-        << c.what << ": " << kit::last_error();
+    expect_refused(text, c, check);
   }
 }
 
@@ -88,17 +95,14 @@ TEST(LibraryLoader, OtherFaultsOfTheFile) {
        "unknown form \"setup_screen\"", 2},
       {"glyph outside code page 437", "[windows.w]\nscreen = '''\n€\n'''\n",
        "character U+20AC has no code page 437 glyph", 3},
+      {"a box that is no table", "[windows.w]\nboxes = [1]\n",
+       "window \"w\": a box must be a table", 2},
+      {"texts that are no list", "[windows.w]\ntexts = 3\n", "texts must be a list of tables", 2},
+      {"a number outside its range",
+       "[menus.m]\nstyle = 7\nentries = [{ text = \"Go\", call = \"count_call\" }]\n",
+       "menu \"m\": style must be a number from -1 to 4", 2},
   };
-  for (const BadLibrary& c : cases) {
-    kit::Library* library = kit::dl_open_text(c.text, "bad.vvd", &check);
-    EXPECT_EQ(library, nullptr) << c.what;
-    kit::dl_close(library);
-    const std::string expected_start = "bad.vvd:" + std::to_string(c.line) + ": ";
-    EXPECT_EQ(kit::last_error().rfind(expected_start, 0), 0u)
-        << c.what << ": " << kit::last_error();
-    EXPECT_NE(kit::last_error().find(c.message), std::string::npos)
-        << c.what << ": " << kit::last_error();
-  }
+  for (const BadLibrary& c : cases) expect_refused(c.text, c, check);
   EXPECT_EQ(kit::dl_open("/nonexistent/varnholt.vvd"), nullptr);
   EXPECT_NE(kit::last_error().find("/nonexistent/varnholt.vvd"), std::string::npos);
 }
@@ -114,6 +118,27 @@ TEST(LibraryLoader, WithoutChecksTheFetchFindsTheFault) {
             std::string::npos)
       << kit::last_error();
   kit::dl_close(library);
+}
+
+// Checked against everything, the load joins every field; the fetch joins nothing more.
+TEST(LibraryLoader, TheLoadJoinsEveryFieldToItsMemberChoicesAndCallbacks) {
+  KitFixture kit_up;
+  ASSERT_NE(kit_up.library, nullptr) << kit::last_error();
+  const kit::FormDef& form = kit_up.library->forms.at("edit_record");
+  const kit::BoundItem* third_name = nullptr;
+  for (const kit::BoundItem& item : form.items) {
+    SCOPED_TRACE(item.def.member + item.def.label);
+    EXPECT_TRUE(item.member_bound && item.choices_bound && item.callbacks_bound);
+    EXPECT_GT(item.def.width, 0);
+    EXPECT_EQ(item.check != nullptr, !item.def.check.empty());
+    EXPECT_EQ(item.choices.empty(), item.def.kind != kit::ItemKind::choice);
+    if (item.def.member == "rows[2].name") third_name = &item;
+  }
+  ASSERT_NE(third_name, nullptr);
+  EXPECT_EQ(third_name->member.offset,
+            offsetof(kit_test::TestRecord, rows) + 2 * sizeof(kit_test::TestRow));
+  EXPECT_EQ(third_name->member.width, sizeof(kit_test::TestRow::name));
+  for (const kit::KeyBinding& binding : form.keys) EXPECT_NE(binding.callback, nullptr);
 }
 
 TEST(Fetch, RefusesADataAreaOfAnotherType) {

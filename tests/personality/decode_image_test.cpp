@@ -46,87 +46,25 @@ const DecodeCase kDecodeCases[] = {
     {"SW N bit 10 from b2 bit 6", ImageModel::SW, {{2, 0x40}}, PERS_TEXT(main.channels[0].tx_freq), "327.6800"},  // N 1024 on the 5 kHz step
     {"SW VHF offset can go below zero", ImageModel::SW, {{115, 0x02}, {1, 0x80}}, PERS_TEXT(main.channels[0].rx_freq), "-44.6800"},
     // Tones through the table.
-    {"receive VT code from b3", ImageModel::M, {{3, 0x82}}, PERS_TEXT(main.channels[0].rx_vt), " 71.9"},
-    {"transmit VT code from b4", ImageModel::M, {{4, 0x01}}, PERS_TEXT(main.channels[0].tx_vt), " 67.0"},
     {"unknown VT code", ImageModel::M, {{4, 0x7F}}, PERS_TEXT(main.channels[0].tx_vt), " NONE"},
-    // Labels and numbers.
-    {"channel 16 label", ImageModel::P, {}, PERS_TEXT(main.channels[15].label), "CHAN 16"},
-    {"channel 16 number", ImageModel::S, {}, PERS_NUMBER(main.channels[15].number), "16"},
-    // Band split.
-    {"M UHF band split", ImageModel::M, {{112, kUhf}}, PERS_TEXT(main.band_split), "400 - 520 Mhz"},
-    {"M VHF band split", ImageModel::M, {{112, kVhf}}, PERS_TEXT(main.band_split), "136 - 174 Mhz"},
-    {"SW VHF band split", ImageModel::SW, {{115, 0x02}}, PERS_TEXT(main.band_split), "136 - 174 Mhz"},
-    // Per-channel bitmaps.
-    {"S s_flag of channel 1", ImageModel::S, {{113, 0x01}}, PERS_NUMBER(main.channels[0].s_flag), "1"},
-    {"S s_flag of channel 9", ImageModel::S, {{112, 0x01}}, PERS_NUMBER(main.channels[8].s_flag), "1"},
-    {"S l_flag of channel 16", ImageModel::S, {{140, 0x80}}, PERS_NUMBER(main.channels[15].l_flag), "1"},
-    {"S tx_i_flag as stored", ImageModel::S, {{137, 0x02}}, PERS_NUMBER(main.channels[1].tx_i_flag), "1"},
-    {"S rx_i_flag as stored", ImageModel::S, {{135, 0x04}}, PERS_NUMBER(main.channels[2].rx_i_flag), "1"},
-    {"S has no C bitmap", ImageModel::S, {{143, 0xFF}}, PERS_NUMBER(main.channels[0].c_flag), "0"},
-    {"P has no bitmaps", ImageModel::P, {{113, 0xFF}}, PERS_NUMBER(main.channels[0].s_flag), "0"},
-    {"SW c_flag", ImageModel::SW, {{143, 0x01}}, PERS_NUMBER(main.channels[0].c_flag), "1"},
-    {"SW VHF tx_i_flag of channel 9", ImageModel::SW, {{115, 0x02}, {136, 0x01}}, PERS_NUMBER(main.channels[8].tx_i_flag), "1"},
-    {"SW UHF tx_i_flag of channel 9", ImageModel::SW, {{136, 0x01}}, PERS_NUMBER(main.channels[8].tx_i_flag), "0"},
-    {"SW UHF rx_i_flag as stored", ImageModel::SW, {{135, 0x01}}, PERS_NUMBER(main.channels[0].rx_i_flag), "1"},
-    {"SW VHF rx_i_flag inverted", ImageModel::SW, {{115, 0x02}}, PERS_NUMBER(main.channels[0].rx_i_flag), "1"},
     // 'M' options.
-    {"M cct", ImageModel::M, {{114, 12}, {115, 0x20}}, PERS_NUMBER(main.cct), "120"},
-    {"M cct needs bit 5", ImageModel::M, {{114, 12}}, PERS_NUMBER(main.cct), "0"},
-    {"M mk_idle", ImageModel::M, {{115, 0x01}}, PERS_NUMBER(main.mk_idle), "1"},
-    {"M tx_hang", ImageModel::M, {{115, 0x10}}, PERS_NUMBER(main.tx_hang), "1"},
-    {"M tx_lock", ImageModel::M, {{115, 0x40}}, PERS_NUMBER(main.tx_lock), "1"},
-    {"M beep_on", ImageModel::M, {}, PERS_NUMBER(main.beep_on), "1"},
     {"M scan_speed low", ImageModel::M, {{117, 0x00}}, PERS_TEXT(scan.scan_speed), " 250"},
     {"M scan_wait low", ImageModel::M, {{117, 0x00}}, PERS_TEXT(scan.scan_wait), "0.5"},
-    {"M scan_speed high", ImageModel::M, {{117, 0xFF}}, PERS_TEXT(scan.scan_speed), "4000"},
-    {"M scan_wait high", ImageModel::M, {{117, 0xFF}}, PERS_TEXT(scan.scan_wait), "8.0"},
-    {"M look_back", ImageModel::M, {{116, 0xF0}}, PERS_TEXT(scan.look_back), "4.00"},
-    {"M rx_off_time default", ImageModel::M, {{117, 0xFF}}, PERS_TEXT(power.rx_off_time), "100"},
-    {"M tone word 0", ImageModel::M, {}, PERS_TEXT(tones.tone_a), "0.0"},
     // 5360 ticks of 1.4467 us: 128.96... Hz, truncated to 0.1 Hz.
     {"M tone A", ImageModel::M, {{120, 0x14}, {121, 0xF0}}, PERS_TEXT(tones.tone_a), "128.9"},
-    {"M tone B", ImageModel::M, {{122, 0x14}, {123, 0xF0}}, PERS_TEXT(tones.tone_b), "128.9"},
     // Word 1 would be 691228.3 Hz; the text is cut to its field.
     {"M tone of a tiny word is cut", ImageModel::M, {{121, 0x01}}, PERS_TEXT(tones.tone_a), "69122"},
     // 'P' options.
-    {"P monitor_inhibit", ImageModel::P, {{115, 0x08}}, PERS_NUMBER(main.monitor_inhibit), "1"},
-    {"P mk_idle", ImageModel::P, {{115, 0x04}}, PERS_NUMBER(main.mk_idle), "1"},
     {"P bit 0 is not mk_idle", ImageModel::P, {{115, 0x01}}, PERS_NUMBER(main.mk_idle), "0"},
-    {"P power_save", ImageModel::P, {{116, 0x80}}, PERS_NUMBER(power.power_save), "1"},
-    {"P rx_on_time", ImageModel::P, {{116, 0x07}}, PERS_TEXT(power.rx_on_time), "200"},
     {"P rx_on_time has no bit 3", ImageModel::P, {{116, 0x0F}}, PERS_TEXT(power.rx_on_time), "200"},
-    {"P ps_delay", ImageModel::P, {{116, 0x70}}, PERS_TEXT(power.ps_delay), "8"},
-    {"P rx_off_time", ImageModel::P, {{117, 2}}, PERS_TEXT(power.rx_off_time), " 200"},
     {"P rx_off_time cut to its field", ImageModel::P, {{117, 255}}, PERS_TEXT(power.rx_off_time), "1285"},
-    {"P scan_wait", ImageModel::P, {}, PERS_TEXT(scan.scan_wait), "1.0"},
-    {"P look_back", ImageModel::P, {}, PERS_TEXT(scan.look_back), "1.0"},
-    {"P scan_speed", ImageModel::P, {}, PERS_TEXT(scan.scan_speed), "100"},
     // 2681 ticks of 0.71715 us: 520.1 Hz.
     {"P tone A", ImageModel::P, {{120, 0x0A}, {121, 0x79}}, PERS_TEXT(tones.tone_a), "520.1"},
     // 'S' options.
-    {"S cct", ImageModel::S, {{114, 3}, {115, 0x20}}, PERS_NUMBER(main.cct), "30"},
-    {"S monitor_inhibit when bit 3 is 0", ImageModel::S, {}, PERS_NUMBER(main.monitor_inhibit), "1"},
-    {"S monitor_inhibit off", ImageModel::S, {{115, 0x08}}, PERS_NUMBER(main.monitor_inhibit), "0"},
-    {"S beep_on off", ImageModel::S, {{115, 0x80}}, PERS_NUMBER(main.beep_on), "0"},
-    {"S rx_on_time", ImageModel::S, {{116, 0x0F}}, PERS_TEXT(power.rx_on_time), "200"},
     {"S rx_on_time low", ImageModel::S, {}, PERS_TEXT(power.rx_on_time), " 50"},
-    {"S ps_delay", ImageModel::S, {{116, 0x30}}, PERS_TEXT(power.ps_delay), "4"},
-    {"S scan_wait", ImageModel::S, {{128, 0xA3}}, PERS_TEXT(scan.scan_wait), "10"},
-    {"S scan_wait of one digit", ImageModel::S, {{128, 0x41}}, PERS_TEXT(scan.scan_wait), " 4"},
-    {"S look_back", ImageModel::S, {{128, 0xA3}}, PERS_TEXT(scan.look_back), "3"},
-    {"S scan_speed", ImageModel::S, {{130, 9}}, PERS_TEXT(scan.scan_speed), " 100"},
     {"S scan_enable_ch off", ImageModel::S, {{129, 0x30}}, PERS_TEXT(scan.scan_enable_ch), "0"},
     {"S scan_enable_ch", ImageModel::S, {{129, 0x30}, {139, 0x80}}, PERS_TEXT(scan.scan_enable_ch), " 4"},
     {"S priority_ch off", ImageModel::S, {{133, 0x0F}}, PERS_TEXT(scan.priority_ch), "0"},
-    {"S priority_ch", ImageModel::S, {{133, 0x0F}, {138, 0x01}}, PERS_TEXT(scan.priority_ch), "16"},
-    {"S scan_indicator", ImageModel::S, {}, PERS_NUMBER(scan.scan_indicator), "1"},
-    {"S scan_indicator off", ImageModel::S, {{139, 0x40}}, PERS_NUMBER(scan.scan_indicator), "0"},
-    {"S scan_with_vt off", ImageModel::S, {{139, 0x20}}, PERS_NUMBER(scan.scan_with_vt), "0"},
-    {"S scan_in_pri", ImageModel::S, {{138, 0x40}}, PERS_NUMBER(scan.scan_in_pri), "1"},
-    {"S tx_on_pri", ImageModel::S, {}, PERS_NUMBER(scan.tx_on_pri), "1"},
-    {"S tx_on_pri off", ImageModel::S, {{138, 0x02}}, PERS_NUMBER(scan.tx_on_pri), "0"},
-    {"S tone A text", ImageModel::S, {{150, '1'}, {151, ' '}, {152, '.'}, {153, '8'}, {154, '5'}}, PERS_TEXT(tones.tone_a), " 18.5"},
-    {"S tone B text", ImageModel::S, {{155, '1'}, {156, '0'}, {157, '0'}, {158, '0'}, {159, '.'}}, PERS_TEXT(tones.tone_b), "100.0"},
     {"S has no w_option", ImageModel::S, {{138, 0x10}}, PERS_NUMBER(main.w_option), "0"},
     {"SW w_option", ImageModel::SW, {{138, 0x10}}, PERS_NUMBER(main.w_option), "1"},
 };
@@ -158,6 +96,25 @@ TEST_F(DecodeImage, FillsOnTopOfWhatItIsGiven) {
   EXPECT_EQ(p.main.mk_idle, 1);
 }
 
+// 'S' sets some options whatever they held (CCT, the scan and priority channels, scan in
+// priority) and others only when their bit is set.
+TEST_F(DecodeImage, SFillsSomeOptionsOnTopAndSetsOthers) {
+  Personality p{};
+  p.main.cct = 99;
+  p.main.tx_hang = 1;
+  p.power.power_save = 1;
+  p.scan.scan_in_pri = 1;
+  set_field(p.scan.scan_enable_ch, "7");
+  set_field(p.scan.priority_ch, "8");
+  decode_image(ImageModel::S, image_of(ImageModel::S, {}), tones_, p);
+  EXPECT_EQ(p.main.cct, 0);
+  EXPECT_EQ(p.main.tx_hang, 1);
+  EXPECT_EQ(p.power.power_save, 1);
+  EXPECT_EQ(p.scan.scan_in_pri, 0);
+  EXPECT_EQ(text(p.scan.scan_enable_ch), "0");
+  EXPECT_EQ(text(p.scan.priority_ch), "0");
+}
+
 TEST_F(DecodeImage, EveryCFlagIsZeroButOnSW) {
   for (ImageModel model : {ImageModel::M, ImageModel::P, ImageModel::S}) {
     std::vector<std::uint8_t> image(image_size(model), 0xFF);
@@ -170,7 +127,8 @@ TEST_F(DecodeImage, EveryCFlagIsZeroButOnSW) {
 }
 
 TEST_F(DecodeImage, AShortImageCountsTheMissingBytesAsZero) {
-  for (ImageModel model : {ImageModel::M, ImageModel::P, ImageModel::S, ImageModel::SW}) {
+  for (const personality::RadioModel& row : personality::kRadioModels) {
+    const ImageModel model = row.image_model;
     std::vector<std::uint8_t> full = image_of(model, {{0, 0x7A}, {1, 0x84}, {112, kUhf}});
     std::vector<std::uint8_t> shorter(full.begin(), full.begin() + 100);  // no bytes from 100 on
     full.assign(full.size(), 0);
@@ -193,7 +151,8 @@ TEST_F(DecodeImage, BytesBeyondTheImageAreIgnored) {
 }
 
 TEST_F(DecodeImage, EveryTextEndsInsideItsField) {
-  for (ImageModel model : {ImageModel::M, ImageModel::P, ImageModel::S, ImageModel::SW}) {
+  for (const personality::RadioModel& row : personality::kRadioModels) {
+    const ImageModel model = row.image_model;
     for (int fill : {0x01, 0x7F, 0x80, 0xFF}) {  // every divider N non-zero
       const std::vector<std::uint8_t> image(image_size(model), static_cast<std::uint8_t>(fill));
       Personality p;

@@ -25,17 +25,7 @@ inline std::vector<std::uint8_t> image_of(personality::ImageModel model, const B
 }
 
 inline const char* model_name(personality::ImageModel model) {
-  switch (model) {
-    case personality::ImageModel::M:
-      return "M";
-    case personality::ImageModel::P:
-      return "P";
-    case personality::ImageModel::S:
-      return "S";
-    case personality::ImageModel::SW:
-      return "SW";
-  }
-  return "?";
+  return personality::radio_model(model).name;
 }
 
 template <std::size_t N>

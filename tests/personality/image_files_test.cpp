@@ -56,7 +56,8 @@ TEST_F(ImageFiles, WriteImageHoldsTheEncodedBytes) {
   Personality p{};
   personality_reset(p, "W.vhx", kBandSplitUhf);
   set_field(p.main.channels[0].rx_freq, "460.0000");
-  for (ImageModel model : {ImageModel::M, ImageModel::P, ImageModel::S, ImageModel::SW}) {
+  for (const personality::RadioModel& row : personality::kRadioModels) {
+    const ImageModel model = row.image_model;
     EXPECT_EQ(write_encoded_image(model, p, tones_), 1);
     EXPECT_EQ(read_bytes("TEMPWRT.MAX"), encode_image(model, p, tones_));
   }

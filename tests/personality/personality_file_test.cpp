@@ -105,8 +105,7 @@ TEST(PersonalitySave, ThenLoadGivesBackTheSameBlocks) {
   for (unsigned seed = 1; seed <= 20; ++seed) {
     const Personality saved = random_personality(seed);
     ASSERT_TRUE(personality_save(saved, "ROUND.vhx"));
-    for (LoadPreparation preparation :
-         {LoadPreparation::editor, LoadPreparation::report, LoadPreparation::program_file}) {
+    for (LoadPreparation preparation : {LoadPreparation::editor, LoadPreparation::report}) {
       Personality loaded = random_personality(seed + 1000);
       personality_load(loaded, "ROUND.vhx", preparation, "400 - 520 Mhz");
       EXPECT_EQ(std::memcmp(&loaded, &saved, sizeof saved), 0) << "seed " << seed;
@@ -338,13 +337,6 @@ TEST(PersonalityLoad, AMissingFileLeavesWhatEachCallerPrepares) {
   EXPECT_EQ(std::memcmp(&report.scan, &fresh.scan, sizeof fresh.scan), 0);
   EXPECT_EQ(std::memcmp(&report.power, &fresh.power, sizeof fresh.power), 0);
   EXPECT_EQ(std::memcmp(&report.tones, &fresh.tones, sizeof fresh.tones), 0);
-
-  Personality program = before;
-  personality_load(program, "NEW.vhx", LoadPreparation::program_file, "");
-  const PersonalityMain zero{};
-  EXPECT_EQ(std::memcmp(&program.main, &zero, sizeof zero), 0);
-  EXPECT_EQ(std::memcmp(&program.scan, &before.scan, sizeof before.scan), 0);
-  EXPECT_EQ(std::memcmp(&program.tones, &before.tones, sizeof before.tones), 0);
 }
 
 TEST(PersonalityLoad, Version10WithTheReportKeepsChannelNumbersFromMemory) {

@@ -44,7 +44,6 @@ TEST_P(ToneTableTest, ThreeLineTable) {
   EXPECT_EQ(tones.tone_code_of(" 71.9"), 2);
   EXPECT_EQ(tones.tone_code_of("71.9"), 0) << "without its leading blank it is not in the table";
   EXPECT_EQ(tones.tone_code_of(""), 0);
-  EXPECT_EQ(tone_code_of(tones, " 71.9"), 2);
 }
 
 TEST_P(ToneTableTest, LinesAsDosTextModeReadsThem) {

@@ -14,16 +14,19 @@
 namespace {
 
 using platform::HeadlessConsole;
-using radiolink::FrameVariant;
 using sim::ClockedRadio;
 using sim::ClockedRadioPort;
 using sim::FrameLength;
 
 namespace keys = platform::keys;
 
+// The two frame layouts, by the models that clock them.
+const personality::RadioModel& kLongFrames = personality::radio_model(personality::ImageModel::S);
+const personality::RadioModel& kShortFrames = personality::radio_model(personality::ImageModel::P);
+
 struct Variant {
   const char* name;
-  FrameVariant variant;
+  const personality::RadioModel& variant;
   FrameLength frames;
   char model;
   std::size_t image_size;
@@ -31,10 +34,9 @@ struct Variant {
   std::uint64_t write_edges;
 };
 const Variant kVariants[] = {
-    {"long frames", FrameVariant::long_frames, FrameLength::long_frames, 'S', 160, 55 + 82 * 28,
+    {"long frames", kLongFrames, FrameLength::long_frames, 'S', 160, 55 + 82 * 28,
      55 + 28 + 54 + 80 * 28},
-    {"short frames", FrameVariant::short_frames, FrameLength::short_frames, 'P', 128, 50 + 66 * 26,
-     50 + 64 * 26},
+    {"short frames", kShortFrames, FrameLength::short_frames, 'P', 128, 50 + 66 * 26, 50 + 64 * 26},
 };
 
 class ClockedTransferTest : public radiolink_test::TransferTest {};
@@ -91,7 +93,7 @@ TEST_F(ClockedTransferTest, LongWriteSendsBytesZeroAndOneTwice) {
   ClockedRadioPort port{ClockedRadio(FrameLength::long_frames, std::vector<std::uint8_t>(160))};
   use(port);
   console.push_keys({keys::kEnter, keys::kEnter});
-  ASSERT_EQ(radiolink::clocked_write(1, FrameVariant::long_frames, options), 1);
+  ASSERT_EQ(radiolink::clocked_write(1, kLongFrames, options), 1);
   ASSERT_TRUE(port.radio().header_word().has_value());
   EXPECT_EQ(*port.radio().header_word(), 0x1234);  // the header frame
   EXPECT_EQ(port.radio().memory()[0], 0x12);       // and data frame 0
@@ -117,7 +119,7 @@ TEST_F(ClockedTransferTest, ShortWriteChecksTheFrameNumberInTheHead) {
     platform::HeadlessConsole fresh;
     fresh.push_keys({keys::kEnter, keys::kEnter});
 
-    EXPECT_EQ(radiolink::clocked_write(1, FrameVariant::short_frames, options), c.result) << c.name;
+    EXPECT_EQ(radiolink::clocked_write(1, kShortFrames, options), c.result) << c.name;
     EXPECT_FALSE(port.in_stretch()) << c.name;
     if (c.result == 1) {
       EXPECT_EQ(port.radio().memory(), radiolink_test::pattern_image(128)) << c.name;
@@ -139,9 +141,9 @@ TEST_F(ClockedTransferTest, AbandoningAtTheStartKeyClocksNothing) {
     use(port);
     console.push_keys({key, key});
 
-    EXPECT_EQ(radiolink::clocked_read(1, FrameVariant::long_frames, options), 0);
+    EXPECT_EQ(radiolink::clocked_read(1, kLongFrames, options), 0);
     EXPECT_EQ(radiolink_test::read_file(options.read_image), old_read);
-    EXPECT_EQ(radiolink::clocked_write(1, FrameVariant::long_frames, options), 1);
+    EXPECT_EQ(radiolink::clocked_write(1, kLongFrames, options), 1);
     EXPECT_FALSE(std::filesystem::exists(options.write_image));
     EXPECT_EQ(port.stretch_entries(), 0);
     EXPECT_EQ(port.data_writes(), 0u);
@@ -162,8 +164,8 @@ TEST_F(ClockedTransferTest, SilentRadioEndsWithAMessageAndTheScreenRestored) {
     use(port);
     fresh.push_keys({keys::kEnter, keys::kEnter});
 
-    const int result = reading ? radiolink::clocked_read(2, FrameVariant::short_frames, options)
-                               : radiolink::clocked_write(2, FrameVariant::short_frames, options);
+    const int result = reading ? radiolink::clocked_read(2, kShortFrames, options)
+                               : radiolink::clocked_write(2, kShortFrames, options);
     EXPECT_EQ(result, 0);
     EXPECT_TRUE(fresh.showed("ERROR: Radio not responding")) << (reading ? "read" : "write");
     EXPECT_EQ(port.stretch_entries(), 1);
@@ -210,16 +212,16 @@ TEST_F(ClockedTransferTest, WindowShowsTheInstructionsOfTheTransfer) {
   struct Case {
     const char* name;
     bool reading;
-    FrameVariant variant;
+    const personality::RadioModel& variant;
     int row;
     const char* line;
   };
   const Case cases[] = {
-      {"read", true, FrameVariant::long_frames, 12, "release the monitor button."},
-      {"read", true, FrameVariant::long_frames, 8, "the busy light goes out, release"},
-      {"'S' write", false, FrameVariant::long_frames, 11, "program, press a key then "},
-      {"'P' write", false, FrameVariant::short_frames, 11, "program, press a key then"},
-      {"write", false, FrameVariant::short_frames, 13, "the monitor button."},
+      {"read", true, kLongFrames, 12, "release the monitor button."},
+      {"read", true, kLongFrames, 8, "the busy light goes out, release"},
+      {"'S' write", false, kLongFrames, 11, "program, press a key then "},
+      {"'P' write", false, kShortFrames, 11, "program, press a key then"},
+      {"write", false, kShortFrames, 13, "the monitor button."},
   };
   for (const Case& c : cases) {
     radiolink_test::write_file(options.write_image, radiolink_test::pattern_image(160));
@@ -243,7 +245,7 @@ TEST_F(ClockedTransferTest, WindowShowsTheInstructionsOfTheTransfer) {
 
 TEST_F(ClockedTransferTest, OnlyTheLongFrameWriteLineEndsInAnInstructionBlank) {
   // The blank after "then" is the instruction's own (0x1F) for 'S', the window's (0x1E) for 'P'.
-  for (FrameVariant variant : {FrameVariant::long_frames, FrameVariant::short_frames}) {
+  for (const personality::RadioModel* variant : {&kLongFrames, &kShortFrames}) {
     radiolink_test::write_file(options.write_image, radiolink_test::pattern_image(160));
     platform::HeadlessConsole fresh;
     std::optional<std::uint8_t> attribute;
@@ -253,8 +255,8 @@ TEST_F(ClockedTransferTest, OnlyTheLongFrameWriteLineEndsInAnInstructionBlank) {
     fresh.push_key(keys::kEsc);
     ClockedRadioPort port{ClockedRadio(FrameLength::long_frames, std::vector<std::uint8_t>(160))};
     use(port);
-    radiolink::clocked_write(1, variant, options);
-    EXPECT_EQ(attribute, variant == FrameVariant::long_frames ? 0x1F : 0x1E);
+    radiolink::clocked_write(1, *variant, options);
+    EXPECT_EQ(attribute, variant == &kLongFrames ? 0x1F : 0x1E);
   }
 }
 
@@ -272,7 +274,7 @@ TEST_F(ClockedTransferTest, WriteRefusesAMissingOrShortTempFile) {
     use(port);
     platform::HeadlessConsole fresh;
     fresh.push_key(keys::kEnter);
-    EXPECT_EQ(radiolink::clocked_write(1, FrameVariant::long_frames, options), 0) << c.name;
+    EXPECT_EQ(radiolink::clocked_write(1, kLongFrames, options), 0) << c.name;
     EXPECT_TRUE(fresh.showed("ERROR: Cannot open temp file")) << c.name;
     EXPECT_FALSE(std::filesystem::exists(options.write_image)) << c.name;
     EXPECT_TRUE(requests.empty()) << "no port opened";
@@ -284,7 +286,7 @@ TEST_F(ClockedTransferTest, ReadThatCannotStoreItsImageSaysSo) {
   ClockedRadioPort port{ClockedRadio(FrameLength::short_frames, std::vector<std::uint8_t>(128))};
   use(port);
   console.push_keys({keys::kEnter, keys::kEnter});
-  EXPECT_EQ(radiolink::clocked_read(1, FrameVariant::short_frames, options), 0);
+  EXPECT_EQ(radiolink::clocked_read(1, kShortFrames, options), 0);
   EXPECT_TRUE(console.showed("ERROR: Cannot open temp file"));
   EXPECT_EQ(HeadlessConsole::text_at(24, 19, 7), "WARNING");
 }
@@ -292,8 +294,8 @@ TEST_F(ClockedTransferTest, ReadThatCannotStoreItsImageSaysSo) {
 TEST_F(ClockedTransferTest, NoMemoryForTheWindowEndsBeforeThePort) {
   screen::ScopedSaveAreaFailure no_memory;
   radiolink_test::write_file(options.write_image, radiolink_test::pattern_image(128));
-  EXPECT_EQ(radiolink::clocked_read(1, FrameVariant::short_frames, options), 0);
-  EXPECT_EQ(radiolink::clocked_write(1, FrameVariant::short_frames, options), 0);
+  EXPECT_EQ(radiolink::clocked_read(1, kShortFrames, options), 0);
+  EXPECT_EQ(radiolink::clocked_write(1, kShortFrames, options), 0);
   EXPECT_TRUE(requests.empty());
 }
 
@@ -302,7 +304,7 @@ TEST_F(ClockedTransferTest, AlternateLpt1UsesItsOwnRegisters) {
   ClockedRadioPort port(ClockedRadio(FrameLength::short_frames, memory), 0x3BC);
   use(port);
   console.push_keys({keys::kEnter, keys::kEnter});
-  EXPECT_EQ(radiolink::clocked_read(3, FrameVariant::short_frames, options), 1);
+  EXPECT_EQ(radiolink::clocked_read(3, kShortFrames, options), 1);
   EXPECT_EQ(radiolink_test::read_file(options.read_image), memory);
   EXPECT_EQ(requests.at(0).base_address, 0x3BC);
 }
@@ -312,7 +314,7 @@ TEST_F(ClockedTransferTest, MissingPortIsReportedBeforeTheStartKey) {
     return platform::PortOpening{nullptr, "ERROR: No parallel port at 0278"};
   });
   console.push_key(keys::kEnter);  // the message's key; no start key is asked for
-  EXPECT_EQ(radiolink::clocked_read(2, FrameVariant::long_frames, options), 0);
+  EXPECT_EQ(radiolink::clocked_read(2, kLongFrames, options), 0);
   ASSERT_EQ(console.screens_at_waits().size(), 1u);
   EXPECT_TRUE(console.showed("ERROR: No parallel port at 0278"));
 }

@@ -19,6 +19,8 @@ using sim::EepromSettings;
 
 namespace keys = platform::keys;
 
+const personality::RadioModel& kModelM = personality::radio_model(personality::ImageModel::M);
+
 // The bits the chip takes: data in at each rising clock while chip select is high, one list
 // per chip-select period.
 std::vector<std::vector<int>> commands_on_the_cable(
@@ -125,7 +127,7 @@ TEST_F(EepromTransferTest, WritePassPollsTheChipAfterEveryWrite) {
   use(port);
   radiolink_test::write_file(options.write_image, std::vector<std::uint8_t>(128, 0xFF));
   console.push_keys({keys::kEnter, keys::kEnter});
-  ASSERT_EQ(radiolink::eeprom_write(1, options), 1);
+  ASSERT_EQ(radiolink::eeprom_write(1, kModelM, options), 1);
 
   const auto commands = commands_on_the_cable(port.writes);
   ASSERT_EQ(commands.size(), 64u * 4 + 64);
@@ -154,7 +156,7 @@ TEST_F(EepromTransferTest, WriteRefusesAMissingOrShortTempFile) {
     use(port);
     platform::HeadlessConsole fresh;
     fresh.push_key(keys::kEnter);
-    EXPECT_EQ(radiolink::eeprom_write(1, options), 0) << c.name;
+    EXPECT_EQ(radiolink::eeprom_write(1, kModelM, options), 0) << c.name;
     EXPECT_TRUE(fresh.showed("ERROR: Cannot open temp file")) << c.name;
     EXPECT_EQ(fresh.screens_at_waits().size(), 1u) << "no window, no start key";
     EXPECT_FALSE(std::filesystem::exists(options.write_image)) << c.name;
@@ -168,7 +170,7 @@ TEST_F(EepromTransferTest, ReadLeavesTheChipsWords) {
   EepromRadioPort port{EepromChip(memory)};
   use(port);
   console.push_keys({keys::kEnter, keys::kEnter});
-  EXPECT_EQ(radiolink::eeprom_read(1, options), 1);
+  EXPECT_EQ(radiolink::eeprom_read(1, kModelM, options), 1);
   EXPECT_EQ(radiolink_test::read_file(options.read_image), memory);
   EXPECT_TRUE(console.showed(" Routine complete"));
   EXPECT_EQ(requests.at(0).model, 'M');
@@ -186,7 +188,7 @@ TEST_F(EepromTransferTest, WriteProgramsEveryWordWhateverTheWriteCycle) {
     platform::HeadlessConsole fresh;
     fresh.push_keys({keys::kEnter, keys::kEnter});
 
-    EXPECT_EQ(radiolink::eeprom_write(1, options), 1) << cycle_ms << " ms";
+    EXPECT_EQ(radiolink::eeprom_write(1, kModelM, options), 1) << cycle_ms << " ms";
     EXPECT_TRUE(fresh.showed(" Routine complete")) << cycle_ms << " ms";
     EXPECT_EQ(port.chip().image(128), image) << cycle_ms << " ms";
     EXPECT_EQ(port.chip().write_cycles(), 64);
@@ -216,7 +218,7 @@ TEST_F(EepromTransferTest, VerifyCatchesWordsTheChipDidNotKeep) {
     use(port);
     platform::HeadlessConsole fresh;
     fresh.push_keys({keys::kEnter, keys::kEnter});
-    EXPECT_EQ(radiolink::eeprom_write(1, options), 0) << c.name;
+    EXPECT_EQ(radiolink::eeprom_write(1, kModelM, options), 0) << c.name;
     EXPECT_TRUE(fresh.showed(" Radio Failed Verify")) << c.name;
     EXPECT_FALSE(fresh.showed(" Routine complete")) << c.name;
   }
@@ -230,9 +232,9 @@ TEST_F(EepromTransferTest, AbandoningAtTheStartKeyTouchesNoLine) {
     EepromRadioPort port{EepromChip(std::vector<std::uint8_t>(128))};
     use(port);
     console.push_keys({key, key});
-    EXPECT_EQ(radiolink::eeprom_read(1, options), 0);
+    EXPECT_EQ(radiolink::eeprom_read(1, kModelM, options), 0);
     EXPECT_EQ(radiolink_test::read_file(options.read_image), old_read);
-    EXPECT_EQ(radiolink::eeprom_write(1, options), 1);
+    EXPECT_EQ(radiolink::eeprom_write(1, kModelM, options), 1);
     EXPECT_FALSE(std::filesystem::exists(options.write_image));
     EXPECT_EQ(port.data_writes(), 0u);
     EXPECT_TRUE(requests.empty()) << "the port is opened after the start key";
@@ -249,7 +251,7 @@ TEST_F(EepromTransferTest, VerifyPassRedrawsTheBarAndRunsItAgain) {
     if (percent_texts.empty() || percent_texts.back() != text) percent_texts.push_back(text);
   };
   console.push_keys({keys::kEnter, keys::kEnter});
-  ASSERT_EQ(radiolink::eeprom_write(1, options), 1);
+  ASSERT_EQ(radiolink::eeprom_write(1, kModelM, options), 1);
   // "  0" at the start, 0 to 96 writing, "  0" again, 0 to 96 verifying.
   const auto first_96 = std::find(percent_texts.begin(), percent_texts.end(), "96 ");
   ASSERT_NE(first_96, percent_texts.end());

@@ -179,11 +179,13 @@ TEST_F(PortBackendTest, RealPortBackendReportsTheMissingPort) {
   radiolink_test::write_file(options.write_image, radiolink_test::pattern_image(128));
 
   console.push_key(keys::kEnter);  // the message; a clocked transfer asks before the start key
-  EXPECT_EQ(radiolink::clocked_read(1, radiolink::FrameVariant::long_frames, options), 0);
+  EXPECT_EQ(
+      radiolink::clocked_read(1, personality::radio_model(personality::ImageModel::S), options), 0);
   EXPECT_TRUE(console.showed("ERROR: No parallel port at 0378"));
 
   console.push_keys({keys::kEnter, keys::kEnter});  // the EEPROM asks after the start key
-  EXPECT_EQ(radiolink::eeprom_write(3, options), 0);
+  EXPECT_EQ(
+      radiolink::eeprom_write(3, personality::radio_model(personality::ImageModel::M), options), 0);
   EXPECT_TRUE(console.showed("ERROR: No parallel port at 03BC"));
   EXPECT_EQ(console.screens_at_waits().size(), 3u);
 }

@@ -33,8 +33,10 @@ std::optional<int> run(std::vector<std::string> words, std::string& out, std::st
 
 TEST(CommandLine, WordsThatNameNoCommandAreLeftToTheScreenProgram) {
   std::string out, err;
-  for (const auto& words : std::vector<std::vector<std::string>>{
-           {"varnholt"}, {"varnholt", "--simulate"}, {"varnholt", "--help"}, {"varnholt", "nosuch"}}) {
+  for (const auto& words : std::vector<std::vector<std::string>>{{"varnholt"},
+                                                                 {"varnholt", "--simulate"},
+                                                                 {"varnholt", "--help"},
+                                                                 {"varnholt", "nosuch"}}) {
     EXPECT_FALSE(run(words, out, err).has_value()) << words.back();
     EXPECT_EQ(out, "");
     EXPECT_EQ(err, "");

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <vector>
 
 #include "personality/personality.h"
@@ -81,24 +82,36 @@ TEST_F(FileCommandTest, NewPersonalityDoneMakesTheFile) {
   EXPECT_EQ(file_bytes("NEWONE.vhx").size(), 864u);
 }
 
+TEST_F(FileCommandTest, ANewNameTypedInLowerCaseIsEnteredInCapitals) {
+  console_.push_key(platform::Key{49, 'n'});
+  console_.type("cofire");
+  run({keys::kEnter, keys::function_key(10)});
+  EXPECT_EQ(file_bytes("COFIRE.vhx").size(), 864u);
+}
+
 TEST_F(FileCommandTest, NewPersonalityWithABadNameIsRefusedInTheForm) {
   console_.push_key(platform::Key{49, 'n'});
-  console_.type("bad");
+  console_.type("ba-");
   // Enter is refused (message box, key), the name is cleared with Backspace, then Esc.
   run({keys::kEnter, keys::kEnter, keys::kBackspace, keys::kBackspace, keys::kBackspace,
        keys::kEsc});
-  EXPECT_FALSE(std::filesystem::exists("bad.vhx"));
+  EXPECT_FALSE(std::filesystem::exists("BA-.vhx"));
 }
 
-TEST_F(FileCommandTest, DeleteMovesTheChosenFileIntoDeletedReplacingAnOlderOne) {
+TEST_F(FileCommandTest, DeleteMovesTheChosenFileIntoDeletedAndSaysSoUntilTheNextKey) {
   const std::vector<char> marine = file_bytes("MARINE.vhx");
   std::filesystem::create_directory("deleted");
   std::ofstream("deleted/MARINE.vhx") << "an older MARINE";
   // The list is in byte order: COUNTY, MARINE, SITE_UHF; Down then Enter chooses MARINE.
-  run({platform::Key{32, 'd'}, keys::kDown, keys::kEnter});
+  run({platform::Key{32, 'd'}, keys::kDown, keys::kEnter, keys::kDown});
   EXPECT_FALSE(std::filesystem::exists("MARINE.vhx"));
-  EXPECT_EQ(file_bytes("deleted/MARINE.vhx"), marine);
+  EXPECT_EQ(file_bytes("deleted/MARINE.vhx"), marine) << "the older one is replaced";
   EXPECT_TRUE(std::filesystem::exists("COUNTY.vhx"));
+  // The menu's last two waits, for Down and for Exit: the notice, then a blank bottom row.
+  const std::vector<platform::ScreenShot>& waits = console_.screens_at_waits();
+  ASSERT_GE(waits.size(), 2u);
+  EXPECT_EQ(waits[waits.size() - 2].text_at(24, 0, 31), " MARINE.vhx moved to deleted/ ");
+  EXPECT_EQ(waits.back().rows[24], std::string(80, ' '));
 }
 
 TEST_F(FileCommandTest, DeleteMakesDeletedAndNeverFollowsALinkAtItsName) {
@@ -121,11 +134,17 @@ TEST_F(FileCommandTest, EditOpensTheChosenFileAndEscLeavesItAlone) {
   EXPECT_STREQ(personality::the_personality().main.channels[0].label, "DISPATCH");
 }
 
+// N, Esc or Enter (the question starts on No) keep the file; nothing is read.
 TEST_F(FileCommandTest, ReadIntoAnExistingNameAnsweredNoLeavesTheFileAndClearsMemory) {
   const std::vector<char> before = file_bytes("COUNTY.vhx");
-  console_.push_key(platform::Key{19, 'r'});
-  console_.type("COUNTY");
-  run({keys::kEnter, platform::Key{49, 'n'}});
+  for (platform::Key answer : {platform::Key{49, 'n'}, keys::kEsc, keys::kEnter}) {
+    SCOPED_TRACE(answer.scan);
+    console_.push_key(platform::Key{19, 'r'});
+    console_.type("COUNTY");
+    console_.push_keys({keys::kEnter, answer});
+  }
+  run({});
+  EXPECT_EQ(console_.pending(), 0u) << "no model was asked for";
   EXPECT_EQ(file_bytes("COUNTY.vhx"), before);
   const personality::Personality& p = personality::the_personality();
   const auto* bytes = reinterpret_cast<const unsigned char*>(&p);

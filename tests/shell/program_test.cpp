@@ -12,6 +12,7 @@
 #include "platform/headless_console.h"
 #include "shell/main_program.h"
 #include "shell/resources.h"
+#include "shell/settings.h"
 #include "shell/setup_record.h"
 #include "tests/support/scratch_dir.h"
 
@@ -75,11 +76,36 @@ TEST_F(ProgramTest, TheVersionWindowComesFirstThenTheMenu) {
   EXPECT_TRUE(seen_version);
 }
 
+TEST_F(ProgramTest, ABadSettingsFileIsSaidOnceUnderTheMenuAndTheDefaultsTaken) {
+  std::ofstream("varnholt.toml") << "[programming]\nbackup = \"sometimes\"\n";
+  shell::the_settings().check = false;  // what an earlier read left
+  EXPECT_EQ(run({keys::kDown, platform::Key{45, 'x'}}), 0);
+  const std::vector<platform::ScreenShot>& waits = console_.screens_at_waits();
+  ASSERT_EQ(waits.size(), 3u);  // the version window, the menu, the menu after Down
+  const std::string said = "varnholt.toml:2: backup must be ask, always or never";
+  EXPECT_EQ(waits[1].rows[24].substr(0, said.size() + 1), " " + said);
+  EXPECT_EQ(waits[2].rows[24], std::string(80, ' '));
+  EXPECT_EQ(shell::the_settings(), shell::Settings{});
+}
+
 TEST_F(ProgramTest, SetupPortChangeIsStoredAtExit) {
   // S opens the setup; the port is the fifth field; SPACE steps it; F10 is Done.
   run({platform::Key{31, 's'}, keys::kTab, keys::kTab, keys::kTab, keys::kTab, keys::kSpace,
        keys::function_key(10), platform::Key{45, 'x'}});
   EXPECT_EQ(text_of(file_bytes("varnholt.cfg"), 98), "STANDARD LPT2");
+}
+
+// Done writes the setup at once, so that a program ended by a signal or a closed terminal keeps
+// it: the file holds the change while the menu waits for its next key.
+TEST_F(ProgramTest, SetupDoneWritesTheFileBeforeTheMenuGoesOn) {
+  std::string port_when_back;
+  console_.on_wait = [&] {
+    if (console_.pending() == 1 && std::filesystem::exists("varnholt.cfg"))
+      port_when_back = text_of(file_bytes("varnholt.cfg"), 98);
+  };
+  run({platform::Key{31, 's'}, keys::kTab, keys::kTab, keys::kTab, keys::kTab, keys::kSpace,
+       keys::function_key(10), platform::Key{45, 'x'}});
+  EXPECT_EQ(port_when_back, "STANDARD LPT2");
 }
 
 TEST_F(ProgramTest, SetupEditsStayWhenTheSetupIsLeftWithExit) {

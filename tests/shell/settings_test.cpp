@@ -63,10 +63,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadFile{"[programming]\ncheck = false\nbackup = \"sometimes\"\n",
                 "varnholt.toml:3: backup must be ask, always or never"},
-        BadFile{"[programming]\nverify = 1\n", "varnholt.toml:2: verify must be ask, always or never"},
+        BadFile{"[programming]\nverify = 1\n",
+                "varnholt.toml:2: verify must be ask, always or never"},
         BadFile{"[programming]\ncheck = \"yes\"\n", "varnholt.toml:2: check must be true or false"},
         BadFile{"[printing]\nqueue = 7\n", "varnholt.toml:2: queue must be a text in quotes"},
-        BadFile{"[programming\ncheck = true\n", "varnholt.toml:1: Error while parsing table header: expected ']', saw '\\n'"}));
+        BadFile{"[programming\ncheck = true\n",
+                "varnholt.toml:1: Error while parsing table header: expected ']', saw '\\n'"}));
 
 TEST(Settings, ADirectoryOrAHugeFileIsRefusedWithTheDefaults) {
   ScratchDir dir;

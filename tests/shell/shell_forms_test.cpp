@@ -39,7 +39,8 @@ TEST_F(ShippedLibrary, EveryMenuEntryAndEveryShellFieldHasItsHelp) {
     const auto form = library_->forms.find(name);
     ASSERT_NE(form, library_->forms.end());
     EXPECT_FALSE(form->second.panel.help.empty());
-    for (const kit::ItemDef& item : form->second.items) {
+    for (const kit::BoundItem& bound : form->second.items) {
+      const kit::ItemDef& item = bound.def;
       EXPECT_FALSE(item.help.empty()) << item.member << item.label;
     }
   }
@@ -91,8 +92,9 @@ TEST_F(ShippedLibrary, TheOverwriteButtonsStandInTheMiddleOfTheirBox) {
   const kit::FormDef& form = library_->forms.at("yes_or_no");
   const Box box = box_of(form.panel);
   ASSERT_EQ(form.items.size(), 2u);
-  const kit::ItemDef& yes = form.items[0];
-  const kit::ItemDef& no = form.items[1];
+  // No comes first: the question starts on it.
+  const kit::ItemDef& no = form.items[0].def;
+  const kit::ItemDef& yes = form.items[1].def;
   EXPECT_EQ(yes.label, " Yes ");
   EXPECT_EQ(no.label, " No ");
   EXPECT_EQ(yes.at.row, no.at.row);
@@ -111,7 +113,8 @@ TEST_F(ShippedLibrary, EveryShellItemLiesInsideItsFrame) {
     const Box box = box_of(form.panel);
     const int top = form.panel.origin.row;
     const int bottom = top + static_cast<int>(form.panel.texts.size()) - 1;
-    for (const kit::ItemDef& item : form.items) {
+    for (const kit::BoundItem& bound : form.items) {
+      const kit::ItemDef& item = bound.def;
       const std::string what = item.member + item.label;
       EXPECT_GT(item.at.row, top) << what;
       EXPECT_LT(item.at.row, bottom) << what;
