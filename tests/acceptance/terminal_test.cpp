@@ -218,10 +218,16 @@ TEST_F(OnATerminal, AnF10InPiecesIsOneKeyWithinTheEscapeDelay) {
     program.type("\x1b");
     std::this_thread::sleep_for(c.gap);
     program.type(kF10 + 1);
-    program.output_until_quiet();
+    const std::string shown = program.output_until_quiet();
     EXPECT_EQ(first_label(), c.saved ? "OLDLABE" : "OLDLABEL");
     if (!c.saved) {
-      // Esc left the editor; the menu answers Exit.
+      // Esc asked before the change goes and the pieces went on as plain keys; Esc and Y leave
+      // the editor and the old file stays whole.
+      EXPECT_NE(shown.find("Discard the changes"), std::string::npos) << shown;
+      program.type("\x1b");
+      std::this_thread::sleep_for(c.gap);
+      program.type("y");
+      program.output_until_quiet();
       EXPECT_EQ(acceptance::file_bytes("COUNTY.vhx").size(), personality::kPersonalityFileSize);
     }
     program.type("x");

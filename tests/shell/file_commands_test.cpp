@@ -110,7 +110,7 @@ TEST_F(FileCommandTest, DeleteMovesTheChosenFileIntoDeletedAndSaysSoUntilTheNext
   // The menu's last two waits, for Down and for Exit: the notice, then a blank bottom row.
   const std::vector<platform::ScreenShot>& waits = console_.screens_at_waits();
   ASSERT_GE(waits.size(), 2u);
-  EXPECT_EQ(waits[waits.size() - 2].text_at(24, 0, 31), " MARINE.vhx moved to deleted/ ");
+  EXPECT_EQ(waits[waits.size() - 2].text_at(24, 0, 30), " MARINE.vhx moved to deleted/ ");
   EXPECT_EQ(waits.back().rows[24], std::string(80, ' '));
 }
 
