@@ -54,8 +54,9 @@ int run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Memory that cannot be had anywhere ends the run here, after the terminal was given back on
-  // the way out (the console goes with the stack), with a message instead of an abort.
+  // Memory that cannot be had ends the run with a message instead of an abort: the screen
+  // program says so itself once the terminal is given back; this catches the rest (the
+  // commands of the command line).
   try {
     return run(argc, argv);
   } catch (const std::bad_alloc&) {
