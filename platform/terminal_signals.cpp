@@ -31,10 +31,8 @@ constexpr std::array<int, 6> kCrashSignals{SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIG
 void write_all(int fd, const char* data, std::size_t length) {
   while (length > 0) {
     const ssize_t written = ::write(fd, data, length);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return;
-    }
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;  // a terminal that takes nothing is given up, not spun on
     data += written;
     length -= static_cast<std::size_t>(written);
   }
