@@ -115,6 +115,7 @@ std::string simulated_radio_p() {
 // so would a writer that opened it to truncate it.
 const PipeCase kPipeCases[] = {
     {"varnholt_cfg", "varnholt.cfg", start_and_exit, nullptr},
+    {"varnholt_toml", "varnholt.toml", start_and_exit, nullptr},
     {"VARNHOLT_COD", "VARNHOLT.COD", look_up_tones, nullptr},
     {"personality_file", "PIPE.vhx", load_personality, nullptr},
     {"help_file", "varnholt.hlp", start_and_exit, nullptr},
