@@ -380,6 +380,7 @@ TEST_F(FileChooser, ThePointerSelectsTheNameUnderItAndAClickChoosesThatName) {
   EXPECT_EQ(screen::choose_file("*.vhx", path, sizeof(path)), screen::kChooseChosen);
   EXPECT_STREQ(path, "D.vhx");
   EXPECT_EQ(headless.pending(), 1u);
+  EXPECT_EQ(headless.key_polls(), 0) << "the window polled instead of waiting";
 }
 
 TEST_F(FileChooser, MouseIsLeftAloneWhenThereIsNone) {
