@@ -27,4 +27,17 @@ int tone_val(const char* text);
 int tx_validate(const char* text);
 int rx_validate(const char* text);
 
+// The same rules without the box, for text that comes from elsewhere than a form (a CSV cell):
+// the message of the first rule that fails, or nullptr when the text passes. The frequency rule
+// checks against the band of `band_split`.
+const char* name_refusal(const char* text);
+const char* scan_wait_refusal(const char* text);
+const char* scan_delay_refusal(const char* text);
+const char* look_back_refusal(const char* text);
+const char* ps_delay_refusal(const char* text);
+const char* ps_on_refusal(const char* text);
+const char* ps_off_refusal(const char* text);
+const char* tone_refusal(const char* text);
+const char* frequency_refusal(const char* text, const char* band_split);
+
 }  // namespace editing

@@ -107,6 +107,10 @@ const std::vector<std::string>* ToneTable::lines(std::vector<std::string>& scrat
   if (lookup_ == ToneLookup::per_lookup) {
     return read_lines(path_, scratch, stamp, read_at_ns) ? &scratch : nullptr;
   }
+  if (lookup_ == ToneLookup::once) {
+    if (!cache_valid_) cache_valid_ = read_lines(path_, cache_lines_, stamp, read_at_ns);
+    return cache_valid_ ? &cache_lines_ : nullptr;
+  }
   // Cached: trust the kept lines only while the file on disk is the very one they came from.
   struct stat info {};
   if (::stat(path_.c_str(), &info) != 0) {

@@ -18,7 +18,8 @@ inline constexpr std::int64_t kToneTableLimit = 64 * 1024;
 
 enum class ToneLookup {
   per_lookup,  // open and read the file for every lookup
-  cached       // keep the lines in memory while the file on disk is unchanged
+  cached,      // keep the lines in memory while the file on disk is unchanged
+  once         // read at the first lookup and kept: for a command that ends in a moment
 };
 
 class ToneTable {

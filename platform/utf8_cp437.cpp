@@ -65,4 +65,23 @@ Cp437Text utf8_to_cp437(std::string_view utf8) {
   return text;
 }
 
+std::string cp437_to_utf8(std::string_view cp437) {
+  std::string utf8;
+  utf8.reserve(cp437.size());
+  for (const char byte : cp437) {
+    const char32_t code = cp437_to_unicode(static_cast<std::uint8_t>(byte));
+    if (code < 0x80) {
+      utf8 += static_cast<char>(code);
+    } else if (code < 0x800) {
+      utf8 += static_cast<char>(0xC0 | (code >> 6));
+      utf8 += static_cast<char>(0x80 | (code & 0x3F));
+    } else {  // every glyph of the page lies in the Basic Multilingual Plane
+      utf8 += static_cast<char>(0xE0 | (code >> 12));
+      utf8 += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+      utf8 += static_cast<char>(0x80 | (code & 0x3F));
+    }
+  }
+  return utf8;
+}
+
 }  // namespace platform

@@ -41,4 +41,8 @@ struct Cp437Text {
 // character with its glyph. Control characters have none.
 Cp437Text utf8_to_cp437(std::string_view utf8);
 
+// Code page 437 bytes as UTF-8 text: each byte as the glyph a PC shows for it, so ASCII from the
+// space up stays as it is and 0 and 255 are blanks.
+std::string cp437_to_utf8(std::string_view cp437);
+
 }  // namespace platform

@@ -2,20 +2,36 @@
 
 #include <algorithm>
 
+#include "shell/check_command.h"
+#include "shell/compare_command.h"
+#include "shell/export_command.h"
+#include "shell/import_command.h"
+#include "shell/report_command.h"
+
 namespace shell {
 namespace {
 
 // One row per command, in the order of the help text.
 const std::vector<Command>& command_table() {
-  static const std::vector<Command> table{};
+  static const std::vector<Command> table{
+      {"export", kExportUsage, kExportSummary, kExportHelp, export_command},
+      {"import", kImportUsage, kImportSummary, kImportHelp, import_command},
+      {"compare", kCompareUsage, kCompareSummary, kCompareHelp, compare_command},
+      {"check", kCheckUsage, kCheckSummary, kCheckHelp, check_command},
+      {"report", kReportUsage, kReportSummary, kReportHelp, report_command},
+  };
   return table;
 }
 
-bool is_help_word(std::string_view word) { return word == "--help" || word == "-h"; }
+bool is_help_word(std::string_view word) {
+  return word == "--help" || word == "-h";
+}
 
 }  // namespace
 
-std::span<const Command> commands() { return command_table(); }
+std::span<const Command> commands() {
+  return command_table();
+}
 
 std::optional<int> run_command_line(int argc, char** argv, std::ostream& out, std::ostream& err) {
   if (argc < 2) return std::nullopt;

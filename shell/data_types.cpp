@@ -3,6 +3,7 @@
 #include "editing/channel_editor.h"
 #include "editing/data_areas.h"
 #include "radiolink/radio_commands.h"
+#include "shell/compare_screen.h"
 #include "shell/file_commands.h"
 #include "shell/setup_members.h"
 
@@ -12,6 +13,7 @@ const kit::DataType* const* program_data_types() {
   static const kit::DataType* const types[] = {
       &setup_record_type(),
       &new_file_name_type(),
+      &compare_with_type(),
       &radiolink::link_choice_type(),
       &radiolink::read_file_name_type(),
       &radiolink::overwrite_answer_type(),

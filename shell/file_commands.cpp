@@ -75,16 +75,20 @@ int new_filename() {
   return 0;
 }
 
-int validate_file(const char* text) {
+const char* file_name_refusal(const char* text) {
   for (const char* p = text; *p != '\0'; ++p) {
     const char c = *p;
     const bool allowed = (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-    if (!allowed) {
-      screen::message_box("ERROR: Invalid characters in filename", screen::kErrorAttr, true);
-      return 0;
-    }
+    if (!allowed) return "ERROR: Invalid characters in filename";
   }
-  return 1;
+  return nullptr;
+}
+
+int validate_file(const char* text) {
+  const char* refusal = file_name_refusal(text);
+  if (refusal == nullptr) return 1;
+  screen::message_box(refusal, screen::kErrorAttr, true);
+  return 0;
 }
 
 }  // namespace shell

@@ -29,5 +29,7 @@ bool move_to_deleted(const char* name);
 // 1 when every character of the name is 'A' to 'Z', '0' to '9' or '_' (an empty name too);
 // otherwise the message box "ERROR: Invalid characters in filename" and 0.
 int validate_file(const char* text);
+// The same rule without the box: its message, or nullptr when the name passes.
+const char* file_name_refusal(const char* text);
 
 }  // namespace shell

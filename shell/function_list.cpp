@@ -6,6 +6,7 @@
 #include "editing/print_command.h"
 #include "personality/tone_table.h"
 #include "radiolink/radio_commands.h"
+#include "shell/compare_screen.h"
 #include "shell/file_commands.h"
 #include "shell/resources.h"
 #include "shell/setup_record.h"
@@ -41,6 +42,7 @@ constexpr std::array<kit::FunctionEntry, kCallbackCount + 1> function_list{{
     {"affirmative", affirmative},
     {"cancel_data", editing::cancel_data},
     {"clear_channel", editing::clear_channel},
+    {"compare_filename", radio_command<compare_filename>},
     {"copy_channel", editing::copy_channel},
     {"delete_filename", menu_command<delete_filename>},
     {"display_version", display_version},

@@ -68,10 +68,9 @@ double number_in(const char* text) {
   return std::strtod(text, nullptr);
 }
 
-// The whole main menu is up, nothing drawn over it.
+// The whole main menu is up, nothing drawn over it (whatever width its longest entry gives it).
 bool menu_is_up(const std::string& screen) {
-  for (const char* line : {"║ Edit personality   ║", "║ Read radio         ║",
-                           "║ Setup              ║", "║ Exit               ║"}) {
+  for (const char* line : {"║ Edit personality ", "║ Read radio ", "║ Setup ", "║ Exit "}) {
     if (screen.find(line) == std::string::npos) return false;
   }
   return true;
@@ -147,6 +146,13 @@ class ProgramE2e : public testing::Test {
   }
   void press(const std::string& key, int times) {
     for (int i = 0; i < times; ++i) session_.send_key(key);
+  }
+  // The screen row that shows `text` (a main menu entry, wherever the entries above put it).
+  int menu_row(const std::string& text) {
+    const std::string screen = session_.screen_text();
+    const std::size_t at = screen.find(text);
+    return static_cast<int>(
+        std::count(screen.begin(), screen.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
   }
   void click(int row, int col) {
     session_.send_literal(mouse_report(0, row, col, true));
@@ -678,7 +684,7 @@ TEST_F(ProgramE2e, TheMouseChoosesInTheMenuTheFormsAndTheFileList) {
   ASSERT_EQ(session_.display("#{mouse_any_flag} #{mouse_sgr_flag}"), "1 1")
       << "the program asks the terminal for mouse reports";
 
-  click(kMenuRow + 6, kMenuCol);  // Setup
+  click(menu_row("║ Setup "), kMenuCol);
   ASSERT_TRUE(shows("Setup ═"));
   click(kSetupExitRow, kSetupExitCol);
   ASSERT_TRUE(menu_comes_back());
@@ -710,7 +716,7 @@ TEST_F(ProgramE2e, TheMouseChoosesInTheMenuTheFormsAndTheFileList) {
   EXPECT_EQ(text_at(file_bytes(dir_ / "MARINE.vhx"), kChannel1RxFreq), "156.65");
   EXPECT_EQ(text_at(file_bytes(dir_ / "MARINE.vhx"), kChannel1TxFreq), "156.8000");
 
-  click(kMenuRow + 8, kMenuCol);  // Exit
+  click(menu_row("║ Exit "), kMenuCol);
   EXPECT_TRUE(ends_with_status_0());
 }
 

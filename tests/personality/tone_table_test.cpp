@@ -21,7 +21,7 @@ std::string text_of(const ToneTable& table, int code) {
   return dest;
 }
 
-// Every case holds for both ways of reading the table.
+// Every case holds for every way of reading the table.
 class ToneTableTest : public ::testing::TestWithParam<ToneLookup> {
  protected:
   ToneTable table(const std::string& contents) {
@@ -85,6 +85,7 @@ TEST_P(ToneTableTest, MissingFileGivesNone) {
 }
 
 TEST_P(ToneTableTest, FollowsTheFileWhenItChangesBetweenLookups) {
+  if (GetParam() == ToneLookup::once) GTEST_SKIP() << "read once, by design";
   const ToneTable tones = table(" NONE\n 67.0\n");
   EXPECT_EQ(text_of(tones, 1), " 67.0");
   write_text("VARNHOLT.COD", " NONE\n 69.3\n");  // same size, written in place
@@ -97,11 +98,25 @@ TEST_P(ToneTableTest, FollowsTheFileWhenItChangesBetweenLookups) {
   EXPECT_EQ(text_of(tones, 1), " 71.9");
 }
 
-INSTANTIATE_TEST_SUITE_P(BothLookups, ToneTableTest,
-                         ::testing::Values(ToneLookup::per_lookup, ToneLookup::cached),
+INSTANTIATE_TEST_SUITE_P(EveryLookup, ToneTableTest,
+                         ::testing::Values(ToneLookup::per_lookup, ToneLookup::cached,
+                                           ToneLookup::once),
                          [](const auto& info) {
-                           return info.param == ToneLookup::cached ? "cached" : "per_lookup";
+                           return info.param == ToneLookup::cached ? "cached"
+                                  : info.param == ToneLookup::once ? "once"
+                                                                   : "per_lookup";
                          });
+
+TEST(ToneTableOnce, KeepsWhatTheFirstLookupReadWhateverTheFileDoesLater) {
+  ScratchDir dir;
+  write_text("VARNHOLT.COD", " NONE\n 67.0\n");
+  const ToneTable tones("VARNHOLT.COD", ToneLookup::once);
+  EXPECT_EQ(text_of(tones, 1), " 67.0");
+  write_text("VARNHOLT.COD", " NONE\n 69.3\n");
+  EXPECT_EQ(text_of(tones, 1), " 67.0");
+  std::filesystem::remove("VARNHOLT.COD");
+  EXPECT_EQ(tones.tone_code_of(" 67.0"), 1);
+}
 
 TEST(SampleToneTable, ListsTheStandardTonesAfterNone) {
   const ToneTable tones(VARNHOLT_SAMPLE_TONE_TABLE);

@@ -63,4 +63,13 @@ TEST(Utf8, ATextBecomesCodePage437OrSaysWhereItCannot) {
   EXPECT_EQ(platform::utf8_to_cp437("ab\xe2\x95").status, Cp437Text::Status::broken);
 }
 
+TEST(Utf8, CodePage437BytesBecomeTheirGlyphsAndComeBack) {
+  EXPECT_EQ(platform::cp437_to_utf8("\xc9\xcd\xbb ok \xb0\x82\x01"), "╔═╗ ok ░é☺");
+  EXPECT_EQ(platform::cp437_to_utf8(std::string("\0\xff", 2)), "  ");
+  for (int c = 1; c < 255; ++c) {
+    const std::string byte(1, static_cast<char>(c));
+    EXPECT_EQ(platform::utf8_to_cp437(platform::cp437_to_utf8(byte)).bytes, byte) << c;
+  }
+}
+
 }  // namespace

@@ -1,0 +1,62 @@
+#pragma once
+
+// The sixteen channels of a personality as CSV, for keeping them in a spreadsheet: one header
+// line, then one row per channel record in the record's order. Cells read from a CSV go through
+// the same rules as the editor's fields, so nothing a form would refuse gets into a personality.
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "personality/personality.h"
+
+namespace editing {
+
+inline constexpr std::array<std::string_view, 11> kCsvColumns = {
+    "Channel", "Label", "Tx Freq", "Tx VT", "Tx I", "Rx Freq", "Rx VT", "Rx I", "C", "S", "L"};
+
+// A CSV larger than this is refused; sixteen rows take a few kilobytes.
+inline constexpr std::size_t kLargestCsv = 1 << 20;
+// A line longer than this holds no channel row.
+inline constexpr std::size_t kLongestCsvLine = 1000;
+
+// The header and the 16 rows, UTF-8 without a byte order mark, lines ended by CR LF (RFC 4180).
+// Texts as the editor shows them (trailing blanks dropped, code page 437 characters as their
+// glyphs), flags "X" or empty; a cell is quoted when it holds a comma, a quote or a line end, or
+// has a blank at an end.
+std::string channels_csv(const personality::Personality& p);
+
+// What the cells are judged by: the band of the personality they go into, and the tone texts
+// that the editor's VT tone field offers (varnholt.txt's list "tones").
+struct CsvRules {
+  std::string band_split;
+  std::vector<std::string> tones;
+};
+
+// The first thing wrong with a CSV: its line (from 1), the column of the cell ("" when the line
+// or the file is wrong) and the message, in the words the editor's boxes use.
+struct CsvProblem {
+  int line = 1;
+  std::string column;
+  std::string message;
+};
+
+// "FILE:LINE: COLUMN: message", or "FILE:LINE: message" when no column is named.
+std::string describe(const CsvProblem& problem, std::string_view file);
+
+struct CsvChannels {
+  std::array<personality::Channel, personality::kChannelCount> channels{};
+  std::optional<CsvProblem> problem;  // when set, `channels` means nothing
+};
+
+// Reads the header and exactly 16 channel rows. A byte order mark is skipped; CR LF and LF both
+// end a line; blanks around an unquoted cell and lines without a cell are ignored. Channel
+// numbers are kept as written (1 to 16, each once); frequencies are stored as "%8.4f" writes
+// them (five decimals for an odd multiple of 6.25 kHz), tones as the tone list's text ("NONE",
+// empty and 0 are no tone), flags as 1 for "X", "1", "yes", "on" and 0 for empty, "0", "no",
+// "off" (in either case).
+CsvChannels read_channels_csv(std::string_view bytes, const CsvRules& rules);
+
+}  // namespace editing

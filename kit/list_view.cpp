@@ -1,0 +1,94 @@
+#include "kit/list_view.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "kit/help_view.h"
+#include "kit/panel.h"
+#include "platform/console.h"
+#include "platform/keys.h"
+#include "platform/video_cells.h"
+#include "screen/toolkit.h"
+
+namespace kit {
+
+char show_list(const ListView& view) {
+  std::vector<std::string> lines = view.lines;
+  if (lines.empty()) lines.emplace_back();
+  std::size_t widest = std::max<std::size_t>({20, view.title.size() + 4, view.hint.size() + 2});
+  for (std::string& line : lines) {
+    if (line.size() > static_cast<std::size_t>(view.most_width)) line.resize(view.most_width);
+    widest = std::max(widest, line.size());
+  }
+  widest = std::min(widest, static_cast<std::size_t>(view.most_width));
+  const int width = static_cast<int>(widest);
+  const int rows = std::min(static_cast<int>(lines.size()), view.most_rows);
+  const int top = (platform::kScreenRows - (rows + 2)) / 2;
+  const int left = (platform::kScreenCols - (width + 4)) / 2;
+  const int bottom = top + rows + 1;
+  const int right = left + width + 3;
+  const std::uint8_t attr = view.attribute;
+
+  SavedScreen saved(Extent{top, left, bottom + 1, right + 1});
+  if (!saved.ok()) return 0;
+  hide_cursor();
+  const int last_first = static_cast<int>(lines.size()) - rows;
+  int first = view.start_at_end ? last_first : 0;
+  for (;;) {
+    screen::draw_box(top, left, bottom, right, ' ', attr, 3, attr);
+    screen::draw_shadow(screen::kShadowAttr, top + 1, left + 1, bottom + 1, right + 1);
+    if (!view.title.empty()) screen::put_text(view.title.c_str(), attr, top, left + 2);
+    for (int row = 0; row < rows; ++row) {
+      screen::put_text(lines[static_cast<std::size_t>(first + row)].c_str(), attr, top + 1 + row,
+                       left + 2);
+    }
+    if (first > 0) screen::put_cell(24, attr, top + 1, right);
+    if (first < last_first) screen::put_cell(25, attr, bottom - 1, right);
+    std::string hint = view.hint;
+    if (hint.empty()) hint = last_first > 0 ? " \x18\x19 PgUp PgDn  Esc " : " Esc ";
+    hint.resize(std::min(hint.size(), static_cast<std::size_t>(width + 2)));
+    screen::put_text(hint.c_str(), attr, bottom, right - static_cast<int>(hint.size()) - 1);
+
+    platform::InputEvent event = platform::console().wait_event();
+    if (event.kind == platform::InputEvent::Kind::mouse) {
+      if (view.answers.empty() && (event.mouse.buttons & platform::kMouseLeft) != 0) return 0;
+      continue;
+    }
+    const char letter = static_cast<char>(std::toupper(event.key.character));
+    if (letter != 0 && view.answers.find(letter) != std::string::npos) return letter;
+    namespace scan = platform::scan;
+    switch (event.key.scan) {
+      case scan::kEsc:
+      case scan::kBackquote:
+        return 0;
+      case scan::kEnter:
+        if (view.answers.empty()) return 0;
+        break;
+      case scan::kF1:
+        if (!view.help_topic.empty()) show_help(view.help_topic);
+        break;
+      case scan::kUp:
+        first = std::max(0, first - 1);
+        break;
+      case scan::kDown:
+        first = std::min(last_first, first + 1);
+        break;
+      case scan::kPgUp:
+        first = std::max(0, first - rows);
+        break;
+      case scan::kPgDn:
+        first = std::min(last_first, first + rows);
+        break;
+      case scan::kHome:
+        first = 0;
+        break;
+      case scan::kEnd:
+        first = last_first;
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+}  // namespace kit

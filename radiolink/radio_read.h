@@ -1,0 +1,23 @@
+#pragma once
+
+#include <optional>
+
+#include "personality/personality.h"
+#include "personality/radio_image.h"
+#include "radiolink/radio_commands.h"
+
+namespace radiolink {
+
+// What a radio holds, read for a look and kept in memory only.
+struct RadioPersonality {
+  personality::ImageModel model;
+  personality::Personality personality;  // decoded on top of an all-zero personality
+};
+
+// Asks for the model in "mob_port", runs the model's usual read transfer (window, start key,
+// progress, its messages) and decodes the image. Nothing is written: no TEMPRD.MAX, no
+// personality file; the image passes through a private directory that is gone afterwards.
+// Nothing when the user abandons or the read fails (the transfer has said why).
+std::optional<RadioPersonality> read_radio_personality(const RadioSetup& setup);
+
+}  // namespace radiolink

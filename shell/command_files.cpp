@@ -1,0 +1,189 @@
+#include "shell/command_files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+
+#include "editing/channel_csv.h"
+#include "kit/memory_file.h"
+#include "personality/radio_model.h"
+#include "shell/resources.h"
+#include "shell/setup_record.h"
+
+namespace shell {
+namespace {
+
+// The lengths a personality file has: the four old layouts and the current one.
+constexpr std::uint64_t kPersonalityLengths[] = {738, 754, 820, 832,
+                                                 personality::kPersonalityFileSize};
+
+std::string kind_of(mode_t mode) {
+  if (S_ISDIR(mode)) return "a directory";
+  if (S_ISFIFO(mode)) return "a named pipe";
+  if (S_ISSOCK(mode)) return "a socket";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  return "not a regular file";
+}
+
+// An open descriptor that closes itself.
+class OpenFile {
+ public:
+  explicit OpenFile(const std::string& path)
+      : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY)) {}
+  ~OpenFile() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  OpenFile(const OpenFile&) = delete;
+  OpenFile& operator=(const OpenFile&) = delete;
+  int fd() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+// Why the open file cannot be read as a regular file, or "" when it can; `length` is then
+// its length. Opened without waiting, so a named pipe never holds the command up.
+std::string regular_file_fault(const OpenFile& file, std::uint64_t& length) {
+  if (file.fd() < 0) {
+    if (errno == ENOENT) return "no such file";
+    return std::string("cannot be read (") + std::strerror(errno) + ")";
+  }
+  struct stat info {};
+  if (::fstat(file.fd(), &info) != 0)
+    return std::string("cannot be read (") + std::strerror(errno) + ")";
+  if (!S_ISREG(info.st_mode)) return kind_of(info.st_mode) + ", not a file";
+  length = static_cast<std::uint64_t>(info.st_size);
+  return "";
+}
+
+// Up to `limit` bytes of the open file; nothing when a read fails.
+std::optional<std::string> read_up_to(const OpenFile& file, std::size_t limit) {
+  std::string bytes(limit, '\0');
+  std::size_t got = 0;
+  while (got < limit) {
+    const ssize_t n = ::read(file.fd(), bytes.data() + got, limit - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return std::nullopt;
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  bytes.resize(got);
+  return bytes;
+}
+
+}  // namespace
+
+std::optional<personality::Personality> load_personality_argument(const std::string& path,
+                                                                  std::ostream& err) {
+  std::uint64_t length = 0;
+  {
+    const OpenFile file(path);
+    const std::string fault = regular_file_fault(file, length);
+    if (!fault.empty()) {
+      err << "varnholt: " << path << ": " << fault << '\n';
+      return std::nullopt;
+    }
+  }
+  if (std::ranges::find(kPersonalityLengths, length) == std::end(kPersonalityLengths)) {
+    err << "varnholt: " << path << ": not a personality file (" << length
+        << " bytes; a personality file has 738, 754, 820, 832 or 864)\n";
+    return std::nullopt;
+  }
+  personality::Personality p{};
+  personality::personality_load(p, path.c_str(), personality::LoadPreparation::editor,
+                                setup_band_split().c_str());
+  return p;
+}
+
+std::optional<std::string> read_csv_argument(const std::string& path, std::ostream& err) {
+  const OpenFile file(path);
+  std::uint64_t length = 0;
+  const std::string fault = regular_file_fault(file, length);
+  if (!fault.empty()) {
+    err << path << ":1: ERROR: Cannot open file: " << fault << '\n';
+    return std::nullopt;
+  }
+  std::optional<std::string> bytes = read_up_to(file, editing::kLargestCsv + 1);
+  if (!bytes) {
+    err << path << ":1: ERROR: Cannot read file: " << std::strerror(errno) << '\n';
+    return std::nullopt;
+  }
+  return bytes;
+}
+
+std::optional<personality::ImageModel> model_named(const std::string& word) {
+  std::string letters = word;
+  for (char& c : letters) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (const personality::RadioModel& row : personality::kRadioModels) {
+    if (letters == row.name) return row.image_model;
+  }
+  return std::nullopt;
+}
+
+std::optional<ModelArgs> split_model_args(const CommandArgs& args, std::ostream& err) {
+  ModelArgs split;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& word = args[i];
+    if (word == "--model") {
+      if (i + 1 == args.size()) {
+        err << "varnholt: --model needs a model: M, P, S or SW\n";
+        return std::nullopt;
+      }
+      split.model = model_named(args[++i]);
+      if (!split.model) {
+        err << "varnholt: no radio model " << args[i] << " (M, P, S or SW)\n";
+        return std::nullopt;
+      }
+    } else if (word.starts_with("-") && word != "-") {
+      err << "varnholt: unknown option " << word << '\n';
+      return std::nullopt;
+    } else {
+      split.files.push_back(word);
+    }
+  }
+  return split;
+}
+
+std::optional<std::vector<std::string>> tone_list(std::ostream& err) {
+  const std::string path = resource_path("varnholt.txt");
+  const std::optional<std::string> bytes = kit::read_file_bytes(path.c_str());
+  std::optional<std::vector<std::string>> lines;
+  if (bytes) {
+    kit::MemoryFile file;
+    file.lines = kit::split_dos_lines(*bytes);
+    lines = kit::section_lines(file, "tones");
+  }
+  if (!lines) {
+    err << "varnholt: cannot load the list of tones from the text file varnholt.txt\n";
+    return std::nullopt;
+  }
+  std::vector<std::string> tones;
+  for (const kit::ChoiceItem& item : kit::parse_choice_items(*lines)) tones.push_back(item.value);
+  return tones;
+}
+
+std::string setup_band_split() {
+  SetupRecord setup{};
+  setup_read(setup);
+  return setup.band_split;
+}
+
+int usage_error(std::string_view usage, const std::string& message, std::ostream& err) {
+  if (!message.empty()) err << "varnholt: " << message << '\n';
+  err << "Usage: " << usage << '\n';
+  return kExitUsage;
+}
+
+int finish_output(std::ostream& out, std::ostream& err, int status) {
+  out.flush();
+  if (out) return status;
+  err << "varnholt: cannot write the output\n";
+  return kExitUsage;
+}
+
+}  // namespace shell

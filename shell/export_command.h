@@ -1,0 +1,24 @@
+#pragma once
+
+#include <ostream>
+#include <string_view>
+
+#include "shell/command_line.h"
+
+namespace shell {
+
+inline constexpr std::string_view kExportUsage = "varnholt export FILE.vhx";
+inline constexpr std::string_view kExportSummary = "channels as CSV";
+inline constexpr std::string_view kExportHelp =
+    "Writes the 16 channels of the personality file FILE.vhx as CSV on standard output: one\n"
+    "header line, Channel,Label,Tx Freq,Tx VT,Tx I,Rx Freq,Rx VT,Rx I,C,S,L, then one line per\n"
+    "channel in the file's order, UTF-8, lines ended by CR LF (RFC 4180). Flags are X or\n"
+    "empty; a cell is quoted when it holds a comma or a quote or has a blank at an end. A\n"
+    "file of any version is read.\n"
+    "\n"
+    "  varnholt export COUNTY.vhx > county.csv\n";
+
+// `varnholt export FILE.vhx`.
+int export_command(const CommandArgs& args, std::ostream& out, std::ostream& err);
+
+}  // namespace shell

@@ -1,0 +1,82 @@
+#include "shell/import_command.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <string>
+
+#include "editing/channel_csv.h"
+#include "shell/command_files.h"
+#include "shell/file_commands.h"
+
+namespace shell {
+namespace {
+
+constexpr std::string_view kExtension = ".vhx";
+constexpr std::size_t kLongestName = 8;  // what the file name forms take
+
+// Exactly ".vhx", as the forms add it: the file list shows no other, so a COUNTY.VHX beside
+// COUNTY.vhx would be a personality nobody sees.
+bool has_extension(std::string_view name) {
+  return name.ends_with(kExtension);
+}
+
+// Why NAME.vhx is refused, in the words the file name forms use; "" when it is taken.
+std::string name_fault(std::string_view name) {
+  if (!has_extension(name)) return "a personality file's name ends in .vhx";
+  const std::string stem(name.substr(0, name.size() - kExtension.size()));
+  if (const char* refusal = file_name_refusal(stem.c_str())) return refusal;
+  if (stem.empty() || stem.size() > kLongestName) {
+    return "ERROR: A file name is 1 to 8 of A to Z, 0 to 9 and _";
+  }
+  return "";
+}
+
+bool exists(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 || errno != ENOENT;
+}
+
+}  // namespace
+
+int import_command(const CommandArgs& args, std::ostream& out, std::ostream& err) {
+  if (args.size() != 2) {
+    return usage_error(kImportUsage, "import takes a CSV file and a personality file", err);
+  }
+  const std::string& csv_path = args[0];
+  const std::string& name = args[1];
+  if (const std::string fault = name_fault(name); !fault.empty()) {
+    err << "varnholt: " << name << ": " << fault << '\n';
+    return kExitUsage;
+  }
+
+  personality::Personality p{};
+  if (exists(name)) {
+    std::optional<personality::Personality> loaded = load_personality_argument(name, err);
+    if (!loaded) return kExitUsage;
+    p = *loaded;
+  } else {
+    personality::personality_reset(p, name.c_str(), setup_band_split().c_str());
+  }
+
+  std::optional<std::vector<std::string>> tones = tone_list(err);
+  if (!tones) return kExitUsage;
+  const std::optional<std::string> bytes = read_csv_argument(csv_path, err);
+  if (!bytes) return kExitUsage;
+  const editing::CsvChannels read =
+      editing::read_channels_csv(*bytes, editing::CsvRules{p.main.band_split, std::move(*tones)});
+  if (read.problem) {
+    err << editing::describe(*read.problem, csv_path) << '\n';
+    return kExitUsage;
+  }
+
+  std::ranges::copy(read.channels, p.main.channels);
+  if (!personality::personality_save(p, name.c_str())) {
+    err << "varnholt: " << name << ": ERROR: Cannot write file (it is as it was)\n";
+    return kExitUsage;
+  }
+  return finish_output(out, err, kExitDone);
+}
+
+}  // namespace shell

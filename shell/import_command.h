@@ -1,0 +1,27 @@
+#pragma once
+
+#include <ostream>
+#include <string_view>
+
+#include "shell/command_line.h"
+
+namespace shell {
+
+inline constexpr std::string_view kImportUsage = "varnholt import FILE.csv NAME.vhx";
+inline constexpr std::string_view kImportSummary = "channels into NAME.vhx (new: the defaults)";
+inline constexpr std::string_view kImportHelp =
+    "Replaces the 16 channels of the personality file NAME.vhx with those of FILE.csv (the\n"
+    "columns of `varnholt export`); its options stay as they are. When NAME.vhx does not exist,\n"
+    "it is made with the defaults of a new personality and the setup's band split. Every cell\n"
+    "is judged as the channel editor judges the field, against NAME.vhx's band; the first that\n"
+    "fails is shown as FILE.csv:LINE: COLUMN: message, and nothing is written.\n"
+    "A frequency may be written 155.745 for 155.7450; a tone NONE, empty or 0 for none; a flag\n"
+    "X, 1, yes or on when set, empty, 0, no or off when not.\n"
+    "NAME is up to 8 of A to Z, 0 to 9 and _, then .vhx, as the screens make a name.\n"
+    "\n"
+    "  varnholt import county.csv COUNTY.vhx\n";
+
+// `varnholt import FILE.csv NAME.vhx`.
+int import_command(const CommandArgs& args, std::ostream& out, std::ostream& err);
+
+}  // namespace shell

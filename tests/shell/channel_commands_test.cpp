@@ -1,0 +1,266 @@
+// export, import and report on the command line: files in a scratch working directory.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "editing/report.h"
+#include "editing/report_text.h"
+#include "personality/text_field.h"
+#include "shell/sample_personalities.h"
+#include "shell/setup_record.h"
+#include "tests/shell/command_run.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/scratch_dir.h"
+
+namespace shell {
+namespace {
+
+using personality::Personality;
+namespace fs = std::filesystem;
+
+template <typename T>
+void put(std::string& bytes, std::size_t offset, const T& value) {
+  std::memcpy(bytes.data() + offset, &value, sizeof value);
+}
+
+// `p` in the layout of a file of `version` (10, 20, 30, 40 or 50).
+std::string file_of_version(const Personality& p, int version) {
+  if (version == 50) {
+    std::string bytes(personality::kPersonalityFileSize, '\0');
+    put(bytes, 0, p);
+    put(bytes, sizeof p, p.tones);
+    return bytes;
+  }
+  if (version == 10 || version == 20) {
+    std::string bytes(version == 10 ? 738 : 754, '\0');
+    for (std::size_t i = 0; i < 16; ++i) {
+      const personality::Channel& ch = p.main.channels[i];
+      put(bytes, 44 * i + 11, ch.tx_freq);
+      put(bytes, 44 * i + 21, ch.tx_vt);
+      put(bytes, 44 * i + 27, ch.rx_freq);
+      put(bytes, 44 * i + 37, ch.rx_vt);
+    }
+    put(bytes, 704, p.main.cct);
+    put(bytes, 724, p.main.band_split);
+    return bytes;
+  }
+  std::string bytes(version == 30 ? 820 : 832, '\0');
+  put(bytes, 0, p.main.file_name);
+  put(bytes, 13, p.main.band_split);
+  for (std::size_t i = 0; i < 16; ++i) {
+    const personality::Channel& ch = p.main.channels[i];
+    const std::size_t base = 28 + 46 * i;
+    put(bytes, base, ch.number);
+    put(bytes, base + 2, ch.label);
+    put(bytes, base + 11, ch.tx_freq);
+    put(bytes, base + 21, ch.tx_vt);
+    put(bytes, base + 27, ch.rx_freq);
+    put(bytes, base + 37, ch.rx_vt);
+    put(bytes, base + 43, ch.c_flag);
+    put(bytes, base + 44, ch.s_flag);
+    put(bytes, base + 45, ch.l_flag);
+  }
+  put(bytes, 772, p.scan);
+  put(bytes, 796, p.power);
+  put(bytes, 808, p.tones);
+  return bytes;
+}
+
+Personality loaded(const char* path) {
+  Personality p{};
+  personality::personality_load(p, path, personality::LoadPreparation::editor,
+                                personality::kBandSplitVhf);
+  return p;
+}
+
+class ChannelCommands : public ::testing::Test {
+ protected:
+  test_support::ScratchDir dir_;
+};
+
+TEST_F(ChannelCommands, ExportThenImportIntoACopyGivesBackTheSameChannels) {
+  struct Source {
+    std::string what;
+    std::string bytes;
+  };
+  std::vector<Source> sources;
+  for (const SamplePersonality& sample : sample_personalities()) {
+    sources.push_back({sample.file_name, file_of_version(sample.personality, 50)});
+  }
+  Personality marked = sample_personalities().back().personality;
+  marked.main.channels[2].s_flag = 1;
+  marked.main.channels[5].l_flag = 1;
+  marked.main.channels[5].c_flag = 0;
+  marked.main.channels[7].tx_i_flag = 1;
+  std::swap(marked.main.channels[0].number, marked.main.channels[15].number);
+  for (int version : {10, 20, 30, 40, 50}) {
+    sources.push_back({"version " + std::to_string(version), file_of_version(marked, version)});
+  }
+
+  for (const Source& source : sources) {
+    test_support::write_bytes("ORIG.vhx", source.bytes);
+    test_support::write_bytes("COPY.vhx", source.bytes);
+    const CommandRun exported = run_words({"varnholt", "export", "ORIG.vhx"});
+    ASSERT_EQ(exported.status, kExitDone) << source.what << exported.err;
+    test_support::write_bytes("ORIG.csv", exported.out);
+    const CommandRun imported = run_words({"varnholt", "import", "ORIG.csv", "COPY.vhx"});
+    ASSERT_EQ(imported.status, kExitDone) << source.what << imported.err;
+    EXPECT_EQ(imported.err, "");
+
+    const Personality before = loaded("ORIG.vhx");
+    const Personality after = loaded("COPY.vhx");
+    EXPECT_EQ(std::memcmp(before.main.channels, after.main.channels, sizeof before.main.channels),
+              0)
+        << source.what;
+    EXPECT_EQ(std::memcmp(&before.scan, &after.scan,
+                          sizeof before.scan + sizeof before.power + sizeof before.tones),
+              0)
+        << source.what << ": the options are as they were";
+    if (source.bytes.size() == personality::kPersonalityFileSize) {
+      EXPECT_EQ(test_support::file_bytes("COPY.vhx"), source.bytes) << source.what;
+    }
+  }
+}
+
+TEST_F(ChannelCommands, ImportMakesANewPersonalityWithTheSetupsBandSplit) {
+  SetupRecord setup{};
+  setup_defaults(setup);
+  personality::set_field(setup.band_split, personality::kBandSplitUhf);
+  ASSERT_TRUE(setup_write(setup));
+  Personality uhf{};
+  personality::personality_reset(uhf, "X.vhx", personality::kBandSplitUhf);
+  personality::set_field(uhf.main.channels[0].tx_freq, "462.5625");
+  test_support::write_bytes("X.vhx", file_of_version(uhf, 50));
+  test_support::write_bytes("uhf.csv", run_words({"varnholt", "export", "X.vhx"}).out);
+  fs::remove("X.vhx");
+
+  const CommandRun run = run_words({"varnholt", "import", "uhf.csv", "NEW_1.vhx"});
+  ASSERT_EQ(run.status, kExitDone) << run.err;
+  Personality expected{};
+  personality::personality_reset(expected, "NEW_1.vhx", personality::kBandSplitUhf);
+  expected.main.channels[0] = uhf.main.channels[0];
+  EXPECT_EQ(test_support::file_bytes("NEW_1.vhx"), file_of_version(expected, 50));
+  EXPECT_EQ(test_support::file_bytes(kSetupFile).size(), sizeof(SetupRecord))
+      << "the setup is only read";
+}
+
+TEST_F(ChannelCommands, BadInputIsRefusedWithItsPlaceAndNothingIsWritten) {
+  Personality p{};
+  personality::personality_reset(p, "KEEP.vhx", personality::kBandSplitVhf);
+  test_support::write_bytes("KEEP.vhx", file_of_version(p, 50));
+  test_support::write_bytes("good.csv", run_words({"varnholt", "export", "KEEP.vhx"}).out);
+  std::string bad = test_support::file_bytes("good.csv");
+  bad.replace(bad.find("5,CHAN 5,"), 9, "5,CHAN 5,450");
+  test_support::write_bytes("bad.csv", bad);
+  fs::create_directory("dir.csv");
+  ASSERT_EQ(::mkfifo("pipe.csv", 0600), 0);
+  fs::create_symlink("loop.csv", "loop.csv");  // a file that cannot be opened, even by root
+
+  struct Case {
+    std::vector<std::string> words;
+    std::string err;
+  } cases[] = {
+      {{"import", "bad.csv", "KEEP.vhx"}, "bad.csv:6: Tx Freq: ERROR: Frequency too high\n"},
+      {{"import", "bad.csv", "NEW.vhx"}, "bad.csv:6: Tx Freq: ERROR: Frequency too high\n"},
+      {{"import", "missing.csv", "NEW.vhx"},
+       "missing.csv:1: ERROR: Cannot open file: no such file\n"},
+      {{"import", "dir.csv", "NEW.vhx"},
+       "dir.csv:1: ERROR: Cannot open file: a directory, not a file\n"},
+      {{"import", "pipe.csv", "NEW.vhx"},
+       "pipe.csv:1: ERROR: Cannot open file: a named pipe, not a file\n"},
+      {{"import", "good.csv", "new.vhx"},
+       "varnholt: new.vhx: ERROR: Invalid characters in filename\n"},
+      {{"import", "good.csv", "../NEW.vhx"},
+       "varnholt: ../NEW.vhx: ERROR: Invalid characters in filename\n"},
+      {{"import", "good.csv", "NINE_CHAR.vhx"},
+       "varnholt: NINE_CHAR.vhx: ERROR: A file name is 1 to 8 of A to Z, 0 to 9 and _\n"},
+      {{"import", "good.csv", ".vhx"},
+       "varnholt: .vhx: ERROR: A file name is 1 to 8 of A to Z, 0 to 9 and _\n"},
+      {{"import", "good.csv", "NEW.csv"},
+       "varnholt: NEW.csv: a personality file's name ends in .vhx\n"},
+      {{"import", "good.csv", "dir.csv"},
+       "varnholt: dir.csv: a personality file's name ends in .vhx\n"},
+      {{"import", "good.csv", "KEEP.VHX"},
+       "varnholt: KEEP.VHX: a personality file's name ends in .vhx\n"},
+      {{"import", "loop.csv", "NEW.vhx"},
+       "loop.csv:1: ERROR: Cannot open file: cannot be read (Too many levels of symbolic "
+       "links)\n"},
+      {{"import", "good.csv"},
+       "varnholt: import takes a CSV file and a personality file\n"
+       "Usage: varnholt import FILE.csv NAME.vhx\n"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> words{"varnholt"};
+    words.insert(words.end(), c.words.begin(), c.words.end());
+    const CommandRun run = run_words(words);
+    EXPECT_EQ(run.status, kExitUsage) << c.words[1];
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_EQ(run.out, "");
+  }
+  EXPECT_EQ(test_support::file_bytes("KEEP.vhx"), file_of_version(p, 50));
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(".")) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"KEEP.vhx", "bad.csv", "dir.csv", "good.csv", "loop.csv",
+                                      "pipe.csv"}));
+}
+
+TEST_F(ChannelCommands, PersonalityArgumentsThatAreNoPersonalityFileAreRefused) {
+  test_support::write_bytes("SHORT.vhx", std::string(100, 'x'));
+  fs::create_directory("DIR.vhx");
+  ASSERT_EQ(::mkfifo("PIPE.vhx", 0600), 0);
+  fs::create_symlink("LOOP.vhx", "LOOP.vhx");
+  const std::pair<const char*, const char*> cases[] = {
+      {"MISSING.vhx", "varnholt: MISSING.vhx: no such file\n"},
+      {"SHORT.vhx",
+       "varnholt: SHORT.vhx: not a personality file (100 bytes; a personality file has 738, "
+       "754, 820, 832 or 864)\n"},
+      {"DIR.vhx", "varnholt: DIR.vhx: a directory, not a file\n"},
+      {"PIPE.vhx", "varnholt: PIPE.vhx: a named pipe, not a file\n"},
+      {"LOOP.vhx", "varnholt: LOOP.vhx: cannot be read (Too many levels of symbolic links)\n"},
+  };
+  for (const auto& [file, message] : cases) {
+    for (const std::vector<std::string>& words :
+         std::vector<std::vector<std::string>>{{"varnholt", "export", file},
+                                               {"varnholt", "report", file},
+                                               {"varnholt", "check", file, "--model", "P"},
+                                               {"varnholt", "compare", file, file},
+                                               {"varnholt", "import", "none.csv", file}}) {
+      if (words[1] == "import" && words[3] == "MISSING.vhx") continue;  // a new personality
+      const CommandRun run = run_words(words);
+      EXPECT_EQ(run.status, kExitUsage) << words[1] << " " << file;
+      EXPECT_EQ(run.err, message) << words[1];
+      EXPECT_EQ(run.out, "");
+    }
+  }
+}
+
+TEST_F(ChannelCommands, ReportGivesThePrintersBytesOrTheTextOnPaper) {
+  const Personality county = sample_personalities().front().personality;
+  test_support::write_bytes("COUNTY.vhx", file_of_version(county, 50));
+  const CommandRun bytes = run_words({"varnholt", "report", "COUNTY.vhx"});
+  EXPECT_EQ(bytes.status, kExitDone);
+  EXPECT_EQ(bytes.out, editing::personality_report(county));
+  const CommandRun text = run_words({"varnholt", "report", "--text", "COUNTY.vhx"});
+  EXPECT_EQ(text.status, kExitDone);
+  EXPECT_EQ(text.out, editing::report_text(editing::personality_report(county)));
+
+  // An old file gets the defaults under it, as the editor reads it: numbers and labels.
+  test_support::write_bytes("OLD.vhx", file_of_version(county, 10));
+  const CommandRun old = run_words({"varnholt", "report", "OLD.vhx", "--text"});
+  EXPECT_NE(old.out.find("\n               16  CHAN 16 "), std::string::npos) << old.out;
+
+  const CommandRun wrong = run_words({"varnholt", "report", "COUNTY.vhx", "--pdf"});
+  EXPECT_EQ(wrong.status, kExitUsage);
+  EXPECT_EQ(wrong.err,
+            "varnholt: unknown option --pdf\nUsage: varnholt report FILE.vhx [--text]\n");
+}
+
+}  // namespace
+}  // namespace shell

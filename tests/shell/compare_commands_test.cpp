@@ -1,0 +1,143 @@
+// compare and check on the command line: the words for a table of differences and the exit
+// status a script tests.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "personality/personality.h"
+#include "personality/text_field.h"
+#include "tests/shell/command_run.h"
+#include "tests/support/scratch_dir.h"
+
+namespace shell {
+namespace {
+
+using personality::Personality;
+using personality::set_field;
+
+Personality fresh() {
+  Personality p{};
+  personality::personality_reset(p, "A.vhx", personality::kBandSplitVhf);
+  return p;
+}
+
+struct CompareCase {
+  const char* what;
+  std::function<void(Personality& a, Personality& b)> change;
+  std::vector<std::string> model;  // {} or {"--model", "P"}
+  std::string out;
+  int status;
+};
+
+TEST(CompareCommand, SaysEachDifferenceInWordsAndExitsOneWhenAny) {
+  const std::vector<CompareCase> cases = {
+      {"nothing", [](Personality&, Personality&) {}, {}, "The personalities are the same\n", 0},
+      {"a tone",
+       [](Personality&, Personality& b) { set_field(b.main.channels[6].tx_vt, "123.0"); },
+       {},
+       "Ch 7   Tx VT       NONE -> 123.0\n",
+       1},
+      {"a label and an option, channel fields first",
+       [](Personality&, Personality& b) {
+         set_field(b.scan.scan_wait, "1.0");
+         set_field(b.main.channels[11].label, "YARD");
+       },
+       {},
+       "Ch 12  Label       CHAN 12 -> YARD\nScan   Scan Wait   4 -> 1.0 sec\n",
+       1},
+      {"the same meaning in other words",
+       [](Personality& a, Personality& b) {
+         set_field(a.main.channels[0].tx_freq, "155.745");
+         set_field(b.main.channels[0].tx_freq, "155.7450");
+         set_field(a.main.channels[0].rx_vt, "0");
+         set_field(b.main.channels[0].rx_vt, "");
+         set_field(a.main.channels[1].label, "CHAN 2  ");
+         a.main.channels[2].s_flag = 2;
+         b.main.channels[2].s_flag = 1;
+       },
+       {},
+       "The personalities are the same\n",
+       0},
+      {"what a P radio keeps: no labels",
+       [](Personality&, Personality& b) { set_field(b.main.channels[3].label, "YARD"); },
+       {"--model", "P"},
+       "The personalities are the same\n"
+       "Not stored by this radio: Label, Tx I, Rx I, C, S, L, Beep On, Scan Wait, Look Back "
+       "Time, Scan Enable Ch., Scan Speed, Priority Ch., Scan Indicator, Scan In Pri., Tx On "
+       "Pri., Scan w / VT\n",
+       0},
+      {"what an S radio keeps: the tone",
+       [](Personality&, Personality& b) { set_field(b.main.channels[3].rx_vt, " 67.0"); },
+       {"--model", "S"},
+       "Ch 4   Rx VT       NONE -> 67.0\nNot stored by this radio: Label, C\n",
+       1},
+  };
+  for (const CompareCase& c : cases) {
+    test_support::ScratchDir dir;
+    Personality a = fresh();
+    Personality b = fresh();
+    c.change(a, b);
+    ASSERT_TRUE(personality::personality_save(a, "A.vhx"));
+    ASSERT_TRUE(personality::personality_save(b, "B.vhx"));
+    std::vector<std::string> words{"varnholt", "compare", "A.vhx", "B.vhx"};
+    words.insert(words.end(), c.model.begin(), c.model.end());
+    const CommandRun run = run_words(words);
+    EXPECT_EQ(run.out, c.out) << c.what;
+    EXPECT_EQ(run.status, c.status) << c.what;
+    EXPECT_EQ(run.err, "") << c.what;
+  }
+}
+
+TEST(CheckCommand, SaysWhatTheModelCannotHold) {
+  test_support::ScratchDir dir;
+  Personality p = fresh();
+  set_field(p.scan.scan_wait, "1.5");
+  set_field(p.main.channels[0].tx_freq, "150.00625");
+  ASSERT_TRUE(personality::personality_save(p, "A.vhx"));
+  ASSERT_TRUE(personality::personality_save(fresh(), "PLAIN.vhx"));
+
+  const CommandRun s = run_words({"varnholt", "check", "A.vhx", "--model", "S"});
+  EXPECT_EQ(s.status, kExitDiffers);
+  EXPECT_EQ(s.out.substr(0, s.out.find("Not stored")),
+            "Ch 1   Tx Freq     150.00625 -> 150.0050  (this radio steps 5 kHz on VHF)\n"
+            "Scan   Scan Wait   1.5 -> 1 sec\n");
+  const CommandRun plain = run_words({"varnholt", "check", "--model", "sw", "PLAIN.vhx"});
+  EXPECT_EQ(plain.status, kExitDone);
+  EXPECT_EQ(plain.out, "The radio holds every value\nNot stored by this radio: Label\n");
+}
+
+TEST(CompareAndCheck, WrongWordsAreUsageErrors) {
+  test_support::ScratchDir dir;
+  ASSERT_TRUE(personality::personality_save(fresh(), "A.vhx"));
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {{"check", "A.vhx"},
+       "varnholt: check takes one personality file and --model\n"
+       "Usage: varnholt check FILE.vhx --model M|P|S|SW\n"},
+      {{"check", "A.vhx", "--model", "Q"},
+       "varnholt: no radio model Q (M, P, S or SW)\n"
+       "Usage: varnholt check FILE.vhx --model M|P|S|SW\n"},
+      {{"check", "A.vhx", "--model"},
+       "varnholt: --model needs a model: M, P, S or SW\n"
+       "Usage: varnholt check FILE.vhx --model M|P|S|SW\n"},
+      {{"compare", "A.vhx"},
+       "varnholt: compare takes two personality files\n"
+       "Usage: varnholt compare A.vhx B.vhx [--model M|P|S|SW]\n"},
+      {{"compare", "A.vhx", "A.vhx", "--quick"},
+       "varnholt: unknown option --quick\n"
+       "Usage: varnholt compare A.vhx B.vhx [--model M|P|S|SW]\n"},
+  };
+  for (const auto& [args, err] : cases) {
+    std::vector<std::string> words{"varnholt"};
+    words.insert(words.end(), args.begin(), args.end());
+    const CommandRun run = run_words(words);
+    EXPECT_EQ(run.status, kExitUsage) << args.back();
+    EXPECT_EQ(run.err, err);
+    EXPECT_EQ(run.out, "");
+  }
+}
+
+}  // namespace
+}  // namespace shell
