@@ -33,14 +33,6 @@ bool file_exists(const char* path) {
   return ::stat(path, &info) == 0;
 }
 
-// A tone table too large to read would have every tone read or programmed as " NONE": the
-// command says so and starts nothing.
-bool tone_table_usable(const RadioSetup& setup) {
-  if (setup.tones == nullptr || !setup.tones->too_large()) return true;
-  show_error("ERROR: VARNHOLT.COD is too large");
-  return false;
-}
-
 // One form of the program's library on one of the commands' data areas.
 int run_form(const char* name, void* data, const kit::DataType& type,
              kit::MemoryFile* memory_file) {
@@ -98,6 +90,12 @@ constexpr kit::Member kOverwriteAnswerMembers[] = {
 };
 
 }  // namespace
+
+bool tone_table_usable(const RadioSetup& setup) {
+  if (setup.tones == nullptr || !setup.tones->too_large()) return true;
+  show_error("ERROR: VARNHOLT.COD is too large");
+  return false;
+}
 
 int port_choice_of(const char* port_name) {
   for (const PortAddresses& row : kPortAddresses) {

@@ -62,6 +62,7 @@ int read_into(const personality::RadioModel& model, int port_choice,
 }  // namespace
 
 std::optional<RadioPersonality> read_radio_personality(const RadioSetup& setup) {
+  if (!tone_table_usable(setup)) return std::nullopt;
   const personality::RadioModel* model = ask_model(setup);
   if (model == nullptr) return std::nullopt;
   const PrivateDir dir;

@@ -236,9 +236,9 @@ TEST_F(ToneTableFile, ReadingARadioGoesOnWithEveryTable) {
   }
 }
 
-// A huge VARNHOLT.COD (2 GB, sparse): Read radio and Write radio say so at once, before any
-// transfer, instead of reading every tone as " NONE" (or reading the file again for every tone,
-// which never ended); the personality file is left as it was.
+// A huge VARNHOLT.COD (2 GB, sparse): Read radio, Write radio and Compare with a radio say so at
+// once, before any transfer, instead of reading every tone as " NONE" (or reading the file again
+// for every tone, which never ended); the personality file is left as it was.
 TEST_F(ToneTableFile, AHugeTableIsRefusedBeforeAnyTransfer) {
   acceptance::copy_kit_resources();
   shell::set_resource_fallback(false);
@@ -248,15 +248,22 @@ TEST_F(ToneTableFile, AHugeTableIsRefusedBeforeAnyTransfer) {
   fs::resize_file("VARNHOLT.COD", std::uintmax_t{2} << 30);
   struct Command {
     const char* name;
-    platform::Key key;
+    std::vector<platform::Key> keys;  // up to the point where the transfer would begin
   };
-  for (const Command& command :
-       {Command{"Read radio", {19, 'r'}}, Command{"Write radio", {17, 'w'}}}) {
+  const Command commands[] = {
+      {"Read radio", {{19, 'r'}}},
+      {"Write radio", {{17, 'w'}}},
+      // C, the first file, "with" stepped to Radio, Enter.
+      {"Compare with a radio", {{46, 'c'}, keys::kEnter, {19, 'r'}, keys::kEnter}},
+  };
+  for (const Command& command : commands) {
     SCOPED_TRACE(command.name);
     shell::the_setup() = shell::SetupRecord{};
     test_support::LockStepRadios radios(std::vector<std::uint8_t>(160, 0x5A));
     HeadlessConsole console;
-    console.push_keys({keys::kEnter, command.key, keys::kEnter, platform::Key{45, 'x'}});
+    console.push_key(keys::kEnter);
+    for (const platform::Key key : command.keys) console.push_key(key);
+    console.push_keys({keys::kEnter, platform::Key{45, 'x'}});
     ASSERT_EQ(shell::run_program(console), 0);
     EXPECT_EQ(console.pending(), 0u) << console.last_screen();
     EXPECT_TRUE(console.showed("ERROR: VARNHOLT.COD is too large")) << console.last_screen();
