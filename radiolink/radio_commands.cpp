@@ -106,6 +106,12 @@ constexpr kit::Member kOverwriteAnswerMembers[] = {
 
 }  // namespace
 
+bool tone_table_usable(const RadioSetup& setup) {
+  if (setup.tones == nullptr || !setup.tones->too_large()) return true;
+  show_error("ERROR: VARNHOLT.COD is too large");
+  return false;
+}
+
 int port_choice_of(const char* port_name) {
   for (const PortAddresses& row : kPortAddresses) {
     if (std::strcmp(port_name, row.name) == 0) return row.choice;
@@ -139,6 +145,7 @@ const kit::DataType& overwrite_answer_type() {
 }
 
 int read_file(const RadioSetup& setup) {
+  if (!tone_table_usable(setup)) return -1;
   personality::Personality& p = personality::the_personality();
   p = personality::Personality{};
   ReadFileName entry{};
@@ -178,6 +185,7 @@ int read_file(const RadioSetup& setup) {
 }
 
 int write_radio(const RadioSetup& setup) {
+  if (!tone_table_usable(setup)) return 0;
   char name[96] = {};
   int chosen = screen::choose_file("*.vhx", name, sizeof name);
   if (chosen == screen::kChooseChosen) program_file(name, setup);
@@ -208,6 +216,7 @@ int fleet_programming(const RadioSetup& setup) {
 }
 
 int write_pers(const RadioSetup& setup) {
+  if (!tone_table_usable(setup)) return kFormRedraw;
   const RadioModel* model = ask_model(setup);
   if (!model) return kFormRedraw;
 

@@ -59,6 +59,10 @@ struct RadioSetup {
   ProgrammingChoices programming;
 };
 
+// A tone table too large to read would have every tone read or programmed as " NONE": false,
+// after "ERROR: VARNHOLT.COD is too large", and the command starts nothing.
+bool tone_table_usable(const RadioSetup& setup);
+
 // Reads a radio into a new personality file. Returns -1.
 int read_file(const RadioSetup& setup);
 // Programs a radio from a personality file chosen in the file chooser. Returns 0.

@@ -4,8 +4,8 @@
 #include <sched.h>
 
 #include <chrono>
-#include <fstream>
-#include <system_error>
+
+#include "personality/safe_file.h"
 
 namespace sim {
 namespace {
@@ -72,17 +72,9 @@ std::uint64_t SimulatedPort::time_now() {
 
 void SimulatedPort::save_memory(const std::vector<std::uint8_t>& memory) const {
   if (memory_file_.empty()) return;
-  // Written beside and renamed over, so that an interrupted run leaves the old memory whole.
-  std::filesystem::path partial = memory_file_;
-  partial += ".new";
-  {
-    std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(memory.data()),
-              static_cast<std::streamsize>(memory.size()));
-    if (!out) return;
-  }
-  std::error_code error;
-  std::filesystem::rename(partial, memory_file_, error);
+  // Written beside and renamed over, so that an interrupted run or a full disk leaves the old
+  // memory whole, and never through a link planted at the name.
+  (void)personality::replace_file(memory_file_.c_str(), memory);
 }
 
 // --- ClockedRadioPort

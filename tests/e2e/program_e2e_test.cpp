@@ -896,16 +896,16 @@ TEST_F(ProgramE2e, TheMouseChoosesInTheMenuTheFormsAndTheFileList) {
   click(kMenuRow, kMenuCol);  // Edit personality
   ASSERT_TRUE(shows("CHOOSE:"));
   ASSERT_TRUE(shows(" MARINE "));
-  // The list follows the pointer's moves, one name per step, not where it stands: up (nothing
-  // above the first name), then one row down to the second name, and a click where it stops.
+  // The pointer selects the name under it (the second, MARINE), wherever it came from, and a
+  // click on a name chooses that very name.
   move_mouse(0, kChooserCol);
-  move_mouse(1, kChooserCol);
+  move_mouse(kChooserFirstRow + 1, kChooserCol);
   ASSERT_TRUE(session_.wait_for([&](const std::string&) {
     const ScreenCapture capture(session_.screen_with_escapes());
     return capture.at(kChooserFirstRow + 1, kChooserCol).glyph == "A" &&
            capture.at(kChooserFirstRow + 1, kChooserCol).foreground == 11;  // yellow: chosen
   })) << session_.screen_with_escapes();
-  click(1, kChooserCol);
+  click(kChooserFirstRow + 1, kChooserCol);
   ASSERT_TRUE(shows("File: MARINE.vhx"));
 
   click(kChannel1RxRow, kChannel1RxCol);
