@@ -1,9 +1,14 @@
-// The radio link against the real-time simulated radios: how fast a radio may clock before the
-// polling PC loses a bit, what a transfer costs the processor beside the radio's own pace, and
-// how long an 'M' write with its verify pass takes beside the EEPROM's own limit.
+// The radio link against the real-time simulated radios: how far apart the PC's looks at the
+// radio's clock are, how fast a radio may clock before the polling PC loses a bit, what a
+// transfer costs the processor beside the radio's own pace, and how long the first 'M' write
+// with its verify pass takes beside the EEPROM's own limit.
 
 #include <benchmark/benchmark.h>
+#include <sched.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <ctime>
@@ -17,6 +22,7 @@
 #include "platform/keys.h"
 #include "platform/port_io.h"
 #include "platform/video_cells.h"
+#include "radiolink/clock_watch.h"
 #include "radiolink/clocked_transfer.h"
 #include "radiolink/eeprom_transfer.h"
 #include "radiolink/link_port.h"
@@ -143,43 +149,279 @@ Run transfer_once(const Variant& v, bool reading, double clock_hz, bool show_pro
   return {result == 1 && arrived, wall, cpu, port.radio().rising_edges()};
 }
 
-// Rates from 2 kHz up, doubling, until the first transfer that loses a bit.
-constexpr double kFirstRate = 2'000;
-constexpr double kLastRate = 8'192'000;
+// ---- the transfer's timed stretch, as on a real port ----
 
-void BM_HighestCleanRate(benchmark::State& state, Variant v, bool reading, bool show_progress) {
-  for (auto _ : state) {
-    double highest = 0;
-    for (double rate = kFirstRate; rate <= kLastRate; rate *= 2) {
-      if (!transfer_once(v, reading, rate, show_progress).clean) break;
-      highest = rate;
+// The two CPUs the PC and the radio's clock keep to, where the machine has two.
+struct CpuPair {
+  int pc = -1;
+  int radio = -1;
+};
+CpuPair two_cpus() {
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  CpuPair pair;
+  if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return pair;
+  // The last two: the first CPU usually serves most of the machine's interrupts.
+  for (int cpu = CPU_SETSIZE - 1; cpu >= 0; --cpu) {
+    if (!CPU_ISSET(cpu, &allowed)) continue;
+    if (pair.pc < 0) {
+      pair.pc = cpu;
+    } else {
+      pair.radio = cpu;
+      break;
     }
-    state.counters["highest_clean_kHz"] = highest / 1000;
+  }
+  return pair;
+}
+
+// Keeps the calling thread on one CPU while it lives.
+class OnCpu {
+ public:
+  explicit OnCpu(int cpu) {
+    if (cpu < 0 || sched_getaffinity(0, sizeof old_, &old_) != 0) return;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(cpu, &one);
+    pinned_ = sched_setaffinity(0, sizeof one, &one) == 0;
+  }
+  ~OnCpu() {
+    if (pinned_) sched_setaffinity(0, sizeof old_, &old_);
+  }
+  OnCpu(const OnCpu&) = delete;
+  OnCpu& operator=(const OnCpu&) = delete;
+
+ private:
+  cpu_set_t old_{};
+  bool pinned_ = false;
+};
+
+// A simulated port whose timed stretch is the real one (memory locked, real-time priority, one
+// CPU, each where the machine permits it), as a port of this machine has it. Only where the radio
+// has a CPU of its own: a PC at real-time priority would otherwise starve the radio's clock.
+class StretchedPort final : public platform::PortIo {
+ public:
+  StretchedPort(sim::RealTimeClockedRadioPort& port, bool real_stretch)
+      : port_(port), real_stretch_(real_stretch) {}
+  std::uint8_t port_in(std::uint16_t address) override { return port_.port_in(address); }
+  void port_out(std::uint16_t address, std::uint8_t value) override {
+    port_.port_out(address, value);
+  }
+  // The stretch is entered before the radio starts clocking (locking the memory takes
+  // milliseconds), as a real radio's button is pressed only after the PC waits for it.
+  void interrupts_off() override {
+    if (real_stretch_) stretch_.enter();
+    port_.interrupts_off();
+  }
+  void interrupts_on() override {
+    stretch_.leave();
+    port_.interrupts_on();
+  }
+  std::uint32_t tick_count() override { return port_.tick_count(); }
+  platform::MonotonicClock& clock() override { return port_.clock(); }
+  bool radio_waits_for_pc() const override { return port_.radio_waits_for_pc(); }
+  const platform::RealTimeStretch& stretch() const { return stretch_; }
+
+ private:
+  sim::RealTimeClockedRadioPort& port_;
+  bool real_stretch_;
+  platform::RealTimeStretch stretch_;
+};
+
+// Which parts of the stretch the machine granted, for the report.
+std::string stretch_text(const platform::RealTimeStretch& stretch) {
+  std::string text;
+  if (stretch.priority_raised()) text += "real-time priority, ";
+  if (stretch.memory_locked()) text += "memory locked, ";
+  if (stretch.cpu_pinned()) text += "one CPU, ";
+  if (text.empty()) return "plain (no real-time stretch)";
+  return text.substr(0, text.size() - 2);
+}
+
+// Gaps in buckets: 64 per power of two (within 1.6 %), no allocation while a transfer runs.
+class GapHistogram final : public radiolink::GapRecorder {
+ public:
+  void gap(std::uint64_t ns) override {
+    ++counts_[bucket(ns)];
+    ++total_;
+    if (ns > max_) max_ = ns;
+  }
+  std::uint64_t max() const { return max_; }
+  // The gap that `fraction` of all gaps do not exceed (the bucket's upper edge).
+  std::uint64_t quantile(double fraction) const {
+    const auto wanted = static_cast<std::uint64_t>(fraction * static_cast<double>(total_));
+    std::uint64_t seen = 0;
+    for (std::size_t b = 0; b < counts_.size(); ++b) {
+      seen += counts_[b];
+      if (seen > wanted) return std::min(upper_edge(b), max_);
+    }
+    return max_;
+  }
+
+ private:
+  static constexpr int kSubBits = 6;
+  static std::size_t bucket(std::uint64_t ns) {
+    if (ns < (1u << kSubBits)) return static_cast<std::size_t>(ns);
+    const int power = 63 - __builtin_clzll(ns);
+    const std::uint64_t sub = (ns >> (power - kSubBits)) & ((1u << kSubBits) - 1);
+    return static_cast<std::size_t>((power - kSubBits + 1) << kSubBits) + sub;
+  }
+  static std::uint64_t upper_edge(std::size_t b) {
+    if (b < (1u << kSubBits)) return b;
+    const int power = static_cast<int>(b >> kSubBits) + kSubBits - 1;
+    const std::uint64_t sub = b & ((1u << kSubBits) - 1);
+    return ((std::uint64_t{1} << kSubBits) + sub + 1) << (power - kSubBits);
+  }
+  std::array<std::uint64_t, 64 << kSubBits> counts_{};
+  std::uint64_t total_ = 0;
+  std::uint64_t max_ = 0;
+};
+
+// One read from a strict real-time radio at the rate, the PC and the radio each on a CPU of its
+// own, in the real stretch where the machine has two CPUs.
+struct StretchedRead {
+  bool clean;
+  std::string stretch;
+};
+StretchedRead stretched_read(const Variant& v, double clock_hz, radiolink::GapRecorder* gaps,
+                             bool show_progress) {
+  const CpuPair cpus = two_cpus();
+  OnCpu pc(cpus.pc);
+  const auto image = pattern(v.size);
+  sim::RealTimeClockedRadioPort port(sim::ClockedRadio(v.frames, image), clock_hz);
+  const bool own_cpus = cpus.radio >= 0 && port.pin_clock_thread(cpus.radio);
+  StretchedPort stretched(port, own_cpus);
+  platform::set_port_provider(sim::lending_provider(stretched));
+  BenchConsole console;
+  radiolink::TransferOptions options;
+  options.store_read_image = false;
+  options.say_complete = false;
+  options.show_progress = show_progress;
+  options.gaps = gaps;
+  const radiolink::TransferReport report =
+      radiolink::clocked_read_image(1, personality::radio_model(v.variant), options);
+  port.stop();
+  platform::set_port_provider({});
+  return {report.end == radiolink::TransferEnd::done && report.image == image,
+          stretch_text(stretched.stretch())};
+}
+
+// A bare polling loop on the same port, in the same stretch and on the same CPUs, counting the
+// rising edges of as many clocks as a long-frame read. Clean by its edges when it saw every one;
+// clean by the watch, as a transfer is, when it also never looked away for more than half the
+// period the lead-in showed (the transfer cannot know whether an edge went by in such a gap, so
+// it calls the read disturbed).
+struct BareLoop {
+  bool every_edge;
+  bool watched_clean;
+};
+BareLoop bare_loop(double clock_hz, radiolink::GapRecorder* gaps = nullptr) {
+  constexpr std::uint64_t kLeadIn = 55;
+  constexpr std::uint64_t kEdges = kLeadIn + 82 * 28;
+  const CpuPair cpus = two_cpus();
+  OnCpu pc(cpus.pc);
+  sim::RealTimeClockedRadioPort port(
+      sim::ClockedRadio(FrameLength::long_frames, std::vector<std::uint8_t>(160)), clock_hz);
+  const bool own_cpus = cpus.radio >= 0 && port.pin_clock_thread(cpus.radio);
+  StretchedPort stretched(port, own_cpus);
+  radiolink::ClockWatch watch(gaps);
+  platform::MonotonicClock& clock = stretched.clock();
+  std::uint64_t seen = 0;
+  {
+    platform::TimedStretch stretch(stretched);  // and the button is pressed
+    bool high = true;
+    while (seen < kEdges) {
+      const bool now_high = (stretched.port_in(0x379) & 0x08) != 0;
+      const bool rising = now_high && !high;
+      watch.look(clock.now_ns(), rising);
+      if (rising && ++seen == kLeadIn) watch.lead_in_done();
+      high = now_high;
+    }
+    port.stop();  // before the stretch is left, which takes its time
+  }
+  // The clock may have gone on for an edge or two while it was being stopped.
+  const bool every_edge = port.radio().rising_edges() <= seen + 2;
+  return {every_edge, every_edge && !watch.disturbed()};
+}
+
+// The gaps between the PC's looks at the clock line through a whole read, against half the
+// radio's clock period, and right after it those of the bare loop at the same rate (what the
+// machine alone holds the PC up for, beside what the transfer adds).
+void BM_ClockLookGaps(benchmark::State& state, Variant v, double clock_hz) {
+  for (auto _ : state) {
+    GapHistogram gaps;
+    const StretchedRead read = stretched_read(v, clock_hz, &gaps, true);
+    GapHistogram bare_gaps;
+    const BareLoop bare = bare_loop(clock_hz, &bare_gaps);
+    state.SetLabel(read.stretch);
+    state.counters["clean"] = read.clean ? 1 : 0;
+    state.counters["half_period_us"] = 0.5e6 / clock_hz;
+    state.counters["p50_us"] = static_cast<double>(gaps.quantile(0.5)) / 1000;
+    state.counters["p99_us"] = static_cast<double>(gaps.quantile(0.99)) / 1000;
+    state.counters["p99.99_us"] = static_cast<double>(gaps.quantile(0.9999)) / 1000;
+    state.counters["max_us"] = static_cast<double>(gaps.max()) / 1000;
+    state.counters["bare_clean"] = bare.watched_clean ? 1 : 0;
+    state.counters["bare_p99.99_us"] = static_cast<double>(bare_gaps.quantile(0.9999)) / 1000;
+    state.counters["bare_max_us"] = static_cast<double>(bare_gaps.max()) / 1000;
   }
 }
 
-// The highest rate at which a bare polling loop on the same port sees every rising edge.
-void BM_BarePollingLoop(benchmark::State& state) {
-  constexpr std::uint64_t kEdges = 55 + 82 * 28;  // as many as a long-frame read
-  for (auto _ : state) {
-    double highest = 0;
-    for (double rate = kFirstRate; rate <= kLastRate * 4; rate *= 2) {
-      sim::RealTimeClockedRadioPort port(
-          sim::ClockedRadio(FrameLength::long_frames, std::vector<std::uint8_t>(160)), rate);
-      port.interrupts_off();  // the button is pressed
-      std::uint64_t seen = 0;
-      bool high = true;
-      while (seen < kEdges) {
-        const bool now_high = (port.port_in(0x379) & 0x08) != 0;
-        if (now_high && !high) ++seen;
-        high = now_high;
-      }
-      port.stop();
-      // The clock may have gone on for an edge or two while it was being stopped.
-      if (port.radio().rising_edges() > seen + 2) break;
-      highest = rate;
+// A rate counts as followed when every one of several trials at it is clean.
+constexpr int kTrials = 3;
+constexpr int kBisections = 6;
+constexpr double kFirstRate = 1'000;
+constexpr double kLastRate = 16'384'000;
+
+template <typename Clean>
+bool follows(double rate, Clean clean) {
+  for (int trial = 0; trial < kTrials; ++trial) {
+    if (!clean(rate)) return false;
+  }
+  return true;
+}
+
+// Every doubled rate is tried (a slow transfer lasts long enough to meet the machine's rare long
+// hold-ups, a fast one may not), then the interval between the highest rate followed and the
+// next one up is halved.
+template <typename Clean>
+double highest_followed(Clean clean) {
+  double good = 0;
+  for (double rate = kFirstRate; rate <= kLastRate; rate *= 2) {
+    if (follows(rate, clean)) good = rate;
+  }
+  if (good == 0) return 0;
+  double bad = good * 2;
+  for (int step = 0; step < kBisections && bad <= kLastRate; ++step) {
+    const double middle = (good + bad) / 2;
+    if (follows(middle, clean)) {
+      good = middle;
+    } else {
+      bad = middle;
     }
-    state.counters["highest_followed_kHz"] = highest / 1000;
+  }
+  return good;
+}
+
+// The highest clock rate that a long-frame read follows cleanly (with its progress drawn, as in
+// the program, and not disturbed), against the bare loop's by the same watch, and the bare
+// loop's by its edges alone. By the watch, both are bound by the longest hold-up the machine
+// gives a thread at real-time priority during a trial (a trial clean only when it stays under
+// half a period); BM_ClockLookGaps shows those beside each other.
+void BM_HighestFollowedRate(benchmark::State& state) {
+  for (auto _ : state) {
+    std::string stretch;
+    const double transfer = highest_followed([&stretch](double rate) {
+      const StretchedRead read = stretched_read(kLong, rate, nullptr, true);
+      stretch = read.stretch;
+      return read.clean;
+    });
+    const double bare = highest_followed([](double rate) { return bare_loop(rate).watched_clean; });
+    const double bare_edges =
+        highest_followed([](double rate) { return bare_loop(rate).every_edge; });
+    state.SetLabel(stretch);
+    state.counters["transfer_kHz"] = transfer / 1000;
+    state.counters["bare_loop_kHz"] = bare / 1000;
+    state.counters["bare_loop_edges_only_kHz"] = bare_edges / 1000;
+    state.counters["transfer_share_pct"] = bare > 0 ? 100 * transfer / bare : 0;
   }
 }
 
@@ -194,57 +436,77 @@ void BM_TransferCost(benchmark::State& state, Variant v, bool reading, double cl
   }
 }
 
-// An 'M' write with its verify pass against a chip with a 5 ms write cycle.
-void BM_EepromWriteWithVerify(benchmark::State& state) {
-  constexpr std::uint64_t kCycleNs = 5'000'000;
-  for (auto _ : state) {
+// The first 'M' write with its verify pass in a fresh process (the calibration of the delay still
+// to come), against the chip's own limit: 64 write cycles and a read pass. Each trial runs in a
+// child process of its own.
+struct EepromTiming {
+  double write_ms = 0;
+  double read_pass_ms = 0;
+  bool clean = false;
+};
+EepromTiming first_eeprom_write(std::uint64_t cycle_ns) {
+  int pipe_ends[2];
+  if (::pipe(pipe_ends) != 0) return {};
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(pipe_ends[0]);
     Files files;
     const auto image = pattern(128);
     write_file(files.options.write_image, image);
+    files.options.say_complete = false;
     sim::EepromSettings settings;
-    settings.write_cycle_ns = kCycleNs;
+    settings.write_cycle_ns = cycle_ns;
     sim::EepromRadioPort port(sim::EepromChip(std::vector<std::uint8_t>(128), settings),
                               sim::Pacing::real_time);
     platform::set_port_provider(sim::lending_provider(port));
-    BenchConsole console;
-    const bool first_in_run = radiolink::loops_per_ms() == 0;
-    const double start = wall_seconds();
-    const int result = radiolink::eeprom_write(
-        1, personality::radio_model(personality::ImageModel::M), files.options);
-    const double wall = wall_seconds() - start;
+    EepromTiming timing;
+    {
+      BenchConsole console;
+      const double start = wall_seconds();
+      const radiolink::TransferReport report = radiolink::eeprom_write_image(
+          1, personality::radio_model(personality::ImageModel::M), files.options);
+      timing.write_ms = (wall_seconds() - start) * 1000;
+      timing.clean = report.end == radiolink::TransferEnd::done && report.read_back == image;
+      files.options.store_read_image = false;
+      files.options.show_progress = false;
+      const double read_start = wall_seconds();
+      radiolink::eeprom_read_image(1, personality::radio_model(personality::ImageModel::M),
+                                   files.options);
+      timing.read_pass_ms = (wall_seconds() - read_start) * 1000;
+    }
     platform::set_port_provider({});
-    state.counters["clean"] = result == 1 && port.chip().image(128) == image ? 1 : 0;
-    state.counters["wall_ms"] = wall * 1000;
-    state.counters["with_calibration"] = first_in_run ? 1 : 0;
-    state.counters["chip_limit_ms"] = 64.0 * static_cast<double>(kCycleNs) / 1e6;
+    const ssize_t written = ::write(pipe_ends[1], &timing, sizeof timing);
+    ::_exit(written == sizeof timing ? 0 : 1);
+  }
+  ::close(pipe_ends[1]);
+  EepromTiming timing;
+  const ssize_t got = ::read(pipe_ends[0], &timing, sizeof timing);
+  ::close(pipe_ends[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return got == sizeof timing ? timing : EepromTiming{};
+}
+
+void BM_FirstEepromWriteWithVerify(benchmark::State& state) {
+  constexpr std::uint64_t kCycleNs = 5'000'000;
+  for (auto _ : state) {
+    const EepromTiming timing = first_eeprom_write(kCycleNs);
+    const double limit_ms = 64.0 * static_cast<double>(kCycleNs) / 1e6 + timing.read_pass_ms;
+    state.counters["clean"] = timing.clean ? 1 : 0;
+    state.counters["wall_ms"] = timing.write_ms;
+    state.counters["chip_limit_ms"] = limit_ms;
+    state.counters["times_limit"] = timing.write_ms / limit_ms;
   }
 }
 
-BENCHMARK_CAPTURE(BM_HighestCleanRate, long_read_progress, kLong, true, true)
+// The pace of --simulate (a long-frame read in about two seconds), and a faster radio.
+BENCHMARK_CAPTURE(BM_ClockLookGaps, long_read_simulate_pace, kLong, 2351.0 / 2)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_HighestCleanRate, long_read_no_progress, kLong, true, false)
+BENCHMARK_CAPTURE(BM_ClockLookGaps, long_read_20kHz, kLong, 20'000.0)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_HighestCleanRate, long_write_progress, kLong, false, true)
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_HighestCleanRate, long_write_no_progress, kLong, false, false)
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_HighestCleanRate, short_read_progress, kShort, true, true)
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_HighestCleanRate, short_read_no_progress, kShort, true, false)
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_HighestCleanRate, short_write_progress, kShort, false, true)
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_HighestCleanRate, short_write_no_progress, kShort, false, false)
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BarePollingLoop)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HighestFollowedRate)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_TransferCost, long_read_20kHz, kLong, true, 20'000.0)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
@@ -255,6 +517,6 @@ BENCHMARK_CAPTURE(BM_TransferCost, short_write_20kHz, kShort, false, 20'000.0)
 BENCHMARK_CAPTURE(BM_TransferCost, long_read_simulate_pace, kLong, true, 2351.0 / 2)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EepromWriteWithVerify)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstEepromWriteWithVerify)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace

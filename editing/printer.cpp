@@ -6,6 +6,10 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cstdint>
+#include <span>
+
+#include "personality/safe_file.h"
 
 #include "editing/cups_printing.h"
 #include "editing/spooler.h"
@@ -31,26 +35,26 @@ bool exists(const std::string& path) {
   return ::stat(path.c_str(), &info) == 0;
 }
 
+// All of the bytes to the descriptor, through the one writer of the files (which also stops on a
+// write that takes nothing).
 bool write_all(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return true;
+  return personality::write_all(
+      fd, std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
 }
 
-// Opens the path for writing with the extra flags and writes the bytes as they are. False only
-// when it cannot be opened: like the printer stream of old, write errors go unnoticed.
-bool write_to(const std::string& path, int extra_flags, std::string_view bytes) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | extra_flags, 0644);
+// Writes the bytes to the printer device as they are. The open does not wait (a printer that is
+// off or a named pipe put at the name must not hang the program) and takes only a character
+// device, never creating anything; the writes then wait for the printer as it takes the page.
+// False when the device cannot be opened or a write fails.
+bool write_to_device(const std::string& path, std::string_view bytes) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return false;
-  write_all(fd, bytes);
-  ::close(fd);
-  return true;
+  struct stat info {};
+  const bool device = ::fstat(fd, &info) == 0 && S_ISCHR(info.st_mode) &&
+                      ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0;
+  bool ok = device && write_all(fd, bytes);
+  ok = ::close(fd) == 0 && ok;
+  return ok;
 }
 
 // The DOS bytes through the spooler, which must send them as they are.
@@ -107,13 +111,16 @@ bool send_to_printer(const PrinterTarget& target, std::string_view bytes) {
   switch (target.kind) {
     case PrinterTarget::Kind::device:
       // Opened as it is, never created: a missing /dev/lp0 must not become a file.
-      return write_to(target.path, 0, bytes);
+      return write_to_device(target.path, bytes);
     case PrinterTarget::Kind::spooler:
       return spool(target.path, bytes);
     case PrinterTarget::Kind::cups:
       return print_to_cups(target.path, target.queue, bytes);
     case PrinterTarget::Kind::file:
-      return write_to(target.path, O_CREAT | O_TRUNC, bytes);
+      // A printer file is replaced whole, never written through a link planted at its name.
+      return personality::replace_file(
+          target.path.c_str(),
+          std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
     case PrinterTarget::Kind::refused:
       return false;
   }

@@ -12,6 +12,7 @@ namespace kit {
 namespace {
 
 constexpr std::uint8_t kHelpAttr = 0x3F;  // bright white on cyan
+constexpr std::size_t kMostWidth = 74;    // longer lines are cut
 
 std::vector<std::string> topic_lines(std::string_view topic) {
   const MemoryFile* help = kit_state().help_file;
@@ -29,6 +30,9 @@ void show_help(std::string_view topic) {
   ListView view;
   view.title = " HELP ";
   view.lines = topic_lines(topic);
+  for (std::string& line : view.lines) {
+    if (line.size() > kMostWidth) line.resize(kMostWidth);
+  }
   view.attribute = kHelpAttr;
   show_list(view);
 }

@@ -11,17 +11,22 @@
 #include "screen/toolkit.h"
 
 namespace kit {
+namespace {
+
+constexpr int kSideStep = 8;  // columns a Left or Right moves a wide list
+
+}  // namespace
 
 char show_list(const ListView& view) {
   std::vector<std::string> lines = view.lines;
   if (lines.empty()) lines.emplace_back();
   std::size_t widest = std::max<std::size_t>({20, view.title.size() + 4, view.hint.size() + 2});
-  for (std::string& line : lines) {
-    if (line.size() > static_cast<std::size_t>(view.most_width)) line.resize(view.most_width);
-    widest = std::max(widest, line.size());
-  }
-  widest = std::min(widest, static_cast<std::size_t>(view.most_width));
-  const int width = static_cast<int>(widest);
+  for (const std::string& line : lines) widest = std::max(widest, line.size());
+  // Lines wider than the window scroll sideways with Left and Right.
+  const int longest = static_cast<int>(widest);
+  const int width = std::min(longest, view.most_width);
+  const int last_col = longest - width;
+  int first_col = 0;
   const int rows = std::min(static_cast<int>(lines.size()), view.most_rows);
   const int top = (platform::kScreenRows - (rows + 2)) / 2;
   const int left = (platform::kScreenCols - (width + 4)) / 2;
@@ -39,13 +44,20 @@ char show_list(const ListView& view) {
     screen::draw_shadow(screen::kShadowAttr, top + 1, left + 1, bottom + 1, right + 1);
     if (!view.title.empty()) screen::put_text(view.title.c_str(), attr, top, left + 2);
     for (int row = 0; row < rows; ++row) {
-      screen::put_text(lines[static_cast<std::size_t>(first + row)].c_str(), attr, top + 1 + row,
-                       left + 2);
+      const std::string& line = lines[static_cast<std::size_t>(first + row)];
+      const std::string shown =
+          static_cast<int>(line.size()) > first_col ? line.substr(first_col, width) : "";
+      screen::put_text(shown.c_str(), attr, top + 1 + row, left + 2);
     }
     if (first > 0) screen::put_cell(24, attr, top + 1, right);
     if (first < last_first) screen::put_cell(25, attr, bottom - 1, right);
     std::string hint = view.hint;
-    if (hint.empty()) hint = last_first > 0 ? " \x18\x19 PgUp PgDn  Esc " : " Esc ";
+    if (hint.empty()) {
+      static constexpr const char* kHints[2][2] = {
+          {" Esc ", " \x1B\x1A  Esc "},
+          {" \x18\x19 PgUp PgDn  Esc ", " \x18\x19 PgUp PgDn  \x1B\x1A  Esc "}};
+      hint = kHints[last_first > 0 ? 1 : 0][last_col > 0 ? 1 : 0];
+    }
     hint.resize(std::min(hint.size(), static_cast<std::size_t>(width + 2)));
     screen::put_text(hint.c_str(), attr, bottom, right - static_cast<int>(hint.size()) - 1);
 
@@ -62,6 +74,7 @@ char show_list(const ListView& view) {
       case scan::kBackquote:
         return 0;
       case scan::kEnter:
+        if (view.any_key_goes_on) return kGoOn;
         if (view.answers.empty()) return 0;
         break;
       case scan::kF1:
@@ -79,6 +92,12 @@ char show_list(const ListView& view) {
       case scan::kPgDn:
         first = std::min(last_first, first + rows);
         break;
+      case scan::kLeft:
+        first_col = std::max(0, first_col - kSideStep);
+        break;
+      case scan::kRight:
+        first_col = std::min(last_col, first_col + kSideStep);
+        break;
       case scan::kHome:
         first = 0;
         break;
@@ -86,6 +105,7 @@ char show_list(const ListView& view) {
         first = last_first;
         break;
       default:
+        if (view.any_key_goes_on) return kGoOn;
         break;
     }
   }

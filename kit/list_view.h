@@ -7,21 +7,25 @@
 
 namespace kit {
 
-// A window of text lines, centred, that scrolls with Up, Down, PgUp, PgDn, Home and End.
+// A window of text lines, centred, that scrolls with Up, Down, PgUp, PgDn, Home and End, and
+// sideways with Left and Right where lines are wider than it.
 struct ListView {
   std::string title;                // in the top frame, e.g. " HELP "
-  std::vector<std::string> lines;   // lines wider than the window are cut
+  std::vector<std::string> lines;
   std::uint8_t attribute = 0x3F;    // text and frame
   std::string help_topic;           // F1 shows it; "" for none
   std::string answers;              // upper-case letters that close the window, e.g. "YN"
   std::string hint;                 // in the bottom frame, e.g. " Y = Program  N = Stop "
   bool start_at_end = false;        // open on the last lines (a record, newest at the bottom)
+  bool any_key_goes_on = false;     // every key but Esc (and the scrolling keys) closes it
   int most_rows = 18;               // text rows shown at once
   int most_width = 74;              // text columns
 };
 
 // Shows the lines until the window is closed, then puts the screen back. Returns the answer
-// letter chosen, or 0 for Esc (and, in a window without answers, Enter or a click).
+// letter chosen, or 0 for Esc (and, in a window without answers, Enter or a click), or
+// kGoOn for the key that closed a window that any key goes on from.
+inline constexpr char kGoOn = '\r';
 char show_list(const ListView& view);
 
 }  // namespace kit

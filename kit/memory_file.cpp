@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <new>
 
 #include "kit/kit_state.h"
@@ -32,14 +33,15 @@ std::vector<std::string> split_dos_lines(std::string_view bytes) {
   return lines;
 }
 
-std::optional<std::string> read_file_bytes(const char* path) {
+std::optional<std::string> read_file_bytes(const char* path, std::size_t limit) {
   if (path == nullptr) return std::nullopt;
   // Only a regular file is read; the open does not block, so a named pipe in the file's place
   // cannot hang the program, and a directory is refused before any read.
-  const int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  const int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return std::nullopt;
   struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
+      static_cast<std::uint64_t>(info.st_size) > limit) {
     ::close(fd);
     return std::nullopt;
   }
@@ -48,11 +50,12 @@ std::optional<std::string> read_file_bytes(const char* path) {
   for (;;) {
     const ssize_t got = ::read(fd, buffer, sizeof buffer);
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
+    if (got == 0) break;
+    // A file that grows while it is read is held to the limit as well.
+    if (got < 0 || bytes.size() + static_cast<std::size_t>(got) > limit) {
       ::close(fd);
       return std::nullopt;
     }
-    if (got == 0) break;
     bytes.append(buffer, static_cast<std::size_t>(got));
   }
   ::close(fd);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,8 +22,14 @@ struct MemoryFile {
 // a Ctrl-Z ends the file. A last line without an end counts.
 std::vector<std::string> split_dos_lines(std::string_view bytes);
 
-// The whole file, or nothing when it cannot be read.
-std::optional<std::string> read_file_bytes(const char* path);
+// The largest help file, text file or form library read: a thousand times what the program's own
+// files hold, so no real file reaches it, and a huge file put in their place is refused at once
+// instead of filling memory.
+inline constexpr std::size_t kResourceFileLimit = 1024 * 1024;
+
+// The whole regular file, or nothing when it cannot be read or holds more than `limit` bytes.
+std::optional<std::string> read_file_bytes(const char* path,
+                                           std::size_t limit = kResourceFileLimit);
 
 // The name of a section header line ("[ports]" gives "ports"), or nothing for any other line.
 std::optional<std::string_view> section_name(std::string_view line);

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 namespace personality {
 
@@ -177,6 +178,8 @@ void personality_load(Personality& p, const char* path, LoadPreparation preparat
 // Writes the 864-byte file through a temporary file in the same directory and a rename, so the
 // old file stays as it was when anything fails. Returns false on failure.
 bool personality_save(const Personality& p, const char* path);
+// The 864 bytes of the personality file.
+std::vector<std::uint8_t> personality_file_bytes(const Personality& p);
 
 // The layout version told by the file's length: 10 (738 bytes), 20 (754), 30 (820), 40 (832),
 // 50 for any other length; 0 when the file cannot be opened.

@@ -167,11 +167,15 @@ void personality_load(Personality& p, const char* path, LoadPreparation preparat
   personality_terminate_texts(p);
 }
 
+std::vector<std::uint8_t> personality_file_bytes(const Personality& p) {
+  std::vector<std::uint8_t> bytes(kPersonalityFileSize);
+  std::memcpy(bytes.data(), &p, kBlocksSize);
+  std::memcpy(bytes.data() + kBlocksSize, &p.tones, sizeof p.tones);
+  return bytes;
+}
+
 bool personality_save(const Personality& p, const char* path) {
-  std::uint8_t bytes[kPersonalityFileSize];
-  std::memcpy(bytes, &p, kBlocksSize);
-  std::memcpy(bytes + kBlocksSize, &p.tones, sizeof p.tones);
-  return replace_file(path, bytes);
+  return replace_file(path, personality_file_bytes(p));
 }
 
 }  // namespace personality

@@ -13,31 +13,24 @@
 namespace personality {
 namespace {
 
-bool write_all(int fd, std::span<const std::uint8_t> bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    done += static_cast<std::size_t>(written);
-  }
-  return true;
-}
+// Flags of every open for writing here: never through a link at the name, never waiting for a
+// reader of a named pipe or for a device, never taking a terminal as the controlling one.
+constexpr int kWriteOpen = O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
 
 // A name beside `path` that no other file has, opened for writing; -1 when none can be made.
 int create_temp_beside(const std::string& path, std::string& temp_path) {
   static unsigned counter = 0;
   for (int attempt = 0; attempt < 100; ++attempt) {
     temp_path = path + ".~" + std::to_string(::getpid()) + "." + std::to_string(counter++);
-    const int fd = ::open(temp_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int fd = ::open(temp_path.c_str(), kWriteOpen | O_CREAT | O_EXCL, 0666);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   return -1;
 }
 
-// Holds back the signals that end the program (Ctrl+C, kill, a lost terminal) while the file is
-// replaced, so that one arriving mid-way ends the program only once the new file stands in
-// place or the temporary one is gone: no half-made file is left beside the old one.
+// Holds back the signals that end the program (Ctrl+C, kill, a lost terminal) while a file is
+// made, so that one arriving mid-way ends the program only once the new file stands in place or
+// the unfinished one is gone.
 class EndingSignalsHeld {
  public:
   EndingSignalsHeld() {
@@ -57,33 +50,79 @@ class EndingSignalsHeld {
   bool held_ = false;
 };
 
+// Writes, syncs and closes; the descriptor is closed whatever happens.
+bool write_sync_close(int fd, std::span<const std::uint8_t> bytes) {
+  bool ok = write_all(fd, bytes) && ::fsync(fd) == 0;
+  ok = (::close(fd) == 0) && ok;
+  return ok;
+}
+
+// Whether the regular file at `path` is one this process may not write (a read-only file is
+// not replaced behind its owner's back). Root may write every file.
+bool read_only_file(const char* path, const struct stat& info) {
+  return S_ISREG(info.st_mode) && ::faccessat(AT_FDCWD, path, W_OK, AT_EACCESS) != 0 &&
+         errno == EACCES;
+}
+
 }  // namespace
+
+bool write_all(int fd, std::span<const std::uint8_t> bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    done += static_cast<std::size_t>(written);
+  }
+  return true;
+}
 
 bool replace_file(const char* path, std::span<const std::uint8_t> bytes) {
   if (path == nullptr || *path == '\0') return false;
+  struct stat old_file {};
+  const bool old_exists = ::lstat(path, &old_file) == 0;
+  if (old_exists && (S_ISDIR(old_file.st_mode) || read_only_file(path, old_file))) return false;
+
   const EndingSignalsHeld held;
   std::string temp_path;
   const int fd = create_temp_beside(path, temp_path);
   if (fd < 0) return false;
+  // A file replaced keeps its permissions; a link's target lends none.
+  if (old_exists && S_ISREG(old_file.st_mode)) (void)::fchmod(fd, old_file.st_mode & 07777);
 
-  // A file replaced keeps its permissions.
-  struct stat old_file {};
-  if (::stat(path, &old_file) == 0 && S_ISREG(old_file.st_mode)) {
-    (void)::fchmod(fd, old_file.st_mode & 07777);
-  }
-
-  bool ok = write_all(fd, bytes) && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
+  bool ok = write_sync_close(fd, bytes);
   ok = ok && ::rename(temp_path.c_str(), path) == 0;
   if (!ok) ::unlink(temp_path.c_str());
   return ok;
+}
+
+NewFile create_new_file(const char* path, std::span<const std::uint8_t> bytes) {
+  if (path == nullptr || *path == '\0') return NewFile::failed;
+  const EndingSignalsHeld held;
+  const int fd = ::open(path, kWriteOpen | O_CREAT | O_EXCL, 0666);
+  if (fd < 0) return errno == EEXIST ? NewFile::taken : NewFile::failed;
+  if (write_sync_close(fd, bytes)) return NewFile::created;
+  ::unlink(path);
+  return NewFile::failed;
+}
+
+bool append_to_file(const char* path, std::span<const std::uint8_t> bytes) {
+  if (path == nullptr || *path == '\0') return false;
+  const int fd = ::open(path, kWriteOpen | O_CREAT | O_APPEND, 0666);
+  if (fd < 0) return false;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return false;
+  }
+  return write_sync_close(fd, bytes);
 }
 
 std::optional<FileStart> read_file_start(const char* path, std::size_t limit) {
   if (path == nullptr) return std::nullopt;
   // Not blocking: a named pipe in the file's place must not hang the program; only a regular
   // file is read.
-  const int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  const int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return std::nullopt;
   struct stat info {};
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {

@@ -73,7 +73,7 @@ bool ToneTable::read_lines(const std::string& path, std::vector<std::string>& li
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return false;
   struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > kToneTableLimit) {
     ::close(fd);
     return false;
   }
@@ -88,7 +88,8 @@ bool ToneTable::read_lines(const std::string& path, std::vector<std::string>& li
   for (;;) {
     const ssize_t got = ::read(fd, buffer, sizeof buffer);
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
+    // A file that grows while it is read is held to the limit as well.
+    if (got < 0 || static_cast<std::int64_t>(raw.size()) + got > kToneTableLimit) {
       ::close(fd);
       return false;
     }
@@ -125,6 +126,12 @@ const std::vector<std::string>* ToneTable::lines(std::vector<std::string>& scrat
   cache_stamp_ = stamp;
   cache_valid_ = read_at_ns - stamp.ctime_ns >= kSettledNs;
   return &cache_lines_;
+}
+
+bool ToneTable::too_large() const {
+  struct stat info {};
+  return ::stat(path_.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+         info.st_size > kToneTableLimit;
 }
 
 int ToneTable::tone_code_of(const char* text) const {

@@ -12,6 +12,10 @@ namespace personality {
 
 inline constexpr int kToneTextWidth = 6;  // the tx_vt / rx_vt fields: five characters and NUL
 
+// The largest table read. 128 codes of nine characters take some 1,300 bytes; a file past this
+// is not a tone table, and reading it for every lookup would stall a transfer.
+inline constexpr std::int64_t kToneTableLimit = 64 * 1024;
+
 enum class ToneLookup {
   per_lookup,  // open and read the file for every lookup
   cached,      // keep the lines in memory while the file on disk is unchanged
@@ -30,6 +34,10 @@ class ToneTable {
   // The tone text of `code` (at most five characters and NUL) into `dest`; " NONE" when the file
   // has no such line or cannot be read.
   void tone_text_of(int code, char dest[kToneTextWidth]) const;
+
+  // Whether the file is there but larger than kToneTableLimit, so that no lookup reads it: a
+  // caller refuses to work with it rather than read every tone as " NONE".
+  bool too_large() const;
 
  private:
   // What tells one version of the file on disk from another.

@@ -107,6 +107,7 @@ InputEvent HeadlessConsole::wait_event() {
 }
 
 bool HeadlessConsole::key_ready() {
+  ++key_polls_;
   if (!script_.empty() && script_.front().event.kind == InputEvent::Kind::mouse) {
     mouse_ = script_.front().event.mouse;
     script_.pop_front();

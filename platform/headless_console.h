@@ -76,6 +76,8 @@ class HeadlessConsole final : public Console {
   static std::string text_at(int row, int col, int length);
   static Cell cell(int row, int col) { return video_memory().get(row, col); }
   int key_reads() const { return key_reads_; }
+  // How often the program asked whether a key is ready instead of waiting for one.
+  int key_polls() const { return key_polls_; }
 
   // The screen at every wait, oldest first. A benchmark or an endless script turns the record off.
   const std::vector<ScreenShot>& screens_at_waits() const { return screens_; }
@@ -137,6 +139,7 @@ class HeadlessConsole final : public Console {
   bool mouse_enabled_ = true;
   int video_mode_ = kColourTextMode;
   int key_reads_ = 0;
+  int key_polls_ = 0;
   std::vector<ScreenShot> screens_;
   bool keep_screens_ = true;
   int esc_limit_ = 0;

@@ -44,6 +44,9 @@ void RealTimeStretch::enter() {
     CPU_SET(cpu, &one);
     cpu_pinned_ = sched_setaffinity(0, sizeof one, &one) == 0;
   }
+  achieved_memory_locked_ = memory_locked_;
+  achieved_priority_raised_ = priority_raised_;
+  achieved_cpu_pinned_ = cpu_pinned_;
 }
 
 void RealTimeStretch::leave() {

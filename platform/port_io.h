@@ -34,6 +34,10 @@ class PortIo {
   // The clock that delays and waits are measured by.
   virtual MonotonicClock& clock() { return system_monotonic_clock(); }
 
+  // True when the radio's clock waits for the PC to look at its lines before it moves on (the
+  // patient simulated radio): then a PC that is held up loses no edge. A real radio clocks on.
+  virtual bool radio_waits_for_pc() const { return false; }
+
   // The first failure of the port since it was opened, as a message for the user ("ERROR: ...");
   // empty while all is well. Register reads and writes cannot report failures one by one, so
   // a transfer asks once at its end, after release().
@@ -76,10 +80,15 @@ class RealTimeStretch {
 
   void enter();
   void leave();
-  // Whether the last enter() got real-time priority.
-  bool priority_raised() const { return priority_raised_; }
+  // What the last enter() achieved (kept after leave(), for reports).
+  bool memory_locked() const { return achieved_memory_locked_; }
+  bool priority_raised() const { return achieved_priority_raised_; }
+  bool cpu_pinned() const { return achieved_cpu_pinned_; }
 
  private:
+  bool achieved_memory_locked_ = false;
+  bool achieved_priority_raised_ = false;
+  bool achieved_cpu_pinned_ = false;
   bool entered_ = false;
   bool memory_locked_ = false;
   bool priority_raised_ = false;

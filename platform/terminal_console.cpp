@@ -6,6 +6,7 @@
 #include <langinfo.h>
 #include <ncurses.h>
 #include <poll.h>
+#include <time.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -14,7 +15,6 @@
 #include <array>
 #include <cerrno>
 #include <clocale>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -24,7 +24,9 @@
 
 #include "platform/cp437.h"
 #include "platform/pc_colours.h"
+#include "platform/terminal_escape_delay.h"
 #include "platform/terminal_input.h"
+#include "platform/terminal_signals.h"
 #include "platform/terminal_size_request.h"
 #include "platform/video_cells.h"
 
@@ -37,97 +39,12 @@
 namespace platform {
 namespace {
 
-// How long the rest of an escape sequence may take to arrive before a lone ESC is the Esc key.
-constexpr int kEscapeDelayMs = 25;
 // How long key_ready() waits for a key: short enough for a poll loop to feel instant, long
 // enough that the loop does not spin the CPU.
 constexpr int kKeyReadyWaitMs = 15;
 
 constexpr std::string_view kMouseOn = "\x1b[?1000h\x1b[?1002h\x1b[?1003h\x1b[?1006h";
 constexpr std::string_view kMouseOff = "\x1b[?1003l\x1b[?1002l\x1b[?1000l\x1b[?1006l";
-
-// What the signal handlers and exit() need to give the terminal back. Filled while a console
-// with signal handling lives; everything in it can be used from a signal handler.
-struct TerminalRestore {
-  volatile std::sig_atomic_t armed = 0;
-  int input_fd = -1;
-  int output_fd = -1;
-  termios original{};
-  bool have_original = false;
-  std::array<char, 512> text{};  // mouse off, attributes off, cursor shown, screen left
-  std::size_t text_length = 0;
-  int wake_fd = -1;  // the write end of the console's wake-up pipe
-};
-TerminalRestore terminal_restore;
-
-constexpr std::array<int, 3> kEndingSignals{SIGINT, SIGTERM, SIGHUP};
-constexpr std::array<int, 6> kCrashSignals{SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGQUIT};
-
-void write_all(int fd, const char* data, std::size_t length) {
-  while (length > 0) {
-    const ssize_t written = ::write(fd, data, length);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return;
-    }
-    data += written;
-    length -= static_cast<std::size_t>(written);
-  }
-}
-
-// Async-signal-safe: only write() and tcsetattr().
-void give_terminal_back() {
-  if (terminal_restore.armed == 0) return;
-  write_all(terminal_restore.output_fd, terminal_restore.text.data(), terminal_restore.text_length);
-  if (terminal_restore.have_original) {
-    ::tcsetattr(terminal_restore.input_fd, TCSANOW, &terminal_restore.original);
-  }
-}
-
-void on_ending_signal(int signal_number) {
-  give_terminal_back();
-  terminal_restore.armed = 0;
-  // The handler was installed with SA_RESETHAND and SA_NODEFER: this ends the program with the
-  // signal's own action, so the exit status tells what happened.
-  ::raise(signal_number);
-}
-
-void wake(char why) {
-  if (terminal_restore.wake_fd >= 0) {
-    const ssize_t ignored = ::write(terminal_restore.wake_fd, &why, 1);
-    (void)ignored;
-  }
-}
-
-void on_window_change(int) {
-  const int saved_errno = errno;
-  wake('w');
-  errno = saved_errno;
-}
-
-void on_stop(int) {
-  const int saved_errno = errno;
-  give_terminal_back();
-  struct sigaction default_action {};
-  default_action.sa_handler = SIG_DFL;
-  sigemptyset(&default_action.sa_mask);
-  struct sigaction ours {};
-  ::sigaction(SIGTSTP, &default_action, &ours);
-  sigset_t stop_signal;
-  sigemptyset(&stop_signal);
-  sigaddset(&stop_signal, SIGTSTP);
-  ::sigprocmask(SIG_UNBLOCK, &stop_signal, nullptr);
-  ::raise(SIGTSTP);
-  // Continued: take the terminal again in the main loop.
-  ::sigaction(SIGTSTP, &ours, nullptr);
-  wake('c');
-  errno = saved_errno;
-}
-
-void restore_at_exit() {
-  give_terminal_back();
-  terminal_restore.armed = 0;
-}
 
 bool utf8_locale() {
   const char* codeset = nl_langinfo(CODESET);
@@ -201,10 +118,13 @@ class TerminalConsole final : public Console {
   void on_continue();
   // Waits up to timeout_ms (-1: no limit) for input or a wake-up; reads what came.
   bool read_input(int timeout_ms);
+  // Waits up to timeout_ms for more bytes of a sequence begun; reads what came.
+  bool read_rest_of_sequence(int timeout_ms);
+  // Reads what the terminal has; false when it is gone.
+  bool read_available();
   // Reads and decodes what the terminal sent, waiting up to timeout_ms for the first byte.
   void pump(int timeout_ms);
-  void install_signal_handlers();
-  void remove_signal_handlers();
+  void take_program_modes();
 
   TerminalConsoleOptions options_;
   FILE* out_file_ = nullptr;
@@ -233,7 +153,9 @@ class TerminalConsole final : public Console {
   MouseState mouse_{};         // as of the last event taken
   MouseState latest_mouse_{};  // as of the last report decoded
 
-  std::vector<std::pair<int, struct sigaction>> previous_handlers_;
+  int escape_delay_ms_ = kDefaultEscapeDelayMs;
+  bool input_gone_ = false;
+  terminal_signals::Handlers signal_handlers_;
 };
 
 bool TerminalConsole::open(const TerminalConsoleOptions& options, std::string* reason) {
@@ -256,7 +178,7 @@ bool TerminalConsole::open(const TerminalConsoleOptions& options, std::string* r
 
   // Our handlers go in first: ncurses installs its own only where none is set, and its own
   // would not switch the mouse off.
-  if (options.handle_signals) install_signal_handlers();
+  if (options.handle_signals) signal_handlers_.install();
 
   out_file_ = ::fdopen(::dup(options.output_fd), "w");
   in_file_ = ::fdopen(::dup(options.input_fd), "r");
@@ -269,24 +191,21 @@ bool TerminalConsole::open(const TerminalConsoleOptions& options, std::string* r
     *reason = "TERM is not set";
     return false;
   }
-  set_escdelay(kEscapeDelayMs);
+  escape_delay_ms_ = escape_delay_ms(std::getenv("ESCDELAY"));
+  const std::string type_name = type != nullptr ? type : std::getenv("TERM");
   screen_ = newterm(type, out_file_, in_file_);
   if (screen_ == nullptr) {
-    *reason =
-        std::string("unknown terminal type ") + (type != nullptr ? type : std::getenv("TERM"));
+    *reason = "unknown terminal type " + type_name;
     return false;
   }
   set_term(screen_);
-  cbreak();  // Ctrl+C stays a signal, which ends the program after restoring the terminal
-  noecho();
-  nonl();
-  intrflush(stdscr, FALSE);
-  keypad(stdscr, FALSE);  // keys are decoded here, not by ncurses
-  typeahead(-1);          // never cut an update short because a key came
-  idlok(stdscr, FALSE);   // no scrolling regions or line insertion: cells are cells
-  idcok(stdscr, FALSE);
-  scrollok(stdscr, FALSE);
-  curs_set(0);
+  // A terminal that cannot put the cursor on a cell (dumb, hardcopy) would show the whole screen
+  // on one line.
+  if (!capability_present("cup")) {
+    *reason = "terminal type " + type_name + " cannot address the cursor";
+    return false;
+  }
+  take_program_modes();
 
   const int colours = tigetnum("colors");
   traits_.colours = colours > 0 ? colours : 0;
@@ -300,22 +219,14 @@ bool TerminalConsole::open(const TerminalConsoleOptions& options, std::string* r
                    (term_name != nullptr && std::string_view(term_name).starts_with("xterm"));
 
   if (options.handle_signals) {
-    terminal_restore.input_fd = options.input_fd;
-    terminal_restore.output_fd = options.output_fd;
-    terminal_restore.original = original;
-    terminal_restore.have_original = have_original;
-    terminal_restore.wake_fd = wake_pipe_[1];
     std::string restore_text(kMouseOff);
     restore_text += capability_text("sgr0");
     restore_text += capability_text("cnorm");
     restore_text += capability_text("rmkx");
     restore_text += capability_text("rmcup");
-    restore_text.resize(std::min(restore_text.size(), terminal_restore.text.size()));
-    std::memcpy(terminal_restore.text.data(), restore_text.data(), restore_text.size());
-    terminal_restore.text_length = restore_text.size();
-    static const bool registered = std::atexit(restore_at_exit) == 0;
-    (void)registered;
-    terminal_restore.armed = 1;
+    terminal_signals::arm(terminal_signals::RestoreSetup{
+        options.input_fd, options.output_fd, have_original ? &original : nullptr, restore_text,
+        wake_pipe_[1]});
   }
 
   set_mouse_enabled(true);
@@ -337,9 +248,8 @@ TerminalConsole::~TerminalConsole() {
     delscreen(screen_);
   }
   if (options_.handle_signals) {
-    terminal_restore.armed = 0;
-    terminal_restore.wake_fd = -1;
-    remove_signal_handlers();
+    terminal_signals::disarm();
+    signal_handlers_.remove();
   }
   if (out_file_ != nullptr) std::fclose(out_file_);
   if (in_file_ != nullptr) std::fclose(in_file_);
@@ -348,35 +258,27 @@ TerminalConsole::~TerminalConsole() {
   }
 }
 
-void TerminalConsole::install_signal_handlers() {
-  auto install = [this](int signal_number, void (*handler)(int), int flags) {
-    struct sigaction action {};
-    action.sa_handler = handler;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = flags;
-    struct sigaction previous {};
-    ::sigaction(signal_number, &action, &previous);
-    previous_handlers_.emplace_back(signal_number, previous);
-  };
-  for (int signal_number : kEndingSignals) {
-    install(signal_number, on_ending_signal, SA_RESETHAND | SA_NODEFER);
-    // A signal the caller ignores (nohup) stays ignored.
-    if (previous_handlers_.back().second.sa_handler == SIG_IGN) {
-      ::sigaction(signal_number, &previous_handlers_.back().second, nullptr);
-    }
+// The program's modes: keys one by one without echo, Ctrl+C still a signal (which ends the
+// program after giving the terminal back), and no flow control, so that Ctrl+S cannot freeze the
+// screen and Ctrl+S and Ctrl+Q reach the program as keys. The terminal's own modes come back
+// when the console ends (endwin) or the program is stopped or ended by a signal.
+void TerminalConsole::take_program_modes() {
+  cbreak();
+  noecho();
+  nonl();
+  termios modes{};
+  if (::tcgetattr(options_.input_fd, &modes) == 0) {
+    modes.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF);
+    ::tcsetattr(options_.input_fd, TCSANOW, &modes);
   }
-  for (int signal_number : kCrashSignals) {
-    install(signal_number, on_ending_signal, SA_RESETHAND | SA_NODEFER);
-  }
-  install(SIGWINCH, on_window_change, SA_RESTART);
-  install(SIGTSTP, on_stop, SA_RESTART);
-}
-
-void TerminalConsole::remove_signal_handlers() {
-  for (auto it = previous_handlers_.rbegin(); it != previous_handlers_.rend(); ++it) {
-    ::sigaction(it->first, &it->second, nullptr);
-  }
-  previous_handlers_.clear();
+  def_prog_mode();  // what reset_prog_mode() puts back after a stop
+  intrflush(stdscr, FALSE);
+  keypad(stdscr, FALSE);  // keys are decoded here, not by ncurses
+  typeahead(-1);          // never cut an update short because a key came
+  idlok(stdscr, FALSE);   // no scrolling regions or line insertion: cells are cells
+  idcok(stdscr, FALSE);
+  scrollok(stdscr, FALSE);
+  curs_set(0);
 }
 
 void TerminalConsole::set_up_colours() {
@@ -409,7 +311,12 @@ short TerminalConsole::colour_pair(int foreground, int background) {
 // ncurses empties its output buffer at the end of every refresh, so between refreshes a
 // direct write keeps its place in the stream.
 void TerminalConsole::send(std::string_view text) {
-  write_all(options_.output_fd, text.data(), text.size());
+  while (!text.empty()) {
+    const ssize_t written = ::write(options_.output_fd, text.data(), text.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;
+    text.remove_prefix(static_cast<std::size_t>(written));
+  }
 }
 
 void TerminalConsole::set_mouse_enabled(bool enabled) {
@@ -562,8 +469,8 @@ void TerminalConsole::take_wake_ups() {
     const ssize_t count = ::read(wake_pipe_[0], why.data(), why.size());
     if (count <= 0) break;
     for (ssize_t i = 0; i < count; ++i) {
-      resized |= why[static_cast<std::size_t>(i)] == 'w';
-      continued |= why[static_cast<std::size_t>(i)] == 'c';
+      resized |= why[static_cast<std::size_t>(i)] == terminal_signals::kWokenByResize;
+      continued |= why[static_cast<std::size_t>(i)] == terminal_signals::kWokenByContinue;
     }
   }
   if (continued) {
@@ -587,18 +494,43 @@ bool TerminalConsole::read_input(int timeout_ms) {
   const int ready = ::poll(watched.data(), watched.size(), timeout_ms);
   if (ready <= 0) return false;
   if ((watched[0].revents & (POLLIN | POLLHUP | POLLERR)) == 0) return false;
+  return read_available();
+}
+
+bool TerminalConsole::read_available() {
   std::array<std::uint8_t, 256> buffer{};
   const ssize_t count = ::read(options_.input_fd, buffer.data(), buffer.size());
-  if (count <= 0) {
-    if (count == 0 || (errno != EINTR && errno != EAGAIN)) {
-      // The terminal is gone (hung up): nobody is left to answer, so end as a hang-up does.
-      if (options_.handle_signals) ::raise(SIGHUP);
-      events_.push_back(InputEvent{InputEvent::Kind::key, keys::kEsc, {}});
-    }
-    return false;
+  if (count > 0) {
+    bytes_.insert(bytes_.end(), buffer.begin(), buffer.begin() + count);
+    return true;
   }
-  bytes_.insert(bytes_.end(), buffer.begin(), buffer.begin() + count);
-  return true;
+  if (count < 0 && (errno == EINTR || errno == EAGAIN)) return false;
+  // The terminal is gone (hung up, or its input ended): nobody is left to answer, so the program
+  // ends as a hang-up ends it, even where SIGHUP is ignored (a read that gives nothing at once
+  // again would otherwise spin for ever).
+  if (options_.handle_signals) terminal_signals::end_as_hang_up();
+  input_gone_ = true;
+  events_.push_back(InputEvent{InputEvent::Kind::key, keys::kEsc, {}});
+  return false;
+}
+
+bool TerminalConsole::read_rest_of_sequence(int timeout_ms) {
+  timespec start{};
+  ::clock_gettime(CLOCK_MONOTONIC, &start);
+  for (;;) {
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    const long long waited_ms = (now.tv_sec - start.tv_sec) * 1000LL +
+                                (now.tv_nsec - start.tv_nsec) / 1'000'000LL;
+    if (waited_ms >= timeout_ms) return false;
+    // Only the terminal is watched: a resize meanwhile waits in its pipe until the key is read.
+    pollfd watched{options_.input_fd, POLLIN, 0};
+    const int ready = ::poll(&watched, 1, static_cast<int>(timeout_ms - waited_ms));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) return false;
+    if (read_available()) return true;
+    if (input_gone_) return false;
+  }
 }
 
 void TerminalConsole::pump(int timeout_ms) {
@@ -606,7 +538,8 @@ void TerminalConsole::pump(int timeout_ms) {
   while (!bytes_.empty()) {
     DecodedInput decoded = decode_input(bytes_, true);
     if (decoded.kind == DecodedInput::Kind::incomplete) {
-      if (read_input(kEscapeDelayMs)) continue;
+      // The rest of a sequence may be on its way in pieces; each piece restarts the wait.
+      if (read_rest_of_sequence(escape_delay_ms_)) continue;
       decoded = decode_input(bytes_, false);
     }
     bytes_.erase(bytes_.begin(), bytes_.begin() + static_cast<std::ptrdiff_t>(decoded.length));

@@ -83,9 +83,17 @@ bool clock_through(int clocks) {
   return true;
 }
 
+// The lead-in, over which the watch measures the radio's clock period.
+bool lead_in(const FrameLayout& layout, ClockWatch& watch) {
+  if (!clock_through(layout.lead_in_clocks)) return false;
+  watch.lead_in_done();
+  return true;
+}
+
 Clocking receive_frames(const FrameLayout& layout, ProgressScale scale,
-                        std::array<std::uint16_t, kMostFramesRead>& bodies, bool show_progress) {
-  if (!clock_through(layout.lead_in_clocks)) return Clocking::radio_silent;
+                        std::array<std::uint16_t, kMostFramesRead>& bodies, ClockWatch& watch,
+                        bool show_progress) {
+  if (!lead_in(layout, watch)) return Clocking::radio_silent;
   for (int frame = 0; frame < layout.frames_read; ++frame) {
     std::uint16_t head = 0;
     std::uint16_t body = 0;
@@ -102,10 +110,11 @@ Clocking receive_frames(const FrameLayout& layout, ProgressScale scale,
 }
 
 Clocking send_frames(const FrameLayout& layout, ProgressScale scale,
-                     const std::vector<std::uint8_t>& image, bool show_progress) {
+                     const std::vector<std::uint8_t>& image, ClockWatch& watch,
+                     bool show_progress) {
   const std::uint8_t header_high = image[0];
   const std::uint8_t header_low = image[1];
-  if (!clock_through(layout.lead_in_clocks)) return Clocking::radio_silent;
+  if (!lead_in(layout, watch)) return Clocking::radio_silent;
   if (layout.header_frame) {
     std::uint16_t ignored_head = 0;
     if (!wait_clock_edge() || !receive_bits(layout.head_bits, ignored_head) ||
@@ -127,6 +136,15 @@ Clocking send_frames(const FrameLayout& layout, ProgressScale scale,
 
 constexpr char kRadioSilent[] = "ERROR: Radio not responding";
 
+// The link port times every look at the clock for the watch while this lives.
+class WatchedClock {
+ public:
+  explicit WatchedClock(ClockWatch& watch) { link_port().watch = &watch; }
+  ~WatchedClock() { link_port().watch = nullptr; }
+  WatchedClock(const WatchedClock&) = delete;
+  WatchedClock& operator=(const WatchedClock&) = delete;
+};
+
 // The lines all low except the frame gate, which is high between frames.
 void lines_to_rest() {
   port_write_latch();
@@ -141,48 +159,7 @@ int clocked_read(int port_choice, const RadioModel& model) {
 }
 
 int clocked_read(int port_choice, const RadioModel& model, const TransferOptions& options) {
-  const FrameLayout& layout = model.transfer.frames;
-  if (!open_transfer_window({"Power up the radio with the", "monitor button pressed in.  When",
-                             "the busy light goes out, release", "the button.  When you are ready",
-                             "to read the radio, press a key", "then immediately press and",
-                             "release the monitor button."})) {
-    return 0;
-  }
-  PortSession session(port_choice, model.letter);
-  if (!port_ready(session)) return 0;
-  if (!start_key_wait()) {
-    transfer_window_close();
-    return 0;
-  }
-
-  warning_line_show();
-  lines_to_rest();
-  std::array<std::uint16_t, kMostFramesRead> bodies{};
-  Clocking clocking = Clocking::done;
-  {
-    platform::TimedStretch stretch(session.io());
-    clocking = receive_frames(layout, model.transfer.progress, bodies, options.show_progress);
-  }
-  if (!close_transfer(session)) return 0;
-  if (clocking != Clocking::done) {
-    show_error(kRadioSilent);
-    return 0;
-  }
-
-  // The dropped frames carry no memory; the frames after them carry the words in order.
-  std::vector<std::uint8_t> image(model.image_size);
-  const auto dropped = static_cast<std::size_t>(layout.dropped_frames);
-  for (std::size_t word = 0; word < model.image_size / 2; ++word) {
-    image[2 * word] = static_cast<std::uint8_t>(bodies[word + dropped] >> 8);
-    image[2 * word + 1] = static_cast<std::uint8_t>(bodies[word + dropped] & 0xFF);
-  }
-  if (!store_read_image(options.read_image, image)) {
-    show_error(kNoTempFile);  // the warning line stays on row 24
-    return 0;
-  }
-  warning_line_clear();
-  show_complete();
-  return 1;
+  return clocked_read_image(port_choice, model, options).end == TransferEnd::done ? 1 : 0;
 }
 
 int clocked_write(int port_choice, const RadioModel& model) {
@@ -190,45 +167,128 @@ int clocked_write(int port_choice, const RadioModel& model) {
 }
 
 int clocked_write(int port_choice, const RadioModel& model, const TransferOptions& options) {
+  const TransferEnd end = clocked_write_image(port_choice, model, options).end;
+  return end == TransferEnd::done || end == TransferEnd::abandoned ? 1 : 0;
+}
+
+TransferReport clocked_read_image(int port_choice, const RadioModel& model,
+                                  const TransferOptions& options) {
+  TransferReport report;
   const FrameLayout& layout = model.transfer.frames;
-  const std::optional<std::vector<std::uint8_t>> image =
+  if (!open_transfer_window(options.title,
+                            {"Power up the radio with the", "monitor button pressed in.  When",
+                             "the busy light goes out, release", "the button.  When you are ready",
+                             "to read the radio, press a key", "then immediately press and",
+                             "release the monitor button."})) {
+    return report;
+  }
+  PortSession session(port_choice, model.letter);
+  if (!port_ready(session)) return report;
+  if (!start_key_wait()) {
+    transfer_window_close();
+    report.end = TransferEnd::abandoned;
+    return report;
+  }
+
+  warning_line_show();
+  lines_to_rest();
+  std::array<std::uint16_t, kMostFramesRead> bodies{};
+  Clocking clocking = Clocking::done;
+  ClockWatch watch(options.gaps);
+  {
+    platform::TimedStretch stretch(session.io());
+    WatchedClock watched(watch);
+    clocking =
+        receive_frames(layout, model.transfer.progress, bodies, watch, options.show_progress);
+  }
+  // A radio that waits for the PC's looks (the patient radio of --simulate) loses no edge when
+  // the PC is held up, so only a radio that clocks on, as every real one does, is disturbed.
+  const bool lost_edge = watch.disturbed() && !session.io().radio_waits_for_pc();
+  if (!close_transfer(session)) return report;
+  if (clocking != Clocking::done) {
+    show_error(kRadioSilent);
+    return report;
+  }
+  if (lost_edge) {
+    show_error("ERROR: Read disturbed, read the radio again");
+    report.end = TransferEnd::disturbed;
+    return report;
+  }
+
+  // The dropped frames carry no memory; the frames after them carry the words in order.
+  report.image.resize(model.image_size);
+  const auto dropped = static_cast<std::size_t>(layout.dropped_frames);
+  for (std::size_t word = 0; word < model.image_size / 2; ++word) {
+    report.image[2 * word] = static_cast<std::uint8_t>(bodies[word + dropped] >> 8);
+    report.image[2 * word + 1] = static_cast<std::uint8_t>(bodies[word + dropped] & 0xFF);
+  }
+  if (options.store_read_image && !store_read_image(options.read_image, report.image)) {
+    show_error(kNoTempFile);  // the warning line stays on row 24
+    return report;
+  }
+  warning_line_clear();
+  if (options.say_complete) show_complete();
+  report.end = TransferEnd::done;
+  return report;
+}
+
+TransferReport clocked_write_image(int port_choice, const RadioModel& model,
+                                   const TransferOptions& options) {
+  TransferReport report;
+  const FrameLayout& layout = model.transfer.frames;
+  std::optional<std::vector<std::uint8_t>> image =
       take_write_image(options.write_image, model.image_size);
   if (!image) {
     show_error(kNoTempFile);
-    return 0;
+    return report;
   }
-  if (!open_transfer_window({"Power up the radio with the", "monitor button pressed in.  When",
+  report.image = std::move(*image);
+  if (!open_transfer_window(options.title,
+                            {"Power up the radio with the", "monitor button pressed in.  When",
                              "the busy light turns green for", "the second time, release the",
                              "button.  When you are ready to", layout.program_line,
                              "immediately press and release", "the monitor button."})) {
-    return 0;
+    return report;
   }
   PortSession session(port_choice, model.letter);
-  if (!port_ready(session)) return 0;
+  if (!port_ready(session)) return report;
   if (!start_key_wait()) {
     transfer_window_close();
-    return 1;
+    report.end = TransferEnd::abandoned;
+    return report;
   }
 
   warning_line_show();
   lines_to_rest();
   Clocking clocking = Clocking::done;
+  ClockWatch watch(options.gaps);
   {
     platform::TimedStretch stretch(session.io());
-    clocking = send_frames(layout, model.transfer.progress, *image, options.show_progress);
+    WatchedClock watched(watch);
+    clocking =
+        send_frames(layout, model.transfer.progress, report.image, watch, options.show_progress);
     // The radio sent another frame than the one due: tell it the write is off.
     if (clocking == Clocking::wrong_frame) line_set(kHeldLow, 1);
   }
+  const bool lost_edge = watch.disturbed() && !session.io().radio_waits_for_pc();
   if (clocking == Clocking::done) line_set(kFrameGate, 1);
-  if (!close_transfer(session)) return 0;
-  if (clocking == Clocking::wrong_frame) return 0;  // no message; the warning line stays
+  if (!close_transfer(session)) return report;
   if (clocking == Clocking::radio_silent) {
     show_error(kRadioSilent);
-    return 0;
+    return report;
   }
+  // A frame number out of step after the PC was held up: the lost edge is the cause.
+  if (lost_edge) {
+    if (clocking == Clocking::done) warning_line_clear();
+    show_error("ERROR: Write disturbed, program the radio again");
+    report.end = TransferEnd::disturbed;
+    return report;
+  }
+  if (clocking == Clocking::wrong_frame) return report;  // no message; the warning line stays
   warning_line_clear();
-  show_complete();
-  return 1;
+  if (options.say_complete) show_complete();
+  report.end = TransferEnd::done;
+  return report;
 }
 
 }  // namespace radiolink

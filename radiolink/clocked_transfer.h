@@ -21,4 +21,13 @@ int clocked_write(int port_choice, const personality::RadioModel& model);
 int clocked_write(int port_choice, const personality::RadioModel& model,
                   const TransferOptions& options);
 
+// The same transfers, telling how they ended and with the image. A read or write during which
+// the PC was held up for more than half a clock period ends disturbed: "ERROR: Read disturbed,
+// read the radio again" (no file is written) or "ERROR: Write disturbed, program the radio
+// again" (in place of " Routine complete").
+TransferReport clocked_read_image(int port_choice, const personality::RadioModel& model,
+                                  const TransferOptions& options);
+TransferReport clocked_write_image(int port_choice, const personality::RadioModel& model,
+                                   const TransferOptions& options);
+
 }  // namespace radiolink

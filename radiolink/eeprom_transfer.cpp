@@ -171,27 +171,7 @@ int eeprom_read(int port_choice, const personality::RadioModel& model) {
 
 int eeprom_read(int port_choice, const personality::RadioModel& model,
                 const TransferOptions& options) {
-  if (!open_transfer_window({"Power up the radio with the", "'P' button pressed in.  When",
-                             "the word PROG comes up in the", "display, release the button.",
-                             "When you are ready to read,", "press a key."})) {
-    return 0;
-  }
-  if (!start_key_wait()) {
-    transfer_window_close();
-    return 0;
-  }
-  PortSession session(port_choice, model.letter);
-  if (!port_ready(session)) return 0;
-  lines_low();
-  std::vector<std::uint8_t> image(model.image_size);
-  read_pass(model, image, options.show_progress);
-  if (!close_transfer(session)) return 0;
-  if (!store_read_image(options.read_image, image)) {
-    show_error(kNoTempFile);
-    return 0;
-  }
-  show_complete();
-  return 1;
+  return eeprom_read_image(port_choice, model, options).end == TransferEnd::done ? 1 : 0;
 }
 
 int eeprom_write(int port_choice, const personality::RadioModel& model) {
@@ -200,30 +180,84 @@ int eeprom_write(int port_choice, const personality::RadioModel& model) {
 
 int eeprom_write(int port_choice, const personality::RadioModel& model,
                  const TransferOptions& options) {
-  const std::optional<std::vector<std::uint8_t>> image =
-      take_write_image(options.write_image, model.image_size);
-  if (!image) {
-    show_error(kNoTempFile);
-    return 0;
-  }
-  if (!open_transfer_window({"Power up the radio with the", "'P' button pressed in.  When",
+  const TransferReport report = eeprom_write_image(port_choice, model, options);
+  if (report.end == TransferEnd::abandoned) return 1;
+  return report.end == TransferEnd::done && report.read_back == report.image ? 1 : 0;
+}
+
+TransferReport eeprom_read_image(int port_choice, const personality::RadioModel& model,
+                                 const TransferOptions& options) {
+  TransferReport report;
+  if (!open_transfer_window(options.title,
+                            {"Power up the radio with the", "'P' button pressed in.  When",
                              "the word PROG comes up in the", "display, release the button.",
-                             "When you are ready to program,", "press a key."})) {
-    return 0;
+                             "When you are ready to read,", "press a key."})) {
+    return report;
   }
   if (!start_key_wait()) {
     transfer_window_close();
-    return 1;
+    report.end = TransferEnd::abandoned;
+    return report;
   }
   PortSession session(port_choice, model.letter);
-  if (!port_ready(session)) return 0;
+  if (!port_ready(session)) return report;
+  lines_low();
+  report.image.resize(model.image_size);
+  read_pass(model, report.image, options.show_progress);
+  if (!close_transfer(session)) return report;
+  if (options.store_read_image && !store_read_image(options.read_image, report.image)) {
+    show_error(kNoTempFile);
+    return report;
+  }
+  if (options.say_complete) show_complete();
+  report.end = TransferEnd::done;
+  return report;
+}
+
+TransferReport eeprom_write_image(int port_choice, const personality::RadioModel& model,
+                                  const TransferOptions& options) {
+  TransferReport report;
+  std::optional<std::vector<std::uint8_t>> image =
+      take_write_image(options.write_image, model.image_size);
+  if (!image) {
+    show_error(kNoTempFile);
+    return report;
+  }
+  report.image = std::move(*image);
+  if (!open_transfer_window(options.title,
+                            {"Power up the radio with the", "'P' button pressed in.  When",
+                             "the word PROG comes up in the", "display, release the button.",
+                             "When you are ready to program,", "press a key."})) {
+    return report;
+  }
+  if (!start_key_wait()) {
+    transfer_window_close();
+    report.end = TransferEnd::abandoned;
+    return report;
+  }
+  PortSession session(port_choice, model.letter);
+  if (!port_ready(session)) return report;
+
+  // What the chip holds now, for the caller to keep before anything is written.
+  if (options.before_write) {
+    lines_low();
+    std::vector<std::uint8_t> before(model.image_size);
+    read_pass(model, before, false);
+    line_set(kPassMarker, 1);
+    link_port().out_latch = 0;
+    if (!options.before_write(before)) {
+      close_transfer(session);
+      report.end = TransferEnd::abandoned;
+      return report;
+    }
+  }
 
   // Write pass: each word enabled, written and disabled by itself, so that the chip is
   // write-protected between words.
   lines_low();
   for (int address = 0; address < model.transfer.eeprom.words; ++address) {
     const std::size_t byte = static_cast<std::size_t>(2 * address);
-    const auto word = static_cast<std::uint16_t>((*image)[byte] * 256 + (*image)[byte + 1]);
+    const auto word = static_cast<std::uint16_t>(report.image[byte] * 256 + report.image[byte + 1]);
     eeprom_write_enable();
     eeprom_write_word(static_cast<std::uint8_t>(address), word);
     // A chip that stays busy keeps its old word; the verify pass finds it.
@@ -237,16 +271,19 @@ int eeprom_write(int port_choice, const personality::RadioModel& model,
   draw_progress_bar();
   link_port().out_latch = 0;
   lines_low();
-  std::vector<std::uint8_t> read_back(model.image_size);
-  read_pass(model, read_back, options.show_progress);
+  report.read_back.resize(model.image_size);
+  read_pass(model, report.read_back, options.show_progress);
   line_set(kPassMarker, 1);
-  if (!close_transfer(session)) return 0;
-  if (read_back != *image) {
-    show_error(kFailedVerify);
-    return 0;
+  if (!close_transfer(session)) return report;
+  report.end = TransferEnd::done;
+  if (options.say_complete) {
+    if (report.read_back != report.image) {
+      show_error(kFailedVerify);
+    } else {
+      show_complete();
+    }
   }
-  show_complete();
-  return 1;
+  return report;
 }
 
 }  // namespace radiolink

@@ -24,6 +24,14 @@ int eeprom_write(int port_choice, const personality::RadioModel& model);
 int eeprom_write(int port_choice, const personality::RadioModel& model,
                  const TransferOptions& options);
 
+// The same transfers, telling how they ended, with the image read or sent and, for a write, the
+// image its verify pass read back. A write whose read-back differs says " Radio Failed Verify"
+// only when options.say_complete is set (the programming steps then list the differences).
+TransferReport eeprom_read_image(int port_choice, const personality::RadioModel& model,
+                                 const TransferOptions& options);
+TransferReport eeprom_write_image(int port_choice, const personality::RadioModel& model,
+                                  const TransferOptions& options);
+
 // The chip's commands, on the link port as it stands.
 std::uint16_t eeprom_read_word(std::uint8_t address);
 // A READ that also tells whether a chip answered it (its dummy zero before the data).

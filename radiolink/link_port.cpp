@@ -13,8 +13,9 @@ namespace {
 constexpr unsigned kPollsPerClockCheck = 64;
 constexpr std::uint64_t kBitDelayNs = 1'000;
 constexpr std::uint64_t kNsPerMs = 1'000'000;
-// One tick is taken as 55 ms for the calibration.
-constexpr std::uint32_t kMsPerTick = 55;
+// The calibration counts for a millisecond, looking at the clock every so many turns.
+constexpr std::uint64_t kCalibrationNs = 1'000'000;
+constexpr std::uint64_t kTurnsPerClockLook = 64;
 
 std::uint32_t calibrated_loops_per_ms = 0;
 
@@ -23,15 +24,25 @@ platform::PortIo& io() {
 }
 
 // Reads the status register until the masked bit shows the level. False after kClockBoundNs.
+// With a clock watch every look is timed (the look that ends a wait for the clock to rise sees
+// a rising edge); without one the clock is read only every so many polls.
 bool wait_status_level(std::uint8_t mask, bool level) {
   LinkPort& port = link_port();
   platform::PortIo& port_io = *port.io;
+  ClockWatch* watch = port.watch;
   bool timing = false;
   std::uint64_t start = 0;
   for (unsigned polls = 1;; ++polls) {
-    if (((port_io.port_in(port.status_port) & mask) != 0) == level) return true;
-    if (polls % kPollsPerClockCheck != 0) continue;
+    const bool seen = ((port_io.port_in(port.status_port) & mask) != 0) == level;
+    if (watch == nullptr) {
+      if (seen) return true;
+      if (polls % kPollsPerClockCheck != 0) continue;
+    }
     const std::uint64_t now = port_io.clock().now_ns();
+    if (watch != nullptr) {
+      watch->look(now, seen && level);
+      if (seen) return true;
+    }
     if (!timing) {
       start = now;
       timing = true;
@@ -54,15 +65,32 @@ std::uint32_t counting_loop(std::uint32_t limit, Watched watched) {
   return count;
 }
 
+// Keeps a value the compiler would otherwise drop with the work that made it.
+void keep_work(std::uint32_t value) {
+  asm volatile("" : : "r"(value) : "memory");
+}
+
+// Turns of the counting loop, each a look at the tick counter, in one millisecond by the monotonic
+// clock (read every so many turns). Counting them over a whole tick, after waiting for one to
+// begin, took up to 110 ms before the first delay of a run, which the first 'M' write paid.
 void calibrate() {
   platform::PortIo& port_io = io();
-  // Start counting at a tick boundary.
-  const std::uint32_t first = port_io.tick_count();
-  while (port_io.tick_count() == first) {
+  platform::MonotonicClock& clock = port_io.clock();
+  const std::uint64_t start = clock.now_ns();
+  std::uint64_t turns = 0;
+  std::uint64_t elapsed = 0;
+  // Each turn looks at the tick counter, as the counting loop of the delay did on DOS.
+  std::uint32_t tick_sum = 0;
+  for (;;) {
+    tick_sum += port_io.tick_count();
+    if (++turns % kTurnsPerClockLook != 0) continue;
+    elapsed = clock.now_ns() - start;
+    if (elapsed >= kCalibrationNs) break;
   }
-  const std::uint32_t count = counting_loop(std::numeric_limits<std::uint32_t>::max(),
-                                            [&port_io] { return port_io.tick_count(); });
-  calibrated_loops_per_ms = count / kMsPerTick;
+  keep_work(tick_sum);
+  const std::uint64_t per_ms = turns * kNsPerMs / elapsed;
+  calibrated_loops_per_ms = static_cast<std::uint32_t>(
+      std::clamp<std::uint64_t>(per_ms, 1, std::numeric_limits<std::uint32_t>::max()));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "platform/port_io.h"
+#include "radiolink/clock_watch.h"
 
 namespace radiolink {
 
@@ -56,6 +57,8 @@ struct LinkPort {
   std::uint16_t out_latch = 0;     // low 8 bits used
   int kernel_port = -1;            // N of PARPORTn, -1 for a DOS name
   platform::PortIo* io = nullptr;
+  // While a clocked transfer runs: every look at the clock line is timed for it.
+  ClockWatch* watch = nullptr;
 };
 
 // The program's one link port.
@@ -84,8 +87,8 @@ bool wait_clock_low();
 void bit_delay();
 
 // Busy-waits at least n milliseconds by the port's monotonic clock and returns loops_per_ms.
-// The first call, and every call with n = 0, calibrates the counting loop against the tick
-// counter first.
+// The first call, and every call with n = 0, calibrates the counting loop first: its turns,
+// each a look at the tick counter, in one millisecond.
 std::uint32_t delay_ms(std::uint32_t n);
 // Turns of the counting loop per millisecond found by the last calibration; 0 before the first.
 std::uint32_t loops_per_ms();

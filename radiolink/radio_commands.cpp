@@ -11,9 +11,13 @@
 #include "personality/personality.h"
 #include "personality/radio_image.h"
 #include "personality/text_field.h"
+#include "radiolink/backup.h"
 #include "radiolink/clocked_transfer.h"
 #include "radiolink/eeprom_transfer.h"
+#include "radiolink/fleet_programming.h"
 #include "radiolink/link_port.h"
+#include "radiolink/programming_log.h"
+#include "radiolink/programming_steps.h"
 #include "radiolink/transfer_steps.h"
 #include "screen/file_chooser.h"
 #include "screen/toolkit.h"
@@ -22,7 +26,6 @@ namespace radiolink {
 namespace {
 
 using personality::RadioModel;
-using personality::TransferKind;
 
 // What write_pers gives the channel editor back, after a transfer or none.
 constexpr int kFormRedraw = 32013;
@@ -62,19 +65,31 @@ void mouse_on() {
   kit::mouse_show();
 }
 
-bool radio_clocked(const RadioModel& model) {
-  return model.transfer.kind == TransferKind::radio_clocked;
+// Loads the file to program into the program's personality. False, after a message, when the
+// file has vanished since it was chosen (it would program the radio from an empty personality).
+bool load_for_programming(const char* name) {
+  personality::Personality& p = personality::the_personality();
+  p.main = personality::PersonalityMain{};
+  if (!file_exists(name)) {
+    show_error("ERROR: Cannot open file");
+    return false;
+  }
+  // A file of an old layout lacks the options; they come from the defaults of a new
+  // personality, never from whatever personality memory held before.
+  personality::personality_load(p, name, personality::LoadPreparation::editor, "");
+  return true;
 }
 
-int read_transfer(const RadioModel& model, const RadioSetup& setup) {
-  const int port_choice = port_choice_of(setup.port_name);
-  return radio_clocked(model) ? clocked_read(port_choice, model) : eeprom_read(port_choice, model);
-}
-
-int write_transfer(const RadioModel& model, const RadioSetup& setup) {
-  const int port_choice = port_choice_of(setup.port_name);
-  return radio_clocked(model) ? clocked_write(port_choice, model)
-                              : eeprom_write(port_choice, model);
+// The steps of programming `p` (named `file`) into the radio of the model chosen.
+void program_steps(const personality::Personality& p, const char* file, const RadioModel& model,
+                   const RadioSetup& setup) {
+  if (setup.programming.check &&
+      !check_before_programming(model.image_model, p, *setup.tones, file)) {
+    return;
+  }
+  ProgrammingJob job{
+      &p, file, &model, port_choice_of(setup.port_name), setup.tones, setup.programming, 0};
+  program_radio(job);
 }
 
 constexpr kit::Member kLinkChoiceMembers[] = {
@@ -90,6 +105,12 @@ constexpr kit::Member kOverwriteAnswerMembers[] = {
 };
 
 }  // namespace
+
+bool tone_table_usable(const RadioSetup& setup) {
+  if (setup.tones == nullptr || !setup.tones->too_large()) return true;
+  show_error("ERROR: VARNHOLT.COD is too large");
+  return false;
+}
 
 int port_choice_of(const char* port_name) {
   for (const PortAddresses& row : kPortAddresses) {
@@ -129,6 +150,7 @@ const RadioModel* choose_model(const char* port_name) {
 }
 
 int read_file(const RadioSetup& setup) {
+  if (!tone_table_usable(setup)) return -1;
   personality::Personality& p = personality::the_personality();
   p = personality::Personality{};
   ReadFileName entry{};
@@ -153,16 +175,22 @@ int read_file(const RadioSetup& setup) {
   if (!model) return -1;
 
   mouse_off();
-  if (read_transfer(*model, setup) == 1) {
-    if (personality::decode_read_image(model->image_model, entry.name, *setup.tones, p) == 0) {
-      show_error("ERROR: Cannot write file");
-    }
+  TransferOptions options;
+  options.title = entry.name;
+  const TransferReport report = read_radio_image(*model, port_choice_of(setup.port_name), options);
+  const char* result = result_word(report.end);
+  if (report.end == TransferEnd::done &&
+      personality::decode_read_image(model->image_model, entry.name, *setup.tones, p) == 0) {
+    show_error("ERROR: Cannot write file");
+    result = "failed";  // the radio was read, but no file holds it
   }
+  programming_log().add(LogEntry{"read", model->name, entry.name, report.image, "", result, 0});
   mouse_on();
   return -1;
 }
 
 int write_radio(const RadioSetup& setup) {
+  if (!tone_table_usable(setup)) return 0;
   char name[96] = {};
   int chosen = screen::choose_file("*.vhx", name, sizeof name);
   if (chosen == screen::kChooseChosen) program_file(name, setup);
@@ -170,46 +198,36 @@ int write_radio(const RadioSetup& setup) {
 }
 
 void program_file(const char* name, const RadioSetup& setup) {
-  personality::Personality& p = personality::the_personality();
-  p.main = personality::PersonalityMain{};
-  // A file that vanished after it was chosen would program the radio from an empty personality.
-  if (!file_exists(name)) {
-    show_error("ERROR: Cannot open file");
-    return;
-  }
-  // A file of an old layout lacks the options; they come from the defaults of a new
-  // personality, never from whatever personality memory held before.
-  personality::personality_load(p, name, personality::LoadPreparation::editor, "");
-
+  if (!load_for_programming(name)) return;
   const RadioModel* model = ask_model(setup);
   if (!model) return;
+  program_steps(personality::the_personality(), name, *model, setup);
+}
 
-  if (personality::write_encoded_image(model->image_model, p, *setup.tones) == 0) {
-    // Only the 'M' command hides the pointer while its message shows.
-    const bool hide_pointer = !radio_clocked(*model);
-    if (hide_pointer) kit::mouse_hide();
-    show_error("ERROR: Could not create binary file");
-    if (hide_pointer) kit::mouse_show();
-    return;
+int fleet_programming(const RadioSetup& setup) {
+  char name[96] = {};
+  if (screen::choose_file("*.vhx", name, sizeof name) != screen::kChooseChosen) return 0;
+  if (!load_for_programming(name)) return 0;
+  const RadioModel* model = ask_model(setup);
+  if (!model) return 0;
+  const personality::Personality& p = personality::the_personality();
+  if (setup.programming.check &&
+      !check_before_programming(model->image_model, p, *setup.tones, name)) {
+    return 0;
   }
-  kit::mouse_hide();
-  write_transfer(*model, setup);
-  kit::mouse_show();
+  program_fleet(ProgrammingJob{&p, name, model, port_choice_of(setup.port_name), setup.tones,
+                               setup.programming, 0});
+  return 0;
 }
 
 int write_pers(const RadioSetup& setup) {
+  if (!tone_table_usable(setup)) return kFormRedraw;
   const RadioModel* model = ask_model(setup);
   if (!model) return kFormRedraw;
 
-  if (personality::write_encoded_image(model->image_model, personality::the_personality(),
-                                       *setup.tones) == 0) {
-    mouse_off();
-    show_error("ERROR: Could not create binary file");
-    mouse_on();
-    return kFormRedraw;
-  }
   mouse_off();
-  write_transfer(*model, setup);
+  const personality::Personality& p = personality::the_personality();
+  program_steps(p, p.main.file_name, *model, setup);
   mouse_on();
   if (radio_clocked(*model)) screen::put_text(kEditorHelpLine, kHelpLineAttr, 24, 0);
   return kFormRedraw;

@@ -41,15 +41,33 @@ const kit::DataType& link_choice_type();
 const kit::DataType& read_file_name_type();
 const kit::DataType& overwrite_answer_type();
 
-// What the radio commands take from the setup: the port name and the tone code table.
+// The programming settings: whether the program asks each time, always does the step or never.
+enum class StepPolicy { ask, always, never };
+
+// The steps around every programming beyond the transfer itself.
+struct ProgrammingChoices {
+  bool check = true;                    // list first what the radio cannot hold
+  StepPolicy backup = StepPolicy::ask;  // 'P'/'S': read the radio into backups/ first
+  StepPolicy verify = StepPolicy::ask;  // 'P'/'S': read the radio back afterwards
+};
+
+// What the radio commands take from the setup: the port name, the tone code table and the
+// programming settings.
 struct RadioSetup {
+  RadioSetup(const char* port, const personality::ToneTable* table, ProgrammingChoices choices = {})
+      : port_name(port), tones(table), programming(choices) {}
   const char* port_name;
   const personality::ToneTable* tones;
+  ProgrammingChoices programming;
 };
 
 // Runs "mob_port" for the setup's port: the model chosen, or null when the user left the form
 // or its letter names no model.
 const personality::RadioModel* choose_model(const char* port_name);
+
+// A tone table too large to read would have every tone read or programmed as " NONE": false,
+// after "ERROR: VARNHOLT.COD is too large", and the command starts nothing.
+bool tone_table_usable(const RadioSetup& setup);
 
 // Reads a radio into a new personality file. Returns -1.
 int read_file(const RadioSetup& setup);
@@ -57,6 +75,8 @@ int read_file(const RadioSetup& setup);
 int write_radio(const RadioSetup& setup);
 // Programs a radio from the personality file `name`.
 void program_file(const char* name, const RadioSetup& setup);
+// Programs one personality file, chosen in the file chooser, into radio after radio. Returns 0.
+int fleet_programming(const RadioSetup& setup);
 // Programs a radio from the personality being edited. Returns 32013.
 int write_pers(const RadioSetup& setup);
 

@@ -3,14 +3,13 @@
 #include <stdlib.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <system_error>
 #include <vector>
 
 #include "kit/program_handles.h"
 #include "personality/radio_model.h"
+#include "personality/safe_file.h"
 #include "personality/text_field.h"
 #include "radiolink/clocked_transfer.h"
 #include "radiolink/eeprom_transfer.h"
@@ -63,6 +62,7 @@ int read_into(const personality::RadioModel& model, int port_choice,
 }  // namespace
 
 std::optional<RadioPersonality> read_radio_personality(const RadioSetup& setup) {
+  if (!tone_table_usable(setup)) return std::nullopt;
   const personality::RadioModel* model = ask_model(setup);
   if (model == nullptr) return std::nullopt;
   const PrivateDir dir;
@@ -80,10 +80,14 @@ std::optional<RadioPersonality> read_radio_personality(const RadioSetup& setup) 
   kit::mouse_show();
   if (read != 1) return std::nullopt;
 
-  std::ifstream in(options.read_image, std::ios::binary);
-  const std::vector<std::uint8_t> image{std::istreambuf_iterator<char>(in), {}};
+  // Read back as every image file is: only a regular file of the image's size.
+  const auto image = personality::read_file_start(options.read_image.c_str(), model->image_size);
+  if (!image || image->bytes.size() != model->image_size) {
+    show_error(kNoTempFile);
+    return std::nullopt;
+  }
   RadioPersonality radio{model->image_model, personality::Personality{}};
-  personality::decode_image(model->image_model, image, *setup.tones, radio.personality);
+  personality::decode_image(model->image_model, image->bytes, *setup.tones, radio.personality);
   return radio;
 }
 

@@ -15,8 +15,8 @@ namespace radiolink {
 std::optional<std::vector<std::uint8_t>> take_write_image(const std::filesystem::path& file,
                                                           std::size_t size);
 
-// Creates the file (replacing an old one) with the image read from the radio. False when it
-// cannot be created or written.
+// Replaces the file (a link planted at its name included, never what the link points to) with
+// the image read from the radio, whole or not at all. False when it cannot be written.
 bool store_read_image(const std::filesystem::path& file, std::span<const std::uint8_t> image);
 
 }  // namespace radiolink

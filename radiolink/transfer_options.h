@@ -1,17 +1,53 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "radiolink/clock_watch.h"
 
 namespace radiolink {
 
-// Where a transfer finds and leaves its image, and whether it draws its progress (the
-// benchmarks measure the transfer without it).
+// Where a transfer finds and leaves its image, what its window names, and whether it draws its
+// progress (the benchmarks measure the transfer without it).
 struct TransferOptions {
   // Left by a read for the decoder.
   std::filesystem::path read_image = "TEMPRD.MAX";
   // Left by the encoder for a write; deleted as soon as it has been read.
   std::filesystem::path write_image = "TEMPWRT.MAX";
   bool show_progress = true;
+  // Named in the top frame of the transfer window ("" names nothing).
+  std::string title;
+  // False: a read keeps its image for the caller only and leaves read_image as it was (the
+  // backup and verify reads).
+  bool store_read_image = true;
+  // False: the caller says how a transfer that went through ended (no " Routine complete");
+  // failures are still shown by the transfer.
+  bool say_complete = true;
+  // Takes every gap between the PC's looks at the radio's clock (benchmarks).
+  GapRecorder* gaps = nullptr;
+  // 'M' only: called with the chip's contents, read after the start key and before the first
+  // word is written; false abandons the write with nothing written (the backup).
+  std::function<bool(std::span<const std::uint8_t>)> before_write;
+};
+
+// How a transfer ended.
+enum class TransferEnd {
+  done,       // the whole image went through
+  abandoned,  // Esc at the start key: nothing moved
+  failed,     // said to the user (no port, no window, radio silent, file, wrong frame)
+  disturbed   // the PC was held up and may have lost a bit: said to the user
+};
+
+struct TransferReport {
+  TransferEnd end = TransferEnd::failed;
+  // A read: the image read. A write: the image sent.
+  std::vector<std::uint8_t> image;
+  // An 'M' write: what the verify pass read back.
+  std::vector<std::uint8_t> read_back;
 };
 
 }  // namespace radiolink

@@ -13,11 +13,13 @@ void show_complete() {
   screen::message_box(" Routine complete", screen::kNoticeAttr, true);
 }
 
-bool open_transfer_window(std::initializer_list<const char*> instructions) {
+bool open_transfer_window(const std::string& title,
+                          std::initializer_list<const char*> instructions) {
   if (!transfer_window_open()) {
     show_error("ERROR: Cannot open program window");
     return false;
   }
+  if (!title.empty()) transfer_window_title(title);
   draw_instructions(instructions);
   draw_progress_bar();
   return true;

@@ -17,9 +17,11 @@ void show_error(const std::string& text);
 // " Routine complete", which waits for a key.
 void show_complete();
 
-// Opens the transfer window and draws the instructions and the empty bar. False, after
-// "ERROR: Cannot open program window", when the window cannot be had.
-bool open_transfer_window(std::initializer_list<const char*> instructions);
+// Opens the transfer window, names `title` in its top frame (when not empty) and draws the
+// instructions and the empty bar. False, after "ERROR: Cannot open program window", when the
+// window cannot be had.
+bool open_transfer_window(const std::string& title,
+                          std::initializer_list<const char*> instructions);
 
 // True when the session has its port; otherwise closes the window, says why and is false.
 bool port_ready(const PortSession& session);

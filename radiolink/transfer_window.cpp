@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include "platform/console.h"
 #include "platform/keys.h"
@@ -35,6 +36,13 @@ bool transfer_window_open() {
   screen::draw_box(kWindowTop, kWindowLeft, kWindowBottom, kWindowRight, ' ', kWindowAttr,
                    kSingleFrame, kWindowAttr);
   return true;
+}
+
+void transfer_window_title(std::string_view title) {
+  constexpr std::size_t kRoom = kWindowCols - 4;  // a corner and a frame cell either side
+  std::string text = " " + std::string(title.substr(0, kRoom - 2)) + " ";
+  const int col = kWindowLeft + (kWindowCols - static_cast<int>(text.size())) / 2;
+  screen::put_text(text.c_str(), kWindowAttr, kWindowTop, col);
 }
 
 void transfer_window_close() {

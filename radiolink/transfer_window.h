@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <string_view>
 
 #include "personality/radio_model.h"
 
@@ -31,6 +32,8 @@ constexpr std::uint8_t kClearedRowAttr = 0x17;
 // Saves the screen under the window and draws it (blanks and a single frame in 0x1E). False,
 // with nothing drawn, when there is no memory for the save area.
 bool transfer_window_open();
+// Names the file of the transfer in the middle of the window's top frame, cut to fit.
+void transfer_window_title(std::string_view title);
 // Restores the screen under the window and gives the save area back.
 void transfer_window_close();
 

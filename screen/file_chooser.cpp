@@ -9,6 +9,7 @@
 #include <list>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -170,6 +171,18 @@ class ChooserWindow {
     if (bottom_has_next()) show_from(std::next(bottom_));
   }
 
+  // The node shown on the list's row (0 the top), made the selection; false when that row
+  // shows no name.
+  bool select_shown(int row) {
+    NodeRef node = top_;
+    for (int i = 0; i < row; ++i) {
+      if (node == bottom_) return false;
+      ++node;
+    }
+    selected_ = node;
+    return true;
+  }
+
   // Paging on until the bottom is the last node ends with the last node alone at the top.
   void end() { show_from(std::prev(list_.end())); }
 
@@ -271,16 +284,23 @@ Outcome handle_key(ChooserWindow& window, int scan_code, std::uint8_t character)
   return Outcome::none;
 }
 
-// Runs the window until the user chooses or cancels.
+// The pointer's cell, or nothing when it stands off the list's names.
+std::optional<int> list_row_under(const platform::MouseState& mouse) {
+  const int row = mouse.y / platform::kMouseUnitsPerCell;
+  const int col = mouse.x / platform::kMouseUnitsPerCell;
+  if (row < kFirstListRow || row > kLastListRow || col < kRowStartCol || col > kRowEndCol) {
+    return std::nullopt;
+  }
+  return row - kFirstListRow;
+}
+
+// Runs the window until the user chooses or cancels. Keys and the mouse are waited for in one
+// wait, so the window costs nothing while the user looks at it. A terminal's pointer is where
+// it is on the screen: the name under it is selected, and a click on a name chooses that name.
 Outcome run_window(ChooserWindow& window, const Colours& colours) {
   const bool mouse = platform::console().mouse_present();
-  int last_y = 0;
-  if (mouse) {
-    // A button still held from the menu must not choose at once.
-    while (mouse_state(nullptr, &last_y) != 0) {
-      if (key_ready()) break;
-    }
-  }
+  // A button still held from the menu must not choose: only a press seen here does.
+  unsigned held = mouse ? platform::console().mouse_state().buttons : 0;
 
   Outcome outcome = Outcome::none;
   bool redraw = true;
@@ -289,24 +309,19 @@ Outcome run_window(ChooserWindow& window, const Colours& colours) {
       draw_list(window, colours);
       redraw = false;
     }
-    if (mouse && !key_ready()) {
-      int y = 0;
-      const unsigned buttons = mouse_state(nullptr, &y);
-      if (y > last_y) {
-        window.down();
-        redraw = true;
-      } else if (y < last_y) {
-        window.up();
-        redraw = true;
-      }
-      last_y = y;
-      if (buttons != 0) outcome = Outcome::chosen;
+    const platform::InputEvent event = platform::console().wait_event();
+    if (event.kind == platform::InputEvent::Kind::key) {
+      outcome = handle_key(window, event.key.scan, event.key.character);
+      redraw = true;
       continue;
     }
-    std::uint8_t character = 0;
-    const int scan_code = read_key(&character);
-    outcome = handle_key(window, scan_code, character);
+    if (!mouse) continue;
+    const unsigned pressed = event.mouse.buttons & ~held;
+    held = event.mouse.buttons;
+    const std::optional<int> row = list_row_under(event.mouse);
+    if (!row || !window.select_shown(*row)) continue;
     redraw = true;
+    if (pressed != 0) outcome = Outcome::chosen;
   }
   return outcome;
 }

@@ -18,6 +18,7 @@ int check_command(const CommandArgs& args, std::ostream& out, std::ostream& err)
 
   const personality::ToneTable tones(resource_path("VARNHOLT.COD"),
                                      personality::ToneLookup::once);
+  if (!tone_table_usable(tones, err)) return kExitUsage;
   const personality::ModelView view = personality::model_view(*split->model, *p, tones);
   for (const personality::Difference& change : view.changes) {
     out << personality::describe(change) << '\n';

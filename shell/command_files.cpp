@@ -149,6 +149,12 @@ std::optional<ModelArgs> split_model_args(const CommandArgs& args, std::ostream&
   return split;
 }
 
+bool tone_table_usable(const personality::ToneTable& tones, std::ostream& err) {
+  if (!tones.too_large()) return true;
+  err << "varnholt: VARNHOLT.COD is too large\n";
+  return false;
+}
+
 std::optional<std::vector<std::string>> tone_list(std::ostream& err) {
   const std::string path = resource_path("varnholt.txt");
   const std::optional<std::string> bytes = kit::read_file_bytes(path.c_str());

@@ -12,6 +12,7 @@
 
 #include "personality/personality.h"
 #include "personality/radio_image.h"
+#include "personality/tone_table.h"
 #include "shell/command_line.h"
 
 namespace shell {
@@ -37,6 +38,10 @@ struct ModelArgs {
 };
 // Nothing, after saying why, when a word is an unknown option or --model lacks its model.
 std::optional<ModelArgs> split_model_args(const CommandArgs& args, std::ostream& err);
+
+// Whether the tone code table can be judged by: false, after "varnholt: VARNHOLT.COD is too
+// large", when it is too large to read (every tone would be judged as " NONE").
+bool tone_table_usable(const personality::ToneTable& tones, std::ostream& err);
 
 // The tone texts the editor's VT tone field offers (varnholt.txt's list "tones").
 std::optional<std::vector<std::string>> tone_list(std::ostream& err);

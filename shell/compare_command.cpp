@@ -22,6 +22,7 @@ int compare_command(const CommandArgs& args, std::ostream& out, std::ostream& er
   if (split->model) {
     const personality::ToneTable tones(resource_path("VARNHOLT.COD"),
                                        personality::ToneLookup::once);
+    if (!tone_table_usable(tones, err)) return kExitUsage;
     personality::ModelView view_a = personality::model_view(*split->model, *a, tones);
     personality::ModelView view_b = personality::model_view(*split->model, *b, tones);
     *a = view_a.held;

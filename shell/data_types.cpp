@@ -5,6 +5,7 @@
 #include "radiolink/radio_commands.h"
 #include "shell/compare_screen.h"
 #include "shell/file_commands.h"
+#include "shell/settings_form.h"
 #include "shell/setup_members.h"
 
 namespace shell {
@@ -12,6 +13,7 @@ namespace shell {
 const kit::DataType* const* program_data_types() {
   static const kit::DataType* const types[] = {
       &setup_record_type(),
+      &settings_area_type(),
       &new_file_name_type(),
       &compare_with_type(),
       &radiolink::link_choice_type(),

@@ -1,5 +1,10 @@
 #include "shell/file_commands.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
@@ -43,9 +48,20 @@ int delete_filename() {
   char path[kPathSize] = {};
   if (screen::choose_file(kPattern, path, sizeof path) == screen::kChooseChosen) {
     // A failed delete is not reported; a done one says so.
-    if (std::remove(path) == 0) kit::show_notice((std::string(path) + " deleted").c_str());
+    if (move_to_deleted(path)) kit::show_notice((std::string(path) + " moved to deleted/").c_str());
   }
   return 0;
+}
+
+bool move_to_deleted(const char* name) {
+  if (name == nullptr || *name == '\0' || std::strchr(name, '/') != nullptr) return false;
+  if (::mkdir(kDeletedFolder, 0777) != 0 && errno != EEXIST) return false;
+  // The folder itself, never one that a link planted at its name leads to.
+  const int folder = ::open(kDeletedFolder, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (folder < 0) return false;
+  const bool moved = ::renameat(AT_FDCWD, name, folder, name) == 0;
+  ::close(folder);
+  return moved;
 }
 
 int new_filename() {

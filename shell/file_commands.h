@@ -13,9 +13,18 @@ struct NewFileName {
 const kit::DataType& new_file_name_type();
 
 // Menu entries: the channel editor on a chosen or a new personality file, and deleting one.
+// Deleting moves the file into deleted/ (see move_to_deleted), so a wrong choice loses nothing.
 int open_filename();
 int new_filename();
 int delete_filename();
+
+// The folder of the working directory that deleted personality files are moved into.
+inline constexpr char kDeletedFolder[] = "deleted";
+
+// Moves the file of the working directory into deleted/, made when missing; an older file of
+// that name there is replaced. False, with the file left where it was, when it cannot be moved
+// (deleted/ is not a folder of the working directory, a link included, or may not be written).
+bool move_to_deleted(const char* name);
 
 // 1 when every character of the name is 'A' to 'Z', '0' to '9' or '_' (an empty name too);
 // otherwise the message box "ERROR: Invalid characters in filename" and 0.

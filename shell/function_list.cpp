@@ -8,8 +8,10 @@
 #include "radiolink/radio_commands.h"
 #include "shell/compare_screen.h"
 #include "shell/file_commands.h"
+#include "shell/log_command.h"
 #include "shell/resources.h"
 #include "shell/settings.h"
+#include "shell/settings_form.h"
 #include "shell/setup_record.h"
 #include "shell/shell_callbacks.h"
 #include "shell/test_connection.h"
@@ -19,12 +21,27 @@ namespace {
 
 using kit::CallContext;
 
-// The radio commands read the port from the setup and the tone code table from the working
-// directory (or the installed sample when it has none).
+radiolink::StepPolicy step_policy(AskPolicy policy) {
+  switch (policy) {
+    case AskPolicy::always:
+      return radiolink::StepPolicy::always;
+    case AskPolicy::never:
+      return radiolink::StepPolicy::never;
+    case AskPolicy::ask:
+      break;
+  }
+  return radiolink::StepPolicy::ask;
+}
+
+// The radio commands read the port from the setup, the tone code table from the working
+// directory (or the installed sample when it has none) and the programming steps' settings.
 template <int (*command)(const radiolink::RadioSetup&)>
 int radio_command(CallContext&) {
   const personality::ToneTable tones(resource_path("VARNHOLT.COD"));
-  return command(radiolink::RadioSetup{the_setup().port_name, &tones});
+  const Settings& settings = the_settings();
+  const radiolink::ProgrammingChoices choices{settings.check, step_policy(settings.backup),
+                                              step_policy(settings.verify)};
+  return command(radiolink::RadioSetup{the_setup().port_name, &tones, choices});
 }
 
 template <int (*command)()>
@@ -50,6 +67,7 @@ constexpr std::array<kit::FunctionEntry, kCallbackCount + 1> function_list{{
     {"display_version", display_version},
     {"exit_program", exit_program},
     {"exit_setup", exit_setup},
+    {"fleet_programming", radio_command<radiolink::fleet_programming>},
     {"look_back_val", kit::field_check<editing::look_back_val>},
     {"name_validate", kit::field_check<editing::name_validate>},
     {"negative", negative},
@@ -57,6 +75,7 @@ constexpr std::array<kit::FunctionEntry, kCallbackCount + 1> function_list{{
     {"open_filename", menu_command<open_filename>},
     {"power_opt_scr", editing::power_opt_scr},
     {"print_filename", print_command},
+    {"programming_settings", programming_settings},
     {"ps_delay_val", kit::field_check<editing::ps_delay_val>},
     {"ps_off_val", kit::field_check<editing::ps_off_val>},
     {"ps_on_val", kit::field_check<editing::ps_on_val>},
@@ -68,11 +87,13 @@ constexpr std::array<kit::FunctionEntry, kCallbackCount + 1> function_list{{
     {"scan_delay_val", kit::field_check<editing::scan_delay_val>},
     {"scan_option_scr", editing::scan_option_scr},
     {"scan_wait_val", kit::field_check<editing::scan_wait_val>},
+    {"settings_done", settings_done},
     {"test_connection", test_connection},
     {"tone_val", kit::field_check<editing::tone_val>},
     {"tx_validate", kit::field_check<editing::tx_validate>},
     {"validate_file", kit::field_check<validate_file>},
     {"veil_tone_scr", editing::veil_tone_scr},
+    {"view_log", menu_command<view_log>},
     {"write_pers", radio_command<radiolink::write_pers>},
     {"write_radio", radio_command<radiolink::write_radio>},
     {nullptr, nullptr},

@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <iostream>
+#include <new>
 #include <sstream>
 
 #include "shell/command_line.h"
@@ -25,9 +27,7 @@ constexpr char kUsage[] =
     "  -h, --help  show this text\n"
     "  --version   show the version\n";
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
   if (const auto status = shell::run_command_line(argc, argv, std::cout, std::cerr)) return *status;
 
   bool simulate = false;
@@ -50,4 +50,20 @@ int main(int argc, char** argv) {
   }
   if (simulate) shell::use_simulated_radios();
   return shell::run_program();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Memory that cannot be had ends the run with a message instead of an abort: the screen
+  // program says so itself once the terminal is given back; this catches the rest (the
+  // commands of the command line).
+  try {
+    return run(argc, argv);
+  } catch (const std::bad_alloc&) {
+    std::fputs("varnholt: out of memory\n", stderr);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "varnholt: %s\n", error.what());
+  }
+  return 1;
 }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <new>
 #include <string>
 
 #include "kit/program_handles.h"
@@ -125,16 +126,29 @@ Outcome run_menu(const std::string& settings_error) {
   return outcome;
 }
 
+// The console the kit draws on, from the start of the menu until the run leaves, whichever way.
+class ConsoleInstalled {
+ public:
+  explicit ConsoleInstalled(platform::Console& console) { platform::install_console(&console); }
+  ~ConsoleInstalled() { platform::install_console(nullptr); }
+  ConsoleInstalled(const ConsoleInstalled&) = delete;
+  ConsoleInstalled& operator=(const ConsoleInstalled&) = delete;
+};
+
 // The whole run on a console: the setup and the settings read (or defaulted), then the kit and
-// the menu.
+// the menu. Memory that cannot be had anywhere in it ends the run with status 1; the owners
+// release what was open on the way out, and the caller gives the terminal back before the
+// message is said.
 Outcome run_on(platform::Console& console) {
-  setup_read(the_setup());
-  SettingsLoad settings = settings_read();
-  the_settings() = settings.settings;
-  platform::install_console(&console);
-  Outcome outcome = run_menu(settings.error);
-  platform::install_console(nullptr);
-  return outcome;
+  try {
+    setup_read(the_setup());
+    SettingsLoad settings = settings_read();
+    the_settings() = settings.settings;
+    const ConsoleInstalled installed(console);
+    return run_menu(settings.error);
+  } catch (const std::bad_alloc&) {
+    return Outcome{1, "varnholt: out of memory"};
+  }
 }
 
 int finish(const Outcome& outcome) {

@@ -115,8 +115,9 @@ void ClockedRadio::end_frame() {
   }
   if (mode_ == Mode::taking && body_bits_taken_ == kBodyBits) {
     const std::size_t word = static_cast<std::size_t>(frame_);
+    const bool bad_cell = settings_.wrong_word == frame_;
     memory_[2 * word] = static_cast<std::uint8_t>(body_ >> 8);
-    memory_[2 * word + 1] = static_cast<std::uint8_t>(body_ & 0xFF);
+    memory_[2 * word + 1] = static_cast<std::uint8_t>((body_ & 0xFF) ^ (bad_cell ? 1 : 0));
     ++words_taken_;
   }
   const int frames_in_run = mode_ == Mode::taking ? words() : format_of(frames_).frames_sent;

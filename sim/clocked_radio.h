@@ -17,6 +17,9 @@ struct ClockedRadioSettings {
   std::function<std::uint16_t(int frame)> frame_head;
   // False: the radio is not in its programming mode (or not there) and never clocks.
   bool in_programming_mode = true;
+  // A word that a write does not take as sent: the radio keeps it with its low bit flipped (a
+  // bad cell), so that a read afterwards differs there.
+  std::optional<int> wrong_word;
 };
 
 // A 'P' or 'S' radio in its programming mode, as the PC sees it on the cable: once the monitor

@@ -16,6 +16,8 @@ class LockStepClock final : public platform::MonotonicClock {
   std::uint64_t now_ns() override { return now_ += step_ns_; }
   // The time without moving it on.
   std::uint64_t peek() const { return now_; }
+  // Moves the time on by ns at once, as a PC that was held up finds it.
+  void jump(std::uint64_t ns) { now_ += ns; }
 
  private:
   std::uint64_t step_ns_;

@@ -1,8 +1,11 @@
 #include "sim/simulated_port.h"
 
+#include <pthread.h>
+#include <sched.h>
+
 #include <chrono>
-#include <fstream>
-#include <system_error>
+
+#include "personality/safe_file.h"
 
 namespace sim {
 namespace {
@@ -24,6 +27,7 @@ class BorrowedPort final : public platform::PortIo {
   void interrupts_on() override { port_.interrupts_on(); }
   std::uint32_t tick_count() override { return port_.tick_count(); }
   platform::MonotonicClock& clock() override { return port_.clock(); }
+  bool radio_waits_for_pc() const override { return port_.radio_waits_for_pc(); }
   std::string fault() const override { return port_.fault(); }
   void release() override { port_.release(); }
 
@@ -68,17 +72,9 @@ std::uint64_t SimulatedPort::time_now() {
 
 void SimulatedPort::save_memory(const std::vector<std::uint8_t>& memory) const {
   if (memory_file_.empty()) return;
-  // Written beside and renamed over, so that an interrupted run leaves the old memory whole.
-  std::filesystem::path partial = memory_file_;
-  partial += ".new";
-  {
-    std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(memory.data()),
-              static_cast<std::streamsize>(memory.size()));
-    if (!out) return;
-  }
-  std::error_code error;
-  std::filesystem::rename(partial, memory_file_, error);
+  // Written beside and renamed over, so that an interrupted run or a full disk leaves the old
+  // memory whole, and never through a link planted at the name.
+  (void)personality::replace_file(memory_file_.c_str(), memory);
 }
 
 // --- ClockedRadioPort
@@ -102,12 +98,25 @@ void ClockedRadioPort::stretch_entered() {
 std::uint8_t ClockedRadioPort::port_in(std::uint16_t address) {
   if (address == base_) return lines_;
   if (address != base_ + 1) return address == base_ + 2 ? 0 : kFloatingBus;
-  const std::uint64_t now = lock_step_clock_.now_ns();
+  step_until(lock_step_clock_.now_ns());
+  if (stall_edge_ && radio_.rising_edges() >= *stall_edge_) {
+    stall_edge_.reset();
+    lock_step_clock_.jump(2 * half_period_ns_ * static_cast<std::uint64_t>(stall_periods_));
+    step_until(lock_step_clock_.peek());
+  }
+  return radio_.status();
+}
+
+void ClockedRadioPort::step_until(std::uint64_t now) {
   while (radio_.clocking() && next_half_period_at_ <= now) {
     radio_.step(lines_);
     next_half_period_at_ += half_period_ns_;
   }
-  return radio_.status();
+}
+
+void ClockedRadioPort::stall_at(std::uint64_t rising_edge, int periods) {
+  stall_edge_ = rising_edge;
+  stall_periods_ = periods;
 }
 
 void ClockedRadioPort::port_out(std::uint16_t address, std::uint8_t value) {
@@ -131,6 +140,13 @@ RealTimeClockedRadioPort::RealTimeClockedRadioPort(ClockedRadio radio, double cl
 RealTimeClockedRadioPort::~RealTimeClockedRadioPort() {
   stop();
   save_memory(radio_.memory());
+}
+
+bool RealTimeClockedRadioPort::pin_clock_thread(int cpu) {
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  CPU_SET(cpu, &one);
+  return pthread_setaffinity_np(clock_thread_.native_handle(), sizeof one, &one) == 0;
 }
 
 void RealTimeClockedRadioPort::stop() {
@@ -182,9 +198,9 @@ void RealTimeClockedRadioPort::run() {
     radio_.step(lines_.load(std::memory_order_acquire));
     status_.store(radio_.status());
     reads_at_step = status_reads_.load();
-    // A thread that was held up stretches the clock instead of catching up in a burst of
-    // edges that no radio would clock.
-    next = now - next > half_period ? now + half_period : next + half_period;
+    // A thread that was held up stretches the clock instead of catching up with a burst of
+    // short pulses: no half period is ever shorter than the rate's, as on a real radio.
+    next = now + half_period;
   }
 }
 

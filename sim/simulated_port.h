@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include "platform/port_io.h"
@@ -80,11 +81,18 @@ class ClockedRadioPort final : public SimulatedPort {
   const ClockedRadio& radio() const { return radio_; }
   std::uint8_t lines() const { return lines_; }
 
+  // The PC held up: at the first status read after the radio's rising edge number
+  // `rising_edge`, the radio runs on for `periods` clock periods before the PC sees its lines.
+  void stall_at(std::uint64_t rising_edge, int periods);
+
  private:
   void stretch_entered() override;
+  void step_until(std::uint64_t now);
 
   ClockedRadio radio_;
   std::uint64_t half_period_ns_;
+  std::optional<std::uint64_t> stall_edge_;
+  int stall_periods_ = 0;
   std::uint64_t next_half_period_at_ = 0;
   std::uint8_t lines_ = 0;
 };
@@ -113,6 +121,11 @@ class RealTimeClockedRadioPort final : public SimulatedPort {
   std::uint8_t port_in(std::uint16_t address) override;
   void port_out(std::uint16_t address, std::uint8_t value) override;
 
+  bool radio_waits_for_pc() const override { return pace_ == RadioPace::patient; }
+
+  // Keeps the radio's clock thread on one CPU (benchmarks: the PC on another). False when the
+  // system refuses.
+  bool pin_clock_thread(int cpu);
   // Stops the radio's clock; the radio may be looked at afterwards.
   void stop();
   const ClockedRadio& radio() const { return radio_; }

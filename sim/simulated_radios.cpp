@@ -1,8 +1,6 @@
 #include "sim/simulated_radios.h"
 
-#include <fstream>
-#include <system_error>
-
+#include "personality/safe_file.h"
 #include "sim/clocked_radio.h"
 #include "sim/eeprom_chip.h"
 #include "sim/simulated_port.h"
@@ -32,12 +30,10 @@ std::filesystem::path memory_file_of(const std::filesystem::path& working_dir, c
 std::vector<std::uint8_t> load_radio_memory(const std::filesystem::path& working_dir, char model,
                                             const SampleImage& sample) {
   const std::size_t size = image_size_of(model);
-  std::vector<std::uint8_t> memory(size);
-  std::ifstream in(memory_file_of(working_dir, model), std::ios::binary);
-  if (in) {
-    in.read(reinterpret_cast<char*>(memory.data()), static_cast<std::streamsize>(size));
-    if (in.gcount() == static_cast<std::streamsize>(size) && in.peek() == EOF) return memory;
-  }
+  // Only a regular file of the image's size is the radio's memory; a named pipe in its place
+  // is not waited on.
+  const auto file = personality::read_file_start(memory_file_of(working_dir, model).c_str(), size);
+  if (file && file->length == size && file->bytes.size() == size) return file->bytes;
   std::vector<std::uint8_t> initial = sample ? sample(model) : std::vector<std::uint8_t>{};
   initial.resize(size);
   return initial;

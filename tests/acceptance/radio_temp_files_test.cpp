@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
@@ -288,6 +289,11 @@ TEST_F(RadioTempFiles, WriteRadioWithoutAnImageFileStartsNoTransfer) {
   fs::create_directory("TEMPWRT.MAX");
   shell::the_setup() = shell::SetupRecord{};
   test_support::LockStepRadios radios(pattern(160, 5));
+  // Without the check, whose window a default personality opens for an 'M' radio.
+  {
+    std::ofstream settings("varnholt.toml");
+    settings << "[programming]\ncheck = false\n";
+  }
 
   for (const char* model : {"m", "p", "s", "w"}) {
     SCOPED_TRACE(model);

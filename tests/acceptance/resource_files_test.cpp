@@ -25,6 +25,7 @@ namespace keys = platform::keys;
 namespace fs = std::filesystem;
 
 constexpr platform::Key kExitKey{45, 'x'};
+constexpr std::uintmax_t kHugeFile = std::uintmax_t{2} << 30;
 
 // The real file with one section (a "[name]" line and the lines after it, up to the next
 // section) taken out.
@@ -65,7 +66,8 @@ struct ResourceCase {
   // The file the message names: the row's own, or the library where the library names a topic
   // or a list that the row's file lacks.
   const char* named = nullptr;
-  const char* fault = nullptr;  // a known fault of the program that keeps the row from passing
+  const char* fault = nullptr;     // a known fault of the program that keeps the row from passing
+  std::uintmax_t sparse_size = 0;  // not 0: the file is made this long, of holes (no disk used)
 };
 
 void PrintTo(const ResourceCase& c, std::ostream* out) {
@@ -85,11 +87,40 @@ std::vector<ResourceCase> resource_cases() {
   const std::string unknown_list = with_replaced(library, "list = \"ports\"", "list = \"portz\"");
   const std::string unknown_topic =
       with_replaced(library, "help = \"setup_port_name\"", "help = \"no_such_topic\"");
-  const std::string half = library.substr(0, library.size() / 2);
+  // Cut inside the first form's screen after the middle, so that the cut is always a broken
+  // library (a cut that falls between two tables or in a comment would leave a valid one).
+  const std::size_t screen_after_middle = library.find("screen = \"\"\"", library.size() / 2);
+  const std::string half = library.substr(
+      0, screen_after_middle == std::string::npos ? library.size() / 2 : screen_after_middle + 14);
 
   return {
       // The help file.
       {"help file missing", "varnholt.hlp", std::nullopt, Outcome::refused_at_start, {}},
+      // Far past any real file: refused at once, without reading it (which took 15 s and 4 GB).
+      {"help file of 2 GB",
+       "varnholt.hlp",
+       std::string(),
+       Outcome::refused_at_start,
+       {},
+       nullptr,
+       nullptr,
+       kHugeFile},
+      {"text file of 2 GB",
+       "varnholt.txt",
+       std::string(),
+       Outcome::refused_after_setup_written,
+       {},
+       nullptr,
+       nullptr,
+       kHugeFile},
+      {"library of 2 GB",
+       "varnholt.vvd",
+       std::string(),
+       Outcome::refused_after_setup_written,
+       {},
+       nullptr,
+       nullptr,
+       kHugeFile},
       {"help file a directory",
        "varnholt.hlp",
        std::string("/"),
@@ -195,6 +226,7 @@ TEST_P(BrokenResource, EndsOrRunsAsItsRowSays) {
     fs::create_directory(c.file);
   } else if (c.bytes) {
     acceptance::write_bytes(c.file, *c.bytes);
+    if (c.sparse_size > 0) fs::resize_file(c.file, c.sparse_size);
   }
   shell::set_resource_fallback(false);
 

@@ -7,14 +7,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "acceptance_support.h"
 #include "personality/personality.h"
 #include "personality/tone_table.h"
 #include "shell/main_program.h"
 #include "shell/setup_record.h"
+#include "sim/simulated_radios.h"
 
 namespace {
 
@@ -55,12 +58,73 @@ std::string load_personality() {
   return check(std::string(p.main.channels[0].label) == "CHAN 1", "not the defaults");
 }
 
-// A reader that opened the name with a blocking open would wait for a writer that never comes.
+// The program run on the keys (after the version window's), then Exit; message boxes that come
+// on top are answered with Esc. The failed checks.
+std::string run_keys(std::initializer_list<platform::Key> pressed, const char* shown) {
+  test_support::LockStepRadios radios(std::vector<std::uint8_t>(160, 0x5A));
+  HeadlessConsole console;
+  console.push_keys({keys::kEnter});
+  console.push_keys(pressed);
+  console.push_keys({platform::Key{45, 'x'}});
+  console.answer_esc_when_done(4);
+  const int status = shell::run_program(console);
+  return check(status == 0, "status " + std::to_string(status)) +
+         check(shown == nullptr || console.showed(shown),
+               std::string("no \"") + (shown ? shown : "") + "\":\n" + console.last_screen());
+}
+
+// A new file by the name: typed into the form that asks for it.
+std::string read_radio() {
+  const std::string failed =
+      run_keys({platform::Key{19, 'r'}, platform::Key{19, 'R'}, keys::kEnter,
+                platform::Key{25, 'p'}, keys::kEnter, keys::kEnter, keys::kEnter},
+               "Routine complete");
+  return failed + check(std::filesystem::is_regular_file("R.vhx"), "no R.vhx");
+}
+
+std::string write_radio() {
+  personality::Personality p{};
+  personality::personality_reset(p, "COUNTY.vhx", personality::kBandSplitVhf);
+  if (!personality::personality_save(p, "COUNTY.vhx")) return "cannot save COUNTY.vhx\n";
+  return run_keys({platform::Key{17, 'w'}, keys::kEnter, platform::Key{25, 'p'}, keys::kEnter,
+                   keys::kEnter, keys::kEnter},
+                  "Routine complete");
+}
+
+std::string print_to_list() {
+  personality::Personality p{};
+  personality::personality_reset(p, "COUNTY.vhx", personality::kBandSplitVhf);
+  if (!personality::personality_save(p, "COUNTY.vhx")) return "cannot save COUNTY.vhx\n";
+  std::strcpy(shell::the_setup().printer_device, "LIST");
+  if (!shell::setup_write(shell::the_setup())) return "cannot write the setup\n";
+  const std::string failed = run_keys({platform::Key{25, 'p'}, keys::kEnter}, nullptr);
+  return failed + check(std::filesystem::is_regular_file("LIST"), "LIST is not the report");
+}
+
+// The simulated radio of --simulate reads its memory when its port opens and writes it back
+// when the port goes.
+std::string simulated_radio_p() {
+  const auto sample = [](char) { return std::vector<std::uint8_t>(128, 0x42); };
+  const std::string failed =
+      check(sim::open_simulated_radio(".", 'P', 0x378, sample) != nullptr, "no radio");
+  return failed + check(acceptance::file_bytes("SIMRADIO.P") == std::string(128, '\x42'),
+                        "SIMRADIO.P does not hold the sample");
+}
+
+// A reader that opened the name with a blocking open would wait for a writer that never comes;
+// so would a writer that opened it to truncate it.
 const PipeCase kPipeCases[] = {
     {"varnholt_cfg", "varnholt.cfg", start_and_exit, nullptr},
+    {"varnholt_toml", "varnholt.toml", start_and_exit, nullptr},
     {"VARNHOLT_COD", "VARNHOLT.COD", look_up_tones, nullptr},
     {"personality_file", "PIPE.vhx", load_personality, nullptr},
     {"help_file", "varnholt.hlp", start_and_exit, nullptr},
+    {"text_file", "varnholt.txt", start_and_exit, nullptr},
+    {"form_library", "varnholt.vvd", start_and_exit, nullptr},
+    {"TEMPRD_MAX", "TEMPRD.MAX", read_radio, nullptr},
+    {"TEMPWRT_MAX", "TEMPWRT.MAX", write_radio, nullptr},
+    {"printer_file_LIST", "LIST", print_to_list, nullptr},
+    {"SIMRADIO_P", "SIMRADIO.P", simulated_radio_p, nullptr},
 };
 
 void PrintTo(const PipeCase& c, std::ostream* out) {
@@ -94,5 +158,19 @@ INSTANTIATE_TEST_SUITE_P(Files, NamedPipe, ::testing::ValuesIn(kPipeCases),
                          [](const ::testing::TestParamInfo<PipeCase>& info) {
                            return std::string(info.param.name);
                          });
+
+// A directory where a simulated radio keeps its memory: the memory cannot be written back, and
+// nothing half-made is left beside it.
+TEST(SimulatedRadioFile, ADirectoryInItsPlaceLeavesNothingBeside) {
+  ScratchDir dir;
+  std::filesystem::create_directory("SIMRADIO.P");
+  EXPECT_NE(sim::open_simulated_radio(".", 'P', 0x378, {}), nullptr);
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(".")) {
+    names.push_back(entry.path().filename().string());
+  }
+  EXPECT_EQ(names, std::vector<std::string>{"SIMRADIO.P"});
+  EXPECT_TRUE(std::filesystem::is_directory("SIMRADIO.P"));
+}
 
 }  // namespace

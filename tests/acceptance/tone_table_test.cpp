@@ -81,9 +81,14 @@ const std::vector<CodCase>& cod_cases() {
        " NONE\n" + long_line(9) + "\n 67.0\n",
        {{1, "77777"}, {2, ""}, {3, " 67.0"}},
        {{" 67.0", 3}}},
-      {"one line of a megabyte",
-       long_line(1 << 20),
-       {{0, "77777"}, {100000, "77777"}, {116508, "7777"}, {116509, " NONE"}},
+      {"one line of 9004 characters",
+       long_line(9004),
+       {{0, "77777"}, {999, "77777"}, {1000, "7777"}, {1001, " NONE"}},
+       {{" 67.0", 0}}},
+      // Past the size limit the file is no table at all, whatever it begins with.
+      {"a table one byte past 64 KB",
+       " NONE\n 67.0\n" + std::string(personality::kToneTableLimit - 11, '\n'),
+       {{0, " NONE"}, {1, " NONE"}},
        {{" 67.0", 0}}},
       {"a NUL inside a line",
        std::string(" 6\0"
@@ -196,6 +201,8 @@ TEST_F(ToneTableFile, ReadingARadioGoesOnWithEveryTable) {
   acceptance::copy_kit_resources();
   shell::set_resource_fallback(false);
   for (const CodCase& c : cod_cases()) {
+    // A table past the limit stops the read before it starts (the row below).
+    if (c.file && c.file->size() > personality::kToneTableLimit) continue;
     SCOPED_TRACE(c.name);
     fs::remove("VARNHOLT.COD");
     fs::remove("RADIO.vhx");
@@ -226,6 +233,42 @@ TEST_F(ToneTableFile, ReadingARadioGoesOnWithEveryTable) {
         EXPECT_STREQ(ch.rx_vt, " NONE");
       }
     }
+  }
+}
+
+// A huge VARNHOLT.COD (2 GB, sparse): Read radio, Write radio and Compare with a radio say so at
+// once, before any transfer, instead of reading every tone as " NONE" (or reading the file again
+// for every tone, which never ended); the personality file is left as it was.
+TEST_F(ToneTableFile, AHugeTableIsRefusedBeforeAnyTransfer) {
+  acceptance::copy_kit_resources();
+  shell::set_resource_fallback(false);
+  personality::Personality old = toned_personality();
+  ASSERT_TRUE(personality::personality_save(old, "TONED.vhx"));
+  const std::string before = acceptance::file_bytes("TONED.vhx");
+  fs::resize_file("VARNHOLT.COD", std::uintmax_t{2} << 30);
+  struct Command {
+    const char* name;
+    std::vector<platform::Key> keys;  // up to the point where the transfer would begin
+  };
+  const Command commands[] = {
+      {"Read radio", {{19, 'r'}}},
+      {"Write radio", {{17, 'w'}}},
+      // C, the first file, "with" stepped to Radio, Enter.
+      {"Compare with a radio", {{46, 'c'}, keys::kEnter, {19, 'r'}, keys::kEnter}},
+  };
+  for (const Command& command : commands) {
+    SCOPED_TRACE(command.name);
+    shell::the_setup() = shell::SetupRecord{};
+    test_support::LockStepRadios radios(std::vector<std::uint8_t>(160, 0x5A));
+    HeadlessConsole console;
+    console.push_key(keys::kEnter);
+    for (const platform::Key key : command.keys) console.push_key(key);
+    console.push_keys({keys::kEnter, platform::Key{45, 'x'}});
+    ASSERT_EQ(shell::run_program(console), 0);
+    EXPECT_EQ(console.pending(), 0u) << console.last_screen();
+    EXPECT_TRUE(console.showed("ERROR: VARNHOLT.COD is too large")) << console.last_screen();
+    EXPECT_EQ(radios.models(), "") << "a transfer was started";
+    EXPECT_EQ(acceptance::file_bytes("TONED.vhx"), before);
   }
 }
 

@@ -28,6 +28,7 @@
 #include "shell/main_program.h"
 #include "shell/sample_personalities.h"
 #include "shell/setup_record.h"
+#include "sim/simulated_radios.h"
 
 namespace {
 
@@ -202,7 +203,7 @@ TEST_F(Unwritable, NewPersonalityThatCannotBeSavedLeavesNoFile) {
 
 // Reading a radio into an existing file that cannot be rewritten: the read itself works, the
 // file cannot be stored, and the program says so instead of " Routine complete" alone; the old
-// file is whole.
+// file is whole, and the record says the read failed.
 TEST_F(Unwritable, ReadRadioIntoAFileThatCannotBeStoredSaysSo) {
   const std::string before = file_bytes(kFile);
   test_support::LockStepRadios radios(std::vector<std::uint8_t>(160, 0x5A));
@@ -219,9 +220,13 @@ TEST_F(Unwritable, ReadRadioIntoAFileThatCannotBeStoredSaysSo) {
                              platform::Key{45, 'x'}});
         },
         [&before](const HeadlessConsole& console, const std::string&, int) {
+          const std::string record = file_bytes("varnholt.log");
           return check(console.showed("ERROR: Cannot write file"),
                        "no message:\n" + console.last_screen()) +
-                 check(file_bytes(kFile) == before, "the old file changed");
+                 check(file_bytes(kFile) == before, "the old file changed") +
+                 check(record.find(" read model=P file=COUNTY.vhx ") != std::string::npos &&
+                           record.find(" result=failed\n") != std::string::npos,
+                       "the record says: " + record);
         });
   }));
 }
@@ -255,22 +260,48 @@ bool fill_the_disk() {
   return full;
 }
 
+// In a child: mounts a small tmpfs over the directory `here` in a mount namespace of the child's
+// own and enters it. Empty when done, else why not (a skip where it is not permitted).
+std::string enter_a_small_disk(const std::string& here) {
+  if (::unshare(CLONE_NEWNS) != 0)
+    return std::string(kSkip) + "no mount namespace of our own: " + std::strerror(errno);
+  if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+      ::mount("tmpfs", here.c_str(), "tmpfs", 0, "size=64k,mode=0755") != 0)
+    return std::string(kSkip) + "cannot mount a small tmpfs: " + std::strerror(errno);
+  if (::chdir(here.c_str()) != 0) return "cannot enter the tmpfs\n";
+  return {};
+}
+
 TEST_F(Unwritable, FullDiskKeepsTheOldFilesAndSaysSo) {
   const std::string old_file = file_bytes(kFile);
   const std::string old_setup = file_bytes("varnholt.cfg");
   const std::string here = dir_.path().string();
   const acceptance::ChildOutcome outcome = acceptance::run_in_child([&] {
-    if (::unshare(CLONE_NEWNS) != 0)
-      return std::string(kSkip) + "no mount namespace of our own: " + std::strerror(errno);
-    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-        ::mount("tmpfs", here.c_str(), "tmpfs", 0, "size=64k,mode=0755") != 0)
-      return std::string(kSkip) + "cannot mount a small tmpfs: " + std::strerror(errno);
-    if (::chdir(here.c_str()) != 0) return std::string("cannot enter the tmpfs\n");
+    if (const std::string failed = enter_a_small_disk(here); !failed.empty()) return failed;
     acceptance::copy_kit_resources(".");
     acceptance::write_bytes(kFile, old_file);
     acceptance::write_bytes("varnholt.cfg", old_setup);
     if (!fill_the_disk()) return std::string(kSkip) + "the tmpfs did not fill";
     return edit_and_fail_to_save(false);
+  });
+  expect_child_clean(outcome);
+}
+
+// A simulated radio whose memory cannot be written back because the disk is full (every
+// transfer under --simulate ends by writing it): its old memory file is left whole, never
+// emptied, and nothing half-written is left beside it.
+TEST_F(Unwritable, FullDiskKeepsTheSimulatedRadiosOldMemory) {
+  const std::string here = dir_.path().string();
+  const std::string old_memory(128, '\x3C');
+  const acceptance::ChildOutcome outcome = acceptance::run_in_child([&] {
+    if (const std::string failed = enter_a_small_disk(here); !failed.empty()) return failed;
+    acceptance::write_bytes("SIMRADIO.P", old_memory);
+    if (!fill_the_disk()) return std::string(kSkip) + "the tmpfs did not fill";
+    const std::vector<std::string> old_names = names_here();
+    // The radio takes its memory from the file and writes it back when its port goes.
+    if (!sim::open_simulated_radio(".", 'P', 0x378, {})) return std::string("no radio\n");
+    return check(file_bytes("SIMRADIO.P") == old_memory, "SIMRADIO.P changed") +
+           check(names_here() == old_names, "files came or went");
   });
   expect_child_clean(outcome);
 }

@@ -82,6 +82,14 @@ std::string mouse_report(int button, int row, int col, bool press) {
          std::to_string(row + 1) + (press ? "M" : "m");
 }
 
+// The lines of a text file.
+std::vector<std::string> lines_in(const fs::path& path) {
+  std::ifstream in(path);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
 class ProgramE2e : public testing::Test {
  protected:
   void SetUp() override {
@@ -108,8 +116,10 @@ class ProgramE2e : public testing::Test {
     return testing::AssertionFailure() << "the screen never showed \"" << text << "\":\n"
                                        << session_.screen_text();
   }
-  testing::AssertionResult stops_showing(const std::string& text) {
-    if (session_.wait_for([&](const std::string& s) { return s.find(text) == std::string::npos; }))
+  testing::AssertionResult stops_showing(const std::string& text,
+                                         std::chrono::milliseconds timeout = 5s) {
+    if (session_.wait_for([&](const std::string& s) { return s.find(text) == std::string::npos; },
+                          timeout))
       return testing::AssertionSuccess();
     return testing::AssertionFailure() << "\"" << text << "\" stayed on the screen:\n"
                                        << session_.screen_text();
@@ -159,6 +169,17 @@ class ProgramE2e : public testing::Test {
     session_.send_literal(mouse_report(0, row, col, false));
   }
   void move_mouse(int row, int col) { session_.send_literal(mouse_report(35, row, col, true)); }
+  // A notice that ends a transfer, and the key that dismisses it.
+  void acknowledge(const std::string& notice) {
+    ASSERT_TRUE(shows(notice, kTransferTimeout));
+    session_.send_key("Space");
+    ASSERT_TRUE(stops_showing(notice));
+  }
+  // Settings in varnholt.toml before the program starts.
+  void write_settings(const std::string& text) {
+    std::ofstream out(dir_ / "varnholt.toml");
+    out << text;
+  }
 
   TmuxSession session_;
   fs::path dir_;
@@ -476,6 +497,46 @@ class RadioRoundTrip : public ProgramE2e, public testing::WithParamInterface<Mod
     session_.send_key("Enter");
   }
 
+  // Between the model and the write: the check's window when the radio would change a value
+  // (Y programs anyway), then for 'P' and 'S' the backup question; a backup is read first.
+  void past_the_check_and_backup(const ModelCase& c, bool backup) {
+    ASSERT_TRUE(session_.wait_for([](const std::string& screen) {
+      return screen.find("Check before programming") != std::string::npos ||
+             screen.find("into backups/ before programming") != std::string::npos ||
+             screen.find("0% Complete") != std::string::npos;
+    })) << session_.screen_text();
+    if (session_.screen_text().find("Check before programming") != std::string::npos) {
+      session_.send_key("y");
+      ASSERT_TRUE(stops_showing("Check before programming"));
+    }
+    if (c.memory == 'M') return;
+    ASSERT_TRUE(shows("into backups/ before programming (Y/N)?"));
+    session_.send_key(backup ? "y" : "n");
+    if (!backup) return;
+    ASSERT_TRUE(shows("Backup: RT.vhx"));
+    session_.send_key("Space");
+    ASSERT_TRUE(stops_showing("Backup: RT.vhx", kTransferTimeout));
+  }
+
+  // The write: a key starts it; 'P' and 'S' end with " Routine complete" and the verify
+  // question, 'M' with its verify pass's result.
+  void run_the_write(const ModelCase& c, bool verify) {
+    ASSERT_TRUE(shows("0% Complete"));
+    session_.send_key("Space");
+    if (c.memory == 'M') {
+      ASSERT_NO_FATAL_FAILURE(acknowledge(" Verified: the radio holds RT.vhx"));
+      return;
+    }
+    ASSERT_TRUE(shows("Routine complete", kTransferTimeout));
+    session_.send_key("Space");
+    ASSERT_TRUE(shows("Read the radio back to verify RT.vhx (Y/N)?"));
+    session_.send_key(verify ? "y" : "n");
+    if (!verify) return;
+    ASSERT_TRUE(shows("Verify: RT.vhx"));
+    session_.send_key("Space");
+    ASSERT_NO_FATAL_FAILURE(acknowledge(" Verified: the radio holds RT.vhx"));
+  }
+
   // The transfer window: a key starts it, " Routine complete" ends it, a key dismisses that.
   void run_the_transfer() {
     ASSERT_TRUE(shows("0% Complete"));
@@ -556,10 +617,11 @@ TEST_P(RadioRoundTrip, ProgramFromTheEditorAndTheMenuThenReadBack) {
   ASSERT_TRUE(shows("File: RT.vhx"));
   ASSERT_NO_FATAL_FAILURE(type_the_personality(c));
 
-  // The editor's Program Radio button programs what is being edited.
+  // The editor's Program Radio button programs what is being edited: no backup, no verify read.
   session_.send_key("Enter");
   ASSERT_NO_FATAL_FAILURE(choose_model(c));
-  ASSERT_NO_FATAL_FAILURE(run_the_transfer());
+  ASSERT_NO_FATAL_FAILURE(past_the_check_and_backup(c, false));
+  ASSERT_NO_FATAL_FAILURE(run_the_write(c, false));
   ASSERT_TRUE(shows("TAB = Go to options")) << "the editor's help line is back";
   session_.send_key("F10");
   ASSERT_TRUE(menu_comes_back());
@@ -582,17 +644,27 @@ TEST_P(RadioRoundTrip, ProgramFromTheEditorAndTheMenuThenReadBack) {
       personality::encode_image(c.image_model, *typed, personality::ToneTable(kToneTable));
   EXPECT_EQ(image_in(radio), expected_image) << "programmed from the editor";
 
-  // From the menu, into a radio that starts blank.
+  // From the menu, into a radio that starts blank: backed up first, verified after.
   fs::remove(radio);
   session_.send_key("W");
   ASSERT_TRUE(shows("CHOOSE:"));
   ASSERT_TRUE(shows(" RT "));
   session_.send_key("Enter");
   ASSERT_NO_FATAL_FAILURE(choose_model(c));
-  ASSERT_NO_FATAL_FAILURE(run_the_transfer());
+  ASSERT_NO_FATAL_FAILURE(past_the_check_and_backup(c, true));
+  ASSERT_NO_FATAL_FAILURE(run_the_write(c, true));
   ASSERT_TRUE(menu_comes_back());
   EXPECT_EQ(image_in(radio), expected_image) << "programmed from the menu";
   EXPECT_FALSE(fs::exists(dir_ / "TEMPWRT.MAX"));
+  std::vector<std::string> backups;
+  for (const fs::directory_entry& entry : fs::directory_iterator(dir_ / "backups")) {
+    backups.push_back(entry.path().extension().string());
+  }
+  std::sort(backups.begin(), backups.end());
+  // 'M' backs up every programming, the others only when asked to (here: from the menu).
+  const std::ptrdiff_t programmings_backed_up = c.memory == 'M' ? 2 : 1;
+  EXPECT_EQ(std::count(backups.begin(), backups.end(), ".img"), programmings_backed_up);
+  EXPECT_EQ(std::count(backups.begin(), backups.end(), ".vhx"), programmings_backed_up);
 
   // Read it back into a new file.
   session_.send_key("R");
@@ -604,6 +676,11 @@ TEST_P(RadioRoundTrip, ProgramFromTheEditorAndTheMenuThenReadBack) {
   ASSERT_TRUE(file_appears(dir_ / "BACK.vhx"));
   ASSERT_TRUE(menu_comes_back());
   EXPECT_EQ(image_in(dir_ / "TEMPRD.MAX"), image_in(radio)) << "the image as read";
+  const std::vector<std::string> record = lines_in(dir_ / "varnholt.log");
+  ASSERT_FALSE(record.empty());
+  EXPECT_NE(record.back().find(" read model=" + std::string(c.name) + " file=BACK.vhx "),
+            std::string::npos)
+      << record.back();
 
   const std::optional<Personality> read = personality_in(dir_ / "BACK.vhx");
   ASSERT_TRUE(read.has_value());
@@ -618,6 +695,132 @@ INSTANTIATE_TEST_SUITE_P(EveryModel, RadioRoundTrip, testing::ValuesIn(kModelCas
                          [](const testing::TestParamInfo<ModelCase>& info) {
                            return std::string(info.param.name);
                          });
+
+// ---- programming a technician can trust ----
+
+// COUNTY.vhx holds an Rx On Time of 50 msec, which a 'P' radio cannot hold.
+TEST_F(ProgramE2e, APRadioIsCheckedBackedUpProgrammedVerifiedAndRecorded) {
+  make_demo_files();
+  start();
+  past_the_version_window();
+  const auto program_county = [&] {
+    session_.send_key("W");
+    ASSERT_TRUE(shows(" COUNTY "));
+    session_.send_key("Enter");
+    ASSERT_TRUE(shows("Radio model"));
+    type("p");
+    ASSERT_TRUE(shows("Model : P  radio (short frames)"));
+    session_.send_key("Enter");
+    ASSERT_TRUE(shows("Check before programming"));
+    ASSERT_TRUE(shows("Power  Rx On Time  50 -> 130 msec"));
+  };
+  ASSERT_NO_FATAL_FAILURE(program_county());
+  session_.send_key("n");
+  ASSERT_TRUE(menu_comes_back());
+  EXPECT_FALSE(fs::exists(dir_ / "SIMRADIO.P")) << "nothing was sent";
+  EXPECT_FALSE(fs::exists(dir_ / "varnholt.log"));
+
+  ASSERT_NO_FATAL_FAILURE(program_county());
+  session_.send_key("y");
+  ASSERT_TRUE(shows("into backups/ before programming (Y/N)?"));
+  session_.send_key("y");
+  ASSERT_TRUE(shows("Backup: COUNTY.vhx"));
+  session_.send_key("Space");
+  ASSERT_TRUE(stops_showing("Backup: COUNTY.vhx", kTransferTimeout));
+  ASSERT_TRUE(shows("\u2500 COUNTY.vhx \u2500"));
+  ASSERT_TRUE(shows("0% Complete"));
+  session_.send_key("Space");
+  ASSERT_TRUE(shows("Routine complete", kTransferTimeout));
+  session_.send_key("Space");
+  ASSERT_TRUE(shows("Read the radio back to verify COUNTY.vhx (Y/N)?"));
+  session_.send_key("y");
+  ASSERT_TRUE(shows("Verify: COUNTY.vhx"));
+  session_.send_key("Space");
+  ASSERT_TRUE(shows(" Verified: the radio holds COUNTY.vhx", kTransferTimeout));
+  session_.send_key("Space");
+  ASSERT_TRUE(menu_comes_back());
+
+  std::vector<std::string> backups;
+  for (const fs::directory_entry& entry : fs::directory_iterator(dir_ / "backups")) {
+    backups.push_back(entry.path().filename().string());
+  }
+  EXPECT_EQ(backups.size(), 2u);
+  const std::vector<std::string> lines = lines_in(dir_ / "varnholt.log");
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_NE(lines[0].find(" backup model=P file=COUNTY.vhx "), std::string::npos) << lines[0];
+  EXPECT_NE(lines[1].find(" program model=P file=COUNTY.vhx "), std::string::npos) << lines[1];
+  EXPECT_NE(lines[2].find(" result=verified"), std::string::npos) << lines[2];
+
+  session_.send_key("L");
+  ASSERT_TRUE(shows("varnholt.log"));
+  ASSERT_TRUE(shows(" verify model=P file=COUNTY.vhx "));
+  session_.send_key("Escape");
+  ASSERT_TRUE(menu_comes_back());
+  session_.send_key("X");
+  EXPECT_TRUE(ends_with_status_0());
+}
+
+TEST_F(ProgramE2e, TheSettingsFormFromTheSetupScreenWritesVarnholtToml) {
+  start();
+  past_the_version_window();
+  session_.send_key("S");
+  ASSERT_TRUE(shows("Setup ═"));
+  press("Tab", 8);  // past the six fields and the Save and Exit buttons
+  session_.send_key("Enter");
+  ASSERT_TRUE(shows("Check before programming :ON"));
+  session_.send_keys({"Space", "Tab", "Space", "Tab", "Space", "Space", "Tab"});
+  type("office");
+  session_.send_key("F10");
+  ASSERT_TRUE(stops_showing("Check before programming"));
+  session_.send_key("Escape");
+  ASSERT_TRUE(menu_comes_back());
+  const std::string toml = file_bytes(dir_ / "varnholt.toml");
+  EXPECT_NE(toml.find("check  = false"), std::string::npos) << toml;
+  EXPECT_NE(toml.find("backup = \"always\""), std::string::npos) << toml;
+  EXPECT_NE(toml.find("verify = \"never\""), std::string::npos) << toml;
+  EXPECT_NE(toml.find("queue = \"office\""), std::string::npos) << toml;
+  EXPECT_FALSE(fs::exists(dir_ / "varnholt.cfg")) << "Done in this form writes only varnholt.toml";
+  session_.send_key("X");
+  EXPECT_TRUE(ends_with_status_0());
+}
+
+TEST_F(ProgramE2e, AFleetOfThreeSRadiosIsCountedAndRecorded) {
+  make_demo_files();
+  write_settings("[programming]\ncheck = false\nbackup = \"never\"\nverify = \"never\"\n");
+  start();
+  past_the_version_window();
+  session_.send_key("F");
+  ASSERT_TRUE(shows(" COUNTY "));
+  session_.send_key("Enter");
+  ASSERT_TRUE(shows("Radio model"));
+  type("s");
+  session_.send_key("Enter");
+  for (int radio = 1; radio <= 3; ++radio) {
+    SCOPED_TRACE("radio " + std::to_string(radio));
+    ASSERT_TRUE(shows("0% Complete"));
+    session_.send_key("Space");
+    ASSERT_TRUE(shows("Routine complete", kTransferTimeout));
+    session_.send_key("Space");
+    ASSERT_TRUE(shows("Radio " + std::to_string(radio) + " done."));
+    ASSERT_TRUE(shows("Connect the next radio and press a key (Esc ends)"));
+    session_.send_key(radio < 3 ? "Space" : "Escape");
+    if (radio < 3) {
+      ASSERT_TRUE(stops_showing("Radio " + std::to_string(radio) + " done."));
+    }
+  }
+  ASSERT_TRUE(shows(" Fleet of COUNTY.vhx: 3 programmed, 0 verified, 0 failed"));
+  session_.send_key("Space");
+  ASSERT_TRUE(menu_comes_back());
+  const std::vector<std::string> lines = lines_in(dir_ / "varnholt.log");
+  ASSERT_EQ(lines.size(), 3u);
+  for (int radio = 1; radio <= 3; ++radio) {
+    const std::string& line = lines[static_cast<std::size_t>(radio - 1)];
+    EXPECT_NE(line.find(" program model=S file=COUNTY.vhx "), std::string::npos) << line;
+    EXPECT_TRUE(line.ends_with("result=ok radio=" + std::to_string(radio))) << line;
+  }
+  session_.send_key("X");
+  EXPECT_TRUE(ends_with_status_0());
+}
 
 // ---- a machine without a parallel port ----
 
@@ -634,6 +837,7 @@ bool machine_has_a_parallel_port() {
 TEST_F(ProgramE2e, WithoutAPortWriteRadioSaysSoAndTheProgramGoesOn) {
   if (machine_has_a_parallel_port()) GTEST_SKIP() << "this machine has a parallel port";
   make_demo_files();
+  write_settings("[programming]\ncheck = false\nbackup = \"never\"\nverify = \"never\"\n");
   start("");
   past_the_version_window();
   session_.send_key("W");
@@ -692,16 +896,16 @@ TEST_F(ProgramE2e, TheMouseChoosesInTheMenuTheFormsAndTheFileList) {
   click(kMenuRow, kMenuCol);  // Edit personality
   ASSERT_TRUE(shows("CHOOSE:"));
   ASSERT_TRUE(shows(" MARINE "));
-  // The list follows the pointer's moves, one name per step, not where it stands: up (nothing
-  // above the first name), then one row down to the second name, and a click where it stops.
+  // The pointer selects the name under it (the second, MARINE), wherever it came from, and a
+  // click on a name chooses that very name.
   move_mouse(0, kChooserCol);
-  move_mouse(1, kChooserCol);
+  move_mouse(kChooserFirstRow + 1, kChooserCol);
   ASSERT_TRUE(session_.wait_for([&](const std::string&) {
     const ScreenCapture capture(session_.screen_with_escapes());
     return capture.at(kChooserFirstRow + 1, kChooserCol).glyph == "A" &&
            capture.at(kChooserFirstRow + 1, kChooserCol).foreground == 11;  // yellow: chosen
   })) << session_.screen_with_escapes();
-  click(1, kChooserCol);
+  click(kChooserFirstRow + 1, kChooserCol);
   ASSERT_TRUE(shows("File: MARINE.vhx"));
 
   click(kChannel1RxRow, kChannel1RxCol);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -102,6 +103,19 @@ TEST(SendToPrinter, AFileIsCreatedOrTruncated) {
   test_support::write_bytes("out.prn", std::string(5000, 'x'));
   EXPECT_TRUE(editing::send_to_printer({PrinterTarget::Kind::file, "out.prn"}, "page\f"));
   EXPECT_EQ(file_bytes("out.prn"), "page\f");
+}
+
+// A named pipe put where the printer device should be: refused at once, never waited on.
+TEST(SendToPrinter, OnlyACharacterDeviceIsAPrinter) {
+  ScratchDir dir;
+  ASSERT_EQ(::mkfifo("lp7", 0644), 0);
+  test_support::write_bytes("lp8", "a file");
+  ::alarm(10);
+  EXPECT_FALSE(editing::send_to_printer({PrinterTarget::Kind::device, "lp7"}, "page"));
+  EXPECT_FALSE(editing::send_to_printer({PrinterTarget::Kind::device, "lp8"}, "page"));
+  ::alarm(0);
+  EXPECT_EQ(file_bytes("lp8"), "a file");
+  EXPECT_TRUE(editing::send_to_printer({PrinterTarget::Kind::device, "/dev/null"}, "page"));
 }
 
 TEST(SendToPrinter, AMissingDeviceIsNeverCreated) {

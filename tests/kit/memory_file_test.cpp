@@ -1,7 +1,11 @@
 #include "kit/memory_file.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -89,6 +93,24 @@ TEST(MemoryFiles, HelpStopsAtCtrlZ) {
   EXPECT_FALSE(kit::section_lines(*kit_up.help, "ignored"));
   EXPECT_EQ(kit::section_lines(*kit_up.help, "record"),
             (std::vector<std::string>{"The record form.", "F10 = Done, Esc = Exit."}));
+}
+
+// Up to the limit a file is read whole; one byte more and it is refused, as a huge file put in
+// a resource's place must be, before any of it fills memory.
+TEST(ReadFileBytes, StopsAtTheSizeLimit) {
+  const std::string path = ::testing::TempDir() + "varnholt-limit-" + std::to_string(::getpid());
+  for (const std::size_t size :
+       {std::size_t{0}, kit::kResourceFileLimit, kit::kResourceFileLimit + 1}) {
+    SCOPED_TRACE(size);
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << std::string(size, 'h');
+    const std::optional<std::string> bytes = kit::read_file_bytes(path.c_str());
+    EXPECT_EQ(bytes.has_value(), size <= kit::kResourceFileLimit);
+    if (bytes) {
+      EXPECT_EQ(bytes->size(), size);
+    }
+  }
+  EXPECT_FALSE(kit::read_file_bytes(path.c_str(), 10)) << "the caller's own limit";
+  std::remove(path.c_str());
 }
 
 }  // namespace

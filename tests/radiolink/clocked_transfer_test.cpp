@@ -89,6 +89,20 @@ TEST_F(ClockedTransferTest, WriteClocksEveryEdgeAndTheRadioHoldsTheImage) {
   }
 }
 
+TEST_F(ClockedTransferTest, TheWindowsTopFrameNamesTheFile) {
+  ClockedRadioPort port{
+      ClockedRadio(FrameLength::short_frames, radiolink_test::pattern_image(128))};
+  use(port);
+  options.title = "COUNTY.vhx";
+  console.push_keys({keys::kEnter, keys::kEnter});
+  ASSERT_EQ(radiolink::clocked_read(1, kShortFrames, options), 1);
+  // At the start key: the frame of rows 5, columns 23 to 56, with the name in its middle.
+  const std::string top = console.screens_at_waits().front().text_at(5, 23, 34);
+  EXPECT_EQ(top,
+            "\xDA\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4 COUNTY.vhx "
+            "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xBF");
+}
+
 TEST_F(ClockedTransferTest, LongWriteSendsBytesZeroAndOneTwice) {
   const auto image = radiolink_test::pattern_image(160, 9);
   radiolink_test::write_file(options.write_image, image);
@@ -115,8 +129,10 @@ TEST_F(ClockedTransferTest, ShortWriteChecksTheFrameNumberInTheHead) {
   };
   for (const Case& c : cases) {
     radiolink_test::write_file(options.write_image, radiolink_test::pattern_image(128));
-    ClockedRadioPort port(
-        ClockedRadio(FrameLength::short_frames, std::vector<std::uint8_t>(128), {c.head, true}));
+    sim::ClockedRadioSettings settings;
+    settings.frame_head = c.head;
+    ClockedRadioPort port(ClockedRadio(FrameLength::short_frames, std::vector<std::uint8_t>(128),
+                                       std::move(settings)));
     use(port);
     platform::HeadlessConsole fresh;
     fresh.push_keys({keys::kEnter, keys::kEnter});

@@ -110,22 +110,21 @@ TEST_F(LinkPortTest, ClockEdgeBoundRestartsAfterEachEdge) {
   EXPECT_TRUE(radiolink::wait_clock_edge());
 }
 
-TEST_F(LinkPortTest, DelayOfZeroRecalibratesAgainstTheTickCounter) {
-  // A tick every 5,000 looks at the counter.
+TEST_F(LinkPortTest, DelayOfZeroRecalibratesInAMillisecond) {
   std::uint32_t looks = 0;
   port.ticks = [&looks] { return ++looks / 5'000; };
   radiolink::port_open(1);
+  // The clock moves 1 us at each look and is looked at every 64 turns of the loop.
   const std::uint64_t before = port.lock_step_clock.peek();
   const std::uint32_t loops = radiolink::delay_ms(0);
-  // The count runs from one tick boundary to the next: one turn for each look at the counter
-  // that still shows the first tick, 4,999 of them, over 55 ms.
-  EXPECT_EQ(loops, 4'999u / 55);
+  EXPECT_EQ(loops, 64'000u);
   EXPECT_EQ(radiolink::loops_per_ms(), loops);
-  EXPECT_EQ(port.lock_step_clock.peek(), before) << "no further delay";
+  EXPECT_EQ(looks, 64'000u) << "every turn looks at the tick counter";
+  EXPECT_LE(port.lock_step_clock.peek() - before, 1'001'000u) << "no tick is waited for";
 
-  looks = 0;
-  port.ticks = [&looks] { return ++looks / 11'000; };
-  EXPECT_EQ(radiolink::delay_ms(0), 10'999u / 55);
+  // A clock twice as slow to read: half the turns in a millisecond.
+  port.lock_step_clock = sim::LockStepClock{2'000};
+  EXPECT_EQ(radiolink::delay_ms(0), 32'000u);
 }
 
 TEST_F(LinkPortTest, DelayWaitsAtLeastTheMillisecondsByTheMonotonicClock) {
@@ -135,7 +134,7 @@ TEST_F(LinkPortTest, DelayWaitsAtLeastTheMillisecondsByTheMonotonicClock) {
   radiolink::delay_ms(0);
   for (std::uint32_t n : {1u, 3u}) {
     const std::uint64_t before = port.lock_step_clock.peek();
-    EXPECT_EQ(radiolink::delay_ms(n), 4'999u / 55);
+    EXPECT_EQ(radiolink::delay_ms(n), radiolink::loops_per_ms());
     EXPECT_GE(port.lock_step_clock.peek() - before, n * 1'000'000ull) << n << " ms";
   }
 }

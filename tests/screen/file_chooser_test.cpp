@@ -359,20 +359,28 @@ TEST_F(FileChooser, SkipsWhatItCannotShowWhole) {
   EXPECT_STREQ(tiny, "xxxxx");
 }
 
-TEST_F(FileChooser, MouseMovesTheSelectionAndAButtonChooses) {
+// The list's rows start at row 9: A on 9, B on 10, C on 11, E on 13.
+TEST_F(FileChooser, ThePointerSelectsTheNameUnderItAndAClickChoosesThatName) {
   make_files({"A.vhx", "B.vhx", "C.vhx", "D.vhx", "E.vhx"});
   headless.set_mouse_present(true);
-  headless.push_mouse_at_cell(11, 36, 0);                     // lower than before: down to B
-  headless.push_mouse_at_cell(12, 36, 0);                     // down to C
-  headless.push_mouse_at_cell(12, 38, 0);                     // sideways only: nothing
-  headless.push_mouse_at_cell(11, 36, 0);                     // up to B
-  headless.push_key(keys::kDown);                             // keys still work: C
-  headless.push_mouse_at_cell(11, 36, platform::kMouseLeft);  // same height, button: choose
+  // The menu's click is still held as the chooser opens: it chooses nothing.
+  headless.push_mouse_at_cell(20, 36, platform::kMouseLeft);
+  headless.wait_event();
+  headless.push_mouse_at_cell(11, 36, platform::kMouseLeft);  // held on over C: selects it
+  headless.push_mouse_at_cell(11, 36, 0);                     // released
+  headless.push_mouse_at_cell(16, 36, platform::kMouseLeft);  // a click below the names
+  headless.push_mouse_at_cell(16, 36, 0);
+  headless.push_mouse_at_cell(13, 30, platform::kMouseLeft);  // a click beside the list
+  headless.push_mouse_at_cell(13, 30, 0);
+  headless.push_key(keys::kUp);                               // keys still work: B
+  headless.push_mouse_at_cell(13, 40, 0);                     // over E
+  headless.push_mouse_at_cell(12, 40, platform::kMouseLeft);  // a click on D chooses D
   headless.push_key(keys::kEsc);                              // never read
 
   EXPECT_EQ(screen::choose_file("*.vhx", path, sizeof(path)), screen::kChooseChosen);
-  EXPECT_STREQ(path, "C.vhx");
+  EXPECT_STREQ(path, "D.vhx");
   EXPECT_EQ(headless.pending(), 1u);
+  EXPECT_EQ(headless.key_polls(), 0) << "the window polled instead of waiting";
 }
 
 TEST_F(FileChooser, MouseIsLeftAloneWhenThereIsNone) {

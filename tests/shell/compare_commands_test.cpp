@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -107,6 +109,30 @@ TEST(CheckCommand, SaysWhatTheModelCannotHold) {
   const CommandRun plain = run_words({"varnholt", "check", "--model", "sw", "PLAIN.vhx"});
   EXPECT_EQ(plain.status, kExitDone);
   EXPECT_EQ(plain.out, "The radio holds every value\nNot stored by this radio: Label\n");
+}
+
+// A VARNHOLT.COD too large to read (2 GB, sparse) would have every tone judged " NONE": the
+// commands that judge by a model say so and judge nothing; a compare without a model needs no
+// table.
+TEST(CompareAndCheck, ATableTooLargeToReadIsAFileError) {
+  test_support::ScratchDir dir;
+  Personality p = fresh();
+  set_field(p.main.channels[0].tx_vt, "100.0");
+  ASSERT_TRUE(personality::personality_save(p, "A.vhx"));
+  ASSERT_TRUE(personality::personality_save(fresh(), "B.vhx"));
+  std::ofstream("VARNHOLT.COD") << " NONE\n";
+  std::filesystem::resize_file("VARNHOLT.COD", std::uintmax_t{2} << 30);
+  for (const std::vector<std::string>& words :
+       {std::vector<std::string>{"varnholt", "check", "A.vhx", "--model", "P"},
+        std::vector<std::string>{"varnholt", "compare", "A.vhx", "B.vhx", "--model", "S"}}) {
+    const CommandRun run = run_words(words);
+    EXPECT_EQ(run.status, kExitUsage) << words[1];
+    EXPECT_EQ(run.err, "varnholt: VARNHOLT.COD is too large\n") << words[1];
+    EXPECT_EQ(run.out, "") << words[1];
+  }
+  const CommandRun plain = run_words({"varnholt", "compare", "A.vhx", "B.vhx"});
+  EXPECT_EQ(plain.status, kExitDiffers);
+  EXPECT_EQ(plain.err, "");
 }
 
 TEST(CompareAndCheck, WrongWordsAreUsageErrors) {

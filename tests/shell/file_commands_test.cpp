@@ -98,16 +98,33 @@ TEST_F(FileCommandTest, NewPersonalityWithABadNameIsRefusedInTheForm) {
   EXPECT_FALSE(std::filesystem::exists("BA-.vhx"));
 }
 
-TEST_F(FileCommandTest, DeleteRemovesTheChosenFileAndSaysSoUntilTheNextKey) {
+TEST_F(FileCommandTest, DeleteMovesTheChosenFileIntoDeletedAndSaysSoUntilTheNextKey) {
+  const std::vector<char> marine = file_bytes("MARINE.vhx");
+  std::filesystem::create_directory("deleted");
+  std::ofstream("deleted/MARINE.vhx") << "an older MARINE";
   // The list is in byte order: COUNTY, MARINE, SITE_UHF; Down then Enter chooses MARINE.
   run({platform::Key{32, 'd'}, keys::kDown, keys::kEnter, keys::kDown});
   EXPECT_FALSE(std::filesystem::exists("MARINE.vhx"));
+  EXPECT_EQ(file_bytes("deleted/MARINE.vhx"), marine) << "the older one is replaced";
   EXPECT_TRUE(std::filesystem::exists("COUNTY.vhx"));
   // The menu's last two waits, for Down and for Exit: the notice, then a blank bottom row.
   const std::vector<platform::ScreenShot>& waits = console_.screens_at_waits();
   ASSERT_GE(waits.size(), 2u);
-  EXPECT_EQ(waits[waits.size() - 2].text_at(24, 0, 20), " MARINE.vhx deleted ");
+  EXPECT_EQ(waits[waits.size() - 2].text_at(24, 0, 30), " MARINE.vhx moved to deleted/ ");
   EXPECT_EQ(waits.back().rows[24], std::string(80, ' '));
+}
+
+TEST_F(FileCommandTest, DeleteMakesDeletedAndNeverFollowsALinkAtItsName) {
+  const std::vector<char> county = file_bytes("COUNTY.vhx");
+  run({platform::Key{32, 'd'}, keys::kEnter});
+  EXPECT_EQ(file_bytes("deleted/COUNTY.vhx"), county);
+
+  // A link planted at deleted/ would carry the file elsewhere: the file stays where it is.
+  std::filesystem::rename("deleted", "elsewhere");
+  std::filesystem::create_directory_symlink("elsewhere", "deleted");
+  run({keys::kEnter, platform::Key{32, 'd'}, keys::kEnter});  // the version; MARINE is first
+  EXPECT_TRUE(std::filesystem::exists("MARINE.vhx"));
+  EXPECT_FALSE(std::filesystem::exists("elsewhere/MARINE.vhx"));
 }
 
 TEST_F(FileCommandTest, EditOpensTheChosenFileAndEscLeavesItAlone) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -139,6 +140,22 @@ TEST_F(ProgramTest, MissingHelpFileEndsWithAFailureAndWritesNothing) {
   EXPECT_NE(shell::run_program(console_), 0);
   EXPECT_NE(testing::internal::GetCapturedStderr().find("varnholt.hlp"), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists("varnholt.cfg"));
+}
+
+// Memory that cannot be had in the menu ends the run with a message and status 1 instead of an
+// abort; what was open is let go, so the next run starts as ever.
+TEST_F(ProgramTest, MemoryThatCannotBeHadEndsTheRunWithAMessage) {
+  console_.on_wait = [this] {
+    if (console_.screens_at_waits().size() == 2) throw std::bad_alloc();
+  };
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(run({}), 1);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "varnholt: out of memory\n");
+
+  HeadlessConsole next;
+  next.push_keys({keys::kEnter, platform::Key{45, 'x'}});
+  EXPECT_EQ(shell::run_program(next), 0);
+  EXPECT_EQ(next.pending(), 0u);
 }
 
 TEST_F(ProgramTest, BrokenLibraryIsReportedWithItsLine) {

@@ -38,6 +38,10 @@ using test_support::ScratchDir;
 using test_support::ShippedProgramKit;
 namespace keys = platform::keys;
 
+// The transfer alone, without the check, backup and verify steps around it.
+const radiolink::ProgrammingChoices kTransferOnly{false, radiolink::StepPolicy::never,
+                                                  radiolink::StepPolicy::never};
+
 std::vector<char> file_bytes(const char* path) {
   std::ifstream in(path, std::ios::binary);
   return std::vector<char>(std::istreambuf_iterator<char>(in), {});
@@ -116,7 +120,8 @@ TEST_P(WritePers, RowTwentyFourAfterAClockedWriteEvenWhenAbandoned) {
   console.push_key(*platform::key_for_character(c.letter));
   console.push_keys({keys::kEnter, keys::kEsc});  // the model, then Esc at the start key
   const personality::ToneTable tones(shell::resource_path("VARNHOLT.COD"));
-  EXPECT_EQ(radiolink::write_pers(radiolink::RadioSetup{"STANDARD LPT1", &tones}), 32013);
+  EXPECT_EQ(radiolink::write_pers(radiolink::RadioSetup{"STANDARD LPT1", &tones, kTransferOnly}),
+            32013);
   const std::string row = HeadlessConsole::row_text(24);
   if (c.help_line_rewritten) {
     EXPECT_EQ(row.substr(0, sizeof radiolink::kEditorHelpLine - 1), radiolink::kEditorHelpLine);
@@ -136,10 +141,29 @@ TEST(ProgramFile, AFileThatVanishedIsRefusedWithNoTransfer) {
   LockStepRadios radios(pattern_image(128));
   console.push_key(keys::kEnter);  // the message box
   const personality::ToneTable tones(shell::resource_path("VARNHOLT.COD"));
-  radiolink::program_file("GONE.vhx", radiolink::RadioSetup{"STANDARD LPT1", &tones});
+  radiolink::program_file("GONE.vhx",
+                          radiolink::RadioSetup{"STANDARD LPT1", &tones, kTransferOnly});
   EXPECT_EQ(console.pending(), 0u);
   EXPECT_EQ(radios.models(), "");
   EXPECT_FALSE(std::filesystem::exists("TEMPWRT.MAX"));
+}
+
+TEST(ProgramFile, NoAtTheCheckSendsNothing) {
+  ScratchDir dir;
+  HeadlessConsole console;
+  ShippedProgramKit program_kit;
+  LockStepRadios radios(pattern_image(128));
+  personality::Personality& p = personality::the_personality();
+  personality::personality_reset(p, "ODD.vhx", "136 - 174 Mhz");
+  std::memcpy(p.power.rx_on_time, "50", 3);  // a 'P' radio keeps 130 to 200
+  ASSERT_TRUE(personality::personality_save(p, "ODD.vhx"));
+  console.push_keys({platform::Key{25, 'p'}, keys::kEnter, platform::Key{49, 'n'}});
+  const personality::ToneTable tones(shell::resource_path("VARNHOLT.COD"));
+  radiolink::program_file("ODD.vhx", radiolink::RadioSetup{"STANDARD LPT1", &tones});
+  EXPECT_EQ(console.pending(), 0u);
+  EXPECT_EQ(radios.models(), "") << "no transfer";
+  EXPECT_FALSE(std::filesystem::exists("TEMPWRT.MAX"));
+  EXPECT_FALSE(std::filesystem::exists("varnholt.log"));
 }
 
 TEST(ProgramFile, AnOldFileTakesTheDefaultOptionsNotWhatMemoryHeld) {
@@ -166,7 +190,7 @@ TEST(ProgramFile, AnOldFileTakesTheDefaultOptionsNotWhatMemoryHeld) {
                      keys::kEnter,                          // the start key
                      keys::kEnter});                        // " Routine complete"
   const personality::ToneTable tones(shell::resource_path("VARNHOLT.COD"));
-  radiolink::program_file("OLD.vhx", radiolink::RadioSetup{"STANDARD LPT1", &tones});
+  radiolink::program_file("OLD.vhx", radiolink::RadioSetup{"STANDARD LPT1", &tones, kTransferOnly});
   platform::set_port_provider({});
 
   const std::vector<std::uint8_t>& memory = radio.radio().memory();
@@ -190,7 +214,8 @@ TEST(ProgramFile, EncoderFailureHidesThePointerForModelMOnly) {
     std::filesystem::create_directory("TEMPWRT.MAX");  // the encoder cannot create its file
     console.push_keys({*platform::key_for_character(letter), keys::kEnter, keys::kEnter});
     const personality::ToneTable tones(shell::resource_path("VARNHOLT.COD"));
-    radiolink::program_file("ONE.vhx", radiolink::RadioSetup{"STANDARD LPT1", &tones});
+    radiolink::program_file("ONE.vhx",
+                            radiolink::RadioSetup{"STANDARD LPT1", &tones, kTransferOnly});
     EXPECT_EQ(console.pending(), 0u) << letter;
     EXPECT_EQ(radios.models(), "") << "no transfer";
     ASSERT_FALSE(pointer_shown_at_waits.empty());
@@ -212,7 +237,8 @@ TEST(WritePersWithoutItsForm, SaysTheWindowCannotBeOpenedAndProgramsNothing) {
   LockStepRadios radios(pattern_image(160));
   console.push_key(keys::kEnter);
   const personality::ToneTable tones(shell::resource_path("VARNHOLT.COD"));
-  EXPECT_EQ(radiolink::write_pers(radiolink::RadioSetup{"STANDARD LPT1", &tones}), 32013);
+  EXPECT_EQ(radiolink::write_pers(radiolink::RadioSetup{"STANDARD LPT1", &tones, kTransferOnly}),
+            32013);
   const bool box_seen =
       !console.screens_at_waits().empty() &&
       console.screens_at_waits().back().shows("ERROR: Cannot open program window");

@@ -1,0 +1,346 @@
+#include "radiolink/programming_steps.h"
+
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include "kit/kit.h"
+#include "kit/list_view.h"
+#include "personality/differences.h"
+#include "radiolink/backup.h"
+#include "radiolink/eeprom_transfer.h"
+#include "radiolink/link_port.h"
+#include "radiolink/programming_log.h"
+#include "radiolink/transfer_steps.h"
+#include "screen/toolkit.h"
+
+namespace radiolink {
+namespace {
+
+using personality::ImageModel;
+
+constexpr std::uint8_t kWindowAttr = 0x1F;  // bright white on blue, as the forms
+
+constexpr std::size_t kWrapWidth = 70;
+
+enum class Answer { yes, no, stop };
+
+// The text in lines of at most `width` characters, broken at blanks where it can be; the
+// lines after the first are indented.
+std::vector<std::string> wrapped(const std::string& text, std::size_t width) {
+  std::vector<std::string> lines;
+  std::string rest = text;
+  std::string indent;
+  while (indent.size() + rest.size() > width) {
+    const std::size_t room = width - indent.size();
+    std::size_t cut = rest.rfind(' ', room);
+    if (cut == std::string::npos || cut == 0) cut = room;
+    lines.push_back(indent + rest.substr(0, cut));
+    rest.erase(0, cut < rest.size() && rest[cut] == ' ' ? cut + 1 : cut);
+    indent = "  ";
+  }
+  lines.push_back(indent + rest);
+  return lines;
+}
+
+// Y, N, or Esc, in a window of the lines ("@" between them).
+Answer ask(const std::string& text, std::uint8_t attribute, const char* help_topic) {
+  kit::ListView view;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t at = text.find('@', start);
+    view.lines.push_back(text.substr(start, at == std::string::npos ? at : at - start));
+    if (at == std::string::npos) break;
+    start = at + 1;
+  }
+  view.attribute = attribute;
+  view.answers = "YN";
+  view.hint = " Y = Yes  N = No  ESC = Stop ";
+  view.help_topic = help_topic;
+  switch (show_list(view)) {
+    case 'Y':
+      return Answer::yes;
+    case 'N':
+      return Answer::no;
+    default:
+      return Answer::stop;
+  }
+}
+
+// ask: the question decides; always and never as they say.
+Answer by_policy(StepPolicy policy, const std::string& question, const char* help_topic) {
+  switch (policy) {
+    case StepPolicy::always:
+      return Answer::yes;
+    case StepPolicy::never:
+      return Answer::no;
+    case StepPolicy::ask:
+      break;
+  }
+  return ask(question, kWindowAttr, help_topic);
+}
+
+// The image bytes that differ, where the personality shows no difference.
+std::vector<std::string> byte_differences(const std::vector<std::uint8_t>& sent,
+                                          const std::vector<std::uint8_t>& read_back) {
+  std::vector<std::string> lines;
+  for (std::size_t byte = 0; byte < sent.size() && byte < read_back.size(); ++byte) {
+    if (sent[byte] == read_back[byte]) continue;
+    char line[48];
+    std::snprintf(line, sizeof line, "Byte %3zu   %02X -> %02X", byte, sent[byte], read_back[byte]);
+    lines.emplace_back(line);
+  }
+  return lines;
+}
+
+// What the radio gave back, against what was sent, in words.
+void show_verify_differences(const ProgrammingJob& job, const std::vector<std::uint8_t>& sent,
+                             const std::vector<std::uint8_t>& read_back) {
+  personality::Personality meant{};
+  personality::Personality held{};
+  personality::decode_image(job.model->image_model, sent, *job.tones, meant);
+  personality::decode_image(job.model->image_model, read_back, *job.tones, held);
+  kit::ListView view;
+  view.title = " Radio Failed Verify ";
+  view.attribute = screen::kErrorAttr;
+  view.help_topic = "verify";
+  view.lines.push_back("ERROR: The radio does not hold " + job.file + ":");
+  view.lines.emplace_back();
+  for (const personality::Difference& d : personality::differences(meant, held)) {
+    view.lines.push_back(personality::describe(d));
+  }
+  if (view.lines.size() == 2) {
+    for (std::string& line : byte_differences(sent, read_back)) view.lines.push_back(line);
+  }
+  kit::show_list(view);
+}
+
+// The mouse pointer hidden while this lives, then as it was.
+class PointerHidden {
+ public:
+  PointerHidden() : was_shown_(kit::mouse_shown()) { kit::mouse_hide(); }
+  ~PointerHidden() {
+    if (was_shown_) kit::mouse_show();
+  }
+  PointerHidden(const PointerHidden&) = delete;
+  PointerHidden& operator=(const PointerHidden&) = delete;
+
+ private:
+  bool was_shown_;
+};
+
+void show_notice(const std::string& text) {
+  screen::message_box(text.c_str(), screen::kNoticeAttr, true);
+}
+
+// The steps of one radio, with what they share.
+class RadioRun {
+ public:
+  explicit RadioRun(const ProgrammingJob& job) : job_(job) {}
+  RadioOutcome run();
+
+ private:
+  void record(const char* action, std::span<const std::uint8_t> image, const char* result) {
+    programming_log().add(
+        LogEntry{action, job_.model->name, job_.file, image, backup_file_, result, job_.radio});
+  }
+  // A read for the backup or the verify: the image stays here, TEMPRD.MAX as it was.
+  TransferReport side_read(const std::string& title) {
+    TransferOptions options;
+    options.title = title;
+    options.store_read_image = false;
+    options.say_complete = false;
+    PointerHidden hidden;
+    return read_radio_image(*job_.model, job_.port_choice, options);
+  }
+  // The backup files of `image`; false when the user then chose to stop.
+  bool keep(std::span<const std::uint8_t> image);
+  // The backup step; the outcome when the programming stops there.
+  std::optional<RadioOutcome> backup_first();
+  // The verify step after the write that `written` tells of.
+  RadioOutcome verify(const TransferReport& written);
+
+  const ProgrammingJob& job_;
+  std::string backup_file_;
+  bool backup_ = false;
+};
+
+bool RadioRun::keep(std::span<const std::uint8_t> image) {
+  const std::optional<std::filesystem::path> kept = keep_backup(
+      kBackupDir, job_.file, job_.model->image_model, image, *job_.tones, std::time(nullptr));
+  if (!kept) {
+    record("backup", image, "failed");
+    return ask("ERROR: Cannot write the backup in backups/@Program without a backup (Y/N)?",
+               screen::kErrorAttr, "backup") == Answer::yes;
+  }
+  backup_file_ = kept->string();
+  record("backup", image, "ok");
+  return true;
+}
+
+RadioOutcome RadioRun::verify(const TransferReport& written) {
+  const std::vector<std::uint8_t>& sent = written.image;
+  std::vector<std::uint8_t> read_back;
+  if (radio_clocked(*job_.model)) {
+    const Answer wanted = by_policy(job_.choices.verify,
+                                    "Read the radio back to verify " + job_.file + " (Y/N)?@" +
+                                        "(one more power-up of the radio)",
+                                    "verify");
+    if (wanted != Answer::yes) return RadioOutcome::programmed;
+    TransferReport report = side_read("Verify: " + job_.file);
+    if (report.end != TransferEnd::done) {
+      record("verify", report.image, "not-verified");
+      return RadioOutcome::programmed;
+    }
+    read_back = std::move(report.image);
+  } else {
+    read_back = written.read_back;  // 'M': its own verify pass
+  }
+  if (read_back == sent) {
+    record("verify", read_back, "verified");
+    show_notice(" Verified: the radio holds " + job_.file);
+    return RadioOutcome::verified;
+  }
+  record("verify", read_back, "differs");
+  show_verify_differences(job_, sent, read_back);
+  return RadioOutcome::differs;
+}
+
+std::optional<RadioOutcome> RadioRun::backup_first() {
+  // 'M': the PC clocks the chip, so its backup costs no power-up and is always made.
+  backup_ = !radio_clocked(*job_.model);
+  if (radio_clocked(*job_.model)) {
+    const Answer wanted = by_policy(job_.choices.backup,
+                                    "Read the radio into backups/ before programming (Y/N)?@"
+                                    "(one more power-up of the radio)",
+                                    "backup");
+    if (wanted == Answer::stop) return RadioOutcome::abandoned;
+    backup_ = wanted == Answer::yes;
+  }
+  if (backup_ && !backup_dir_ready(kBackupDir)) {
+    if (ask("ERROR: Cannot make or write backups/@Program without a backup (Y/N)?",
+            screen::kErrorAttr, "backup") != Answer::yes) {
+      return RadioOutcome::abandoned;
+    }
+    backup_ = false;
+  }
+  if (!backup_ || !radio_clocked(*job_.model)) return std::nullopt;
+
+  const TransferReport report = side_read("Backup: " + job_.file);
+  if (report.end != TransferEnd::done) {
+    record("backup", report.image, result_word(report.end));
+    return report.end == TransferEnd::abandoned ? RadioOutcome::abandoned : RadioOutcome::failed;
+  }
+  if (!keep(report.image)) return RadioOutcome::abandoned;
+  return std::nullopt;
+}
+
+RadioOutcome RadioRun::run() {
+  ProgrammingLog& log = programming_log();
+  if (!log.writable() && !log.unwritable_accepted()) {
+    if (ask("ERROR: Cannot write " + log.path().filename().string() +
+                "@Program without a record (Y/N)?",
+            screen::kErrorAttr, "log") != Answer::yes) {
+      return RadioOutcome::abandoned;
+    }
+    log.accept_unwritable();
+  }
+
+  // The image is made first, so that a file that cannot be made costs no power-up.
+  TransferOptions options;
+  if (personality::write_encoded_image(job_.model->image_model, *job_.personality, *job_.tones,
+                                       options.write_image.c_str()) == 0) {
+    // Only the 'M' command hides the pointer while its message shows.
+    std::optional<PointerHidden> hidden;
+    if (!radio_clocked(*job_.model)) hidden.emplace();
+    show_error("ERROR: Could not create binary file");
+    record("program", {}, "failed");
+    return RadioOutcome::failed;
+  }
+  if (const std::optional<RadioOutcome> stopped = backup_first()) {
+    std::error_code error;
+    std::filesystem::remove(options.write_image, error);  // nothing is sent
+    return *stopped;
+  }
+
+  options.title = job_.file;
+  // 'P' and 'S' say " Routine complete" as ever; 'M' says what its verify pass found.
+  options.say_complete = radio_clocked(*job_.model);
+  if (backup_ && !radio_clocked(*job_.model)) {
+    options.before_write = [this](std::span<const std::uint8_t> before) { return keep(before); };
+  }
+  TransferReport report;
+  {
+    PointerHidden hidden;
+    report = write_radio_image(*job_.model, job_.port_choice, options);
+  }
+  record("program", report.image, result_word(report.end));
+  if (report.end == TransferEnd::abandoned) return RadioOutcome::abandoned;
+  if (report.end != TransferEnd::done) return RadioOutcome::failed;
+  return verify(report);
+}
+
+}  // namespace
+
+const char* result_word(TransferEnd end) {
+  switch (end) {
+    case TransferEnd::done:
+      return "ok";
+    case TransferEnd::abandoned:
+      return "abandoned";
+    case TransferEnd::disturbed:
+      return "disturbed";
+    case TransferEnd::failed:
+      return "failed";
+  }
+  return "failed";
+}
+
+bool radio_clocked(const personality::RadioModel& model) {
+  return model.transfer.kind == personality::TransferKind::radio_clocked;
+}
+
+TransferReport read_radio_image(const personality::RadioModel& model, int port_choice,
+                                const TransferOptions& options) {
+  return radio_clocked(model) ? clocked_read_image(port_choice, model, options)
+                              : eeprom_read_image(port_choice, model, options);
+}
+
+TransferReport write_radio_image(const personality::RadioModel& model, int port_choice,
+                                 const TransferOptions& options) {
+  return radio_clocked(model) ? clocked_write_image(port_choice, model, options)
+                              : eeprom_write_image(port_choice, model, options);
+}
+
+bool check_before_programming(ImageModel model, const personality::Personality& p,
+                              const personality::ToneTable& tones, std::string_view file) {
+  const personality::ModelView held = personality::model_view(model, p, tones);
+  if (held.changes.empty()) return true;
+  kit::ListView view;
+  view.title = " Check before programming ";
+  view.attribute = kWindowAttr;
+  view.help_topic = "check";
+  view.answers = "YN";
+  view.hint = " Y = Program anyway  N = Stop ";
+  view.lines.push_back("The " + std::string(personality::radio_model(model).name) +
+                       " radio would change these values of " + std::string(file) + ":");
+  view.lines.emplace_back();
+  for (const personality::Difference& d : held.changes) {
+    view.lines.push_back(personality::describe(d));
+  }
+  const std::string not_stored = personality::not_stored_line(held.not_stored);
+  if (!not_stored.empty()) {
+    view.lines.emplace_back();
+    for (std::string& line : wrapped(not_stored, kWrapWidth)) view.lines.push_back(line);
+  }
+  return kit::show_list(view) == 'Y';
+}
+
+RadioOutcome program_radio(const ProgrammingJob& job) {
+  RadioRun run(job);
+  return run.run();
+}
+
+}  // namespace radiolink

@@ -1,0 +1,62 @@
+#pragma once
+
+// The steps of every programming (Write radio, the editor's Program Radio, the fleet): the
+// check of what the radio cannot hold, the backup, the transfer, the verify, and a line in the
+// programming record for each. Each can be abandoned with Esc; abandoning sends nothing.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "personality/personality.h"
+#include "personality/radio_image.h"
+#include "personality/radio_model.h"
+#include "personality/tone_table.h"
+#include "radiolink/clocked_transfer.h"
+#include "radiolink/radio_commands.h"
+#include "radiolink/transfer_options.h"
+
+namespace radiolink {
+
+// True where the radio clocks the link ('P', 'S'); the PC clocks the 'M' radio's EEPROM.
+bool radio_clocked(const personality::RadioModel& model);
+
+// The read or write of the model's transfer kind.
+TransferReport read_radio_image(const personality::RadioModel& model, int port_choice,
+                                const TransferOptions& options);
+TransferReport write_radio_image(const personality::RadioModel& model, int port_choice,
+                                 const TransferOptions& options);
+
+// The record's word for how a transfer ended: ok, abandoned, disturbed, failed.
+const char* result_word(TransferEnd end);
+
+// The check before programming: what a radio of the model would change of `p`, in words, in a
+// window where Y programs anyway and N or Esc stops. Nothing is shown when it would keep every
+// value it stores (fields it does not store at all are said only in that window). True to go on.
+bool check_before_programming(personality::ImageModel model, const personality::Personality& p,
+                              const personality::ToneTable& tones, std::string_view file);
+
+// One radio to program.
+struct ProgrammingJob {
+  const personality::Personality* personality;
+  std::string file;  // "COUNTY.vhx": named in the windows, the backup and the record
+  const personality::RadioModel* model = nullptr;
+  int port_choice = 1;
+  const personality::ToneTable* tones = nullptr;
+  ProgrammingChoices choices;
+  int radio = 0;  // a fleet run's radio number; 0 outside a fleet
+};
+
+enum class RadioOutcome {
+  abandoned,   // the user stopped: nothing was sent
+  failed,      // said to the user; the radio may hold anything
+  programmed,  // sent, not verified
+  verified,    // sent and read back equal
+  differs      // sent, but the radio read back holds something else: a failure
+};
+
+// Backup, program and verify one radio (the check is the caller's, once for a fleet), each step
+// in the record.
+RadioOutcome program_radio(const ProgrammingJob& job);
+
+}  // namespace radiolink

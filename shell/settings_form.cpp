@@ -1,0 +1,87 @@
+#include "shell/settings_form.h"
+
+#include <cstddef>
+#include <cstring>
+#include <string>
+
+#include "kit/member_table.h"
+#include "kit/program_handles.h"
+#include "personality/text_field.h"
+#include "screen/toolkit.h"
+
+namespace shell {
+namespace {
+
+struct PolicyName {
+  AskPolicy policy;
+  const char* name;
+};
+constexpr PolicyName kPolicyNames[] = {
+    {AskPolicy::ask, "ask"}, {AskPolicy::always, "always"}, {AskPolicy::never, "never"}};
+
+const char* name_of(AskPolicy policy) {
+  for (const PolicyName& row : kPolicyNames) {
+    if (row.policy == policy) return row.name;
+  }
+  return "ask";
+}
+
+AskPolicy policy_of(const char* text) {
+  for (const PolicyName& row : kPolicyNames) {
+    if (std::strcmp(text, row.name) == 0) return row.policy;
+  }
+  return AskPolicy::ask;
+}
+
+constexpr kit::Member kSettingsMembers[] = {
+    KIT_MEMBER(SettingsArea, check, flag),
+    KIT_MEMBER(SettingsArea, backup, text),
+    KIT_MEMBER(SettingsArea, verify, text),
+    KIT_MEMBER(SettingsArea, queue, text),
+};
+
+}  // namespace
+
+SettingsArea settings_area_of(const Settings& settings) {
+  SettingsArea area{};
+  area.check = settings.check ? 1 : 0;
+  personality::set_field(area.backup, name_of(settings.backup));
+  personality::set_field(area.verify, name_of(settings.verify));
+  personality::set_field(area.queue, settings.queue);
+  return area;
+}
+
+Settings settings_of(const SettingsArea& area) {
+  Settings settings;
+  settings.check = area.check != 0;
+  settings.backup = policy_of(std::string(personality::field_text(area.backup)).c_str());
+  settings.verify = policy_of(std::string(personality::field_text(area.verify)).c_str());
+  settings.queue = personality::field_text(area.queue);
+  // Trailing blanks of the queue field are not part of the name.
+  while (!settings.queue.empty() && settings.queue.back() == ' ') settings.queue.pop_back();
+  return settings;
+}
+
+const kit::DataType& settings_area_type() {
+  static const kit::DataType type = kit::data_type("settings", kSettingsMembers);
+  return type;
+}
+
+int settings_done(kit::CallContext& context) {
+  return kit::sfm_nextitem(kit::kAccepted, context.form);
+}
+
+int programming_settings(kit::CallContext&) {
+  SettingsArea area = settings_area_of(the_settings());
+  if (kit::run_program_form("settings", kit::DataArea{&area, &settings_area_type()},
+                            kit::program_handles().text_file) != kit::kAccepted) {
+    return 1;
+  }
+  the_settings() = settings_of(area);
+  if (!settings_write(the_settings())) {
+    screen::message_box("ERROR: Cannot write varnholt.toml", screen::kErrorAttr, true);
+  }
+  return 1;
+}
+
+}  // namespace shell

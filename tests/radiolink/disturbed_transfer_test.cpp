@@ -1,0 +1,118 @@
+// A PC held up during a radio-clocked transfer: the lock-step radio runs on for k clock periods
+// unseen at a chosen edge, and the transfer must say so instead of keeping a shifted image.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "personality/radio_model.h"
+#include "platform/keys.h"
+#include "radiolink/clocked_transfer.h"
+#include "sim/clocked_radio.h"
+#include "sim/simulated_port.h"
+#include "transfer_test_support.h"
+
+namespace {
+
+using personality::ImageModel;
+using radiolink::TransferEnd;
+using sim::ClockedRadio;
+using sim::ClockedRadioPort;
+using sim::FrameLength;
+namespace keys = platform::keys;
+
+struct Model {
+  const char* name;
+  ImageModel model;
+  FrameLength frames;
+  std::size_t image_size;
+  std::uint64_t lead_in;
+};
+const Model kModels[] = {
+    {"S", ImageModel::S, FrameLength::long_frames, 160, 55},
+    {"P", ImageModel::P, FrameLength::short_frames, 128, 50},
+};
+
+// Where the PC is held up: at the radio's first edge (before the PC saw one), in the lead-in
+// (while the period is measured), at its end, in the first frames' heads and bodies, in the
+// middle and near the last frame.
+const std::uint64_t kStallEdges[] = {1, 2, 3, 30, 49, 51, 60, 75, 700, 1500};
+const int kStallPeriods[] = {1, 2, 7};
+
+class DisturbedTransferTest : public radiolink_test::TransferTest {};
+
+TEST_F(DisturbedTransferTest, EveryStallOfAReadIsCaughtAndNoFileIsWritten) {
+  for (const Model& m : kModels) {
+    for (std::uint64_t edge : kStallEdges) {
+      for (int periods : kStallPeriods) {
+        const std::string where =
+            std::string(m.name) + " edge " + std::to_string(edge) + " k " + std::to_string(periods);
+        ClockedRadioPort port{ClockedRadio(m.frames, radiolink_test::pattern_image(m.image_size))};
+        port.stall_at(edge, periods);
+        use(port);
+        platform::HeadlessConsole fresh;
+        fresh.push_keys({keys::kEnter, keys::kEnter});
+        const radiolink::TransferReport report =
+            radiolink::clocked_read_image(1, personality::radio_model(m.model), options);
+        EXPECT_EQ(report.end, TransferEnd::disturbed) << where;
+        EXPECT_TRUE(fresh.showed("ERROR: Read disturbed, read the radio again")) << where;
+        EXPECT_FALSE(fresh.showed(" Routine complete")) << where;
+        EXPECT_FALSE(std::filesystem::exists(options.read_image)) << where;
+      }
+    }
+  }
+}
+
+TEST_F(DisturbedTransferTest, EveryStallOfAWriteIsCaughtInPlaceOfRoutineComplete) {
+  for (const Model& m : kModels) {
+    for (std::uint64_t edge : kStallEdges) {
+      for (int periods : kStallPeriods) {
+        const std::string where =
+            std::string(m.name) + " edge " + std::to_string(edge) + " k " + std::to_string(periods);
+        radiolink_test::write_file(options.write_image,
+                                   radiolink_test::pattern_image(m.image_size));
+        ClockedRadioPort port{ClockedRadio(m.frames, std::vector<std::uint8_t>(m.image_size))};
+        port.stall_at(edge, periods);
+        use(port);
+        platform::HeadlessConsole fresh;
+        fresh.push_keys({keys::kEnter, keys::kEnter});
+        EXPECT_EQ(radiolink::clocked_write_image(1, personality::radio_model(m.model), options).end,
+                  TransferEnd::disturbed)
+            << where;
+        EXPECT_TRUE(fresh.showed("ERROR: Write disturbed, program the radio again")) << where;
+        EXPECT_FALSE(fresh.showed(" Routine complete")) << where;
+        EXPECT_FALSE(std::filesystem::exists(options.write_image)) << where;
+      }
+    }
+  }
+}
+
+TEST_F(DisturbedTransferTest, CleanTransfersRaiseNoAlarm) {
+  for (const Model& m : kModels) {
+    const auto image = radiolink_test::pattern_image(m.image_size);
+    {
+      ClockedRadioPort port{ClockedRadio(m.frames, image)};
+      use(port);
+      platform::HeadlessConsole fresh;
+      fresh.push_keys({keys::kEnter, keys::kEnter});
+      const radiolink::TransferReport report =
+          radiolink::clocked_read_image(1, personality::radio_model(m.model), options);
+      EXPECT_EQ(report.end, TransferEnd::done) << m.name;
+      EXPECT_EQ(report.image, image) << m.name;
+      EXPECT_TRUE(fresh.showed(" Routine complete")) << m.name;
+    }
+    radiolink_test::write_file(options.write_image, image);
+    ClockedRadioPort port{ClockedRadio(m.frames, std::vector<std::uint8_t>(m.image_size))};
+    use(port);
+    platform::HeadlessConsole fresh;
+    fresh.push_keys({keys::kEnter, keys::kEnter});
+    EXPECT_EQ(radiolink::clocked_write_image(1, personality::radio_model(m.model), options).end,
+              TransferEnd::done)
+        << m.name;
+    EXPECT_EQ(port.radio().memory(), image) << m.name;
+  }
+}
+
+}  // namespace
