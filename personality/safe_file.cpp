@@ -118,6 +118,22 @@ bool append_to_file(const char* path, std::span<const std::uint8_t> bytes) {
   return write_sync_close(fd, bytes);
 }
 
+bool can_append_to_file(const char* path) {
+  if (path == nullptr || *path == '\0') return false;
+  const int fd = ::open(path, kWriteOpen | O_APPEND);
+  if (fd < 0) {
+    if (errno != ENOENT) return false;
+    const std::string name = path;
+    const std::size_t slash = name.rfind('/');
+    const std::string dir = slash == std::string::npos ? "." : name.substr(0, slash + 1);
+    return ::access(dir.c_str(), W_OK | X_OK) == 0;
+  }
+  struct stat info {};
+  const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+  ::close(fd);
+  return regular;
+}
+
 std::optional<FileStart> read_file_start(const char* path, std::size_t limit) {
   if (path == nullptr) return std::nullopt;
   // Not blocking: a named pipe in the file's place must not hang the program; only a regular

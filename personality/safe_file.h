@@ -37,6 +37,10 @@ NewFile create_new_file(const char* path, std::span<const std::uint8_t> bytes);
 // directory at `path` is refused (false) without being written through.
 bool append_to_file(const char* path, std::span<const std::uint8_t> bytes);
 
+// True when append_to_file could add to `path`: a regular file there that opens for appending,
+// or none yet in a directory where one can be made. Makes nothing.
+bool can_append_to_file(const char* path);
+
 struct FileStart {
   std::vector<std::uint8_t> bytes;  // at most the limit asked for
   std::uint64_t length = 0;         // the whole file's length

@@ -6,11 +6,13 @@
 
 #include "personality/personality.h"
 #include "personality/radio_model.h"
+#include "personality/safe_file.h"
 #include "personality/text_field.h"
-#include "radiolink/created_files.h"
 
 namespace radiolink {
 namespace {
+
+using personality::NewFile;
 
 // Names tried for one backup before giving up: STEM, STEM-2, ... STEM-99.
 constexpr int kMostNames = 99;
@@ -51,14 +53,14 @@ std::optional<std::filesystem::path> keep_backup(
     const std::string name = number == 1 ? stem : stem + "-" + std::to_string(number);
     const std::filesystem::path image_file = dir / (name + ".img");
     const std::filesystem::path personality_file = dir / (name + ".vhx");
-    const Creation image_made = create_new_file(image_file, image);
-    if (image_made == Creation::taken) continue;
-    if (image_made == Creation::failed) return std::nullopt;
-    const Creation decoded_made = create_new_file(personality_file, decoded);
-    if (decoded_made == Creation::made) return image_file;
+    const NewFile image_made = personality::create_new_file(image_file.c_str(), image);
+    if (image_made == NewFile::taken) continue;
+    if (image_made == NewFile::failed) return std::nullopt;
+    const NewFile decoded_made = personality::create_new_file(personality_file.c_str(), decoded);
+    if (decoded_made == NewFile::created) return image_file;
     std::error_code error;
     std::filesystem::remove(image_file, error);
-    if (decoded_made == Creation::failed) return std::nullopt;
+    if (decoded_made == NewFile::failed) return std::nullopt;
   }
   return std::nullopt;
 }

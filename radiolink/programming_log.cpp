@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "radiolink/created_files.h"
+#include "personality/safe_file.h"
 #include "radiolink/transfer_steps.h"
 
 namespace radiolink {
@@ -68,13 +68,15 @@ std::string log_line(const LogEntry& entry, std::time_t when) {
 }
 
 void ProgrammingLog::add(const LogEntry& entry) {
-  if (append_to_file(path_, log_line(entry, std::time(nullptr))) || warned_) return;
+  const std::string line = log_line(entry, std::time(nullptr));
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(line.data());
+  if (personality::append_to_file(path_.c_str(), {bytes, line.size()}) || warned_) return;
   warned_ = true;
   show_error("ERROR: Cannot write " + path_.filename().string());
 }
 
 bool ProgrammingLog::writable() const {
-  return can_append(path_);
+  return personality::can_append_to_file(path_.c_str());
 }
 
 ProgrammingLog& programming_log() {

@@ -15,6 +15,7 @@
 #include "shell/main_program.h"
 #include "shell/setup_record.h"
 #include "sim/simulated_radios.h"
+#include "tests/support/dos_flow.h"
 
 namespace {
 
@@ -53,6 +54,7 @@ void read_radio(HeadlessConsole& console) {
 }
 
 void write_radio(HeadlessConsole& console) {
+  test_support::program_without_extra_steps();
   run_with(console, {keys::kEnter, platform::Key{17, 'w'}, keys::kEnter,  // the first file
                      platform::Key{25, 'p'}, keys::kEnter,                // the model
                      keys::kEnter, keys::kEnter});  // the start key, " Routine complete"

@@ -18,6 +18,7 @@
 #include "shell/main_program.h"
 #include "shell/setup_record.h"
 #include "sim/simulated_radios.h"
+#include "tests/support/dos_flow.h"
 
 namespace {
 
@@ -86,6 +87,7 @@ std::string write_radio() {
   personality::Personality p{};
   personality::personality_reset(p, "COUNTY.vhx", personality::kBandSplitVhf);
   if (!personality::personality_save(p, "COUNTY.vhx")) return "cannot save COUNTY.vhx\n";
+  test_support::program_without_extra_steps();
   return run_keys({platform::Key{17, 'w'}, keys::kEnter, platform::Key{25, 'p'}, keys::kEnter,
                    keys::kEnter, keys::kEnter},
                   "Routine complete");

@@ -34,7 +34,7 @@ struct Case {
   Standing standing;
   bool replaced;             // replace_file's answer
   NewFile created;           // create_new_file's answer
-  bool appended;             // append_to_file's answer
+  bool appended;             // append_to_file's (and can_append_to_file's) answer
   const char* after_append;  // what the name holds after the append, when it holds a file
 };
 
@@ -69,7 +69,6 @@ void put(Standing standing) {
   }
 }
 
-
 std::vector<std::string> sorted(std::vector<std::string> names) {
   std::sort(names.begin(), names.end());
   return names;
@@ -81,8 +80,11 @@ TEST(SafeFile, WhatStandsAtTheNameDecidesAndNothingIsWrittenThroughIt) {
   ::alarm(20);  // a write that waits on the named pipe fails the test instead of hanging it
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
-    for (int way = 0; way < 3; ++way) {
-      SCOPED_TRACE(way == 0 ? "replace" : way == 1 ? "create new" : "append");
+    for (int way = 0; way < 4; ++way) {
+      SCOPED_TRACE(way == 0   ? "replace"
+                   : way == 1 ? "create new"
+                   : way == 2 ? "append"
+                              : "could append");
       ScratchDir dir;
       write_bytes(kVictim, "VICTIM");
       put(c.standing);
@@ -95,9 +97,12 @@ TEST(SafeFile, WhatStandsAtTheNameDecidesAndNothingIsWrittenThroughIt) {
         const NewFile made = personality::create_new_file(kName, kNew);
         EXPECT_EQ(made, c.created);
         wrote = made == NewFile::created;
-      } else {
+      } else if (way == 2) {
         wrote = personality::append_to_file(kName, kNew);
         EXPECT_EQ(wrote, c.appended);
+      } else {
+        // Asked before anything is sent: it answers as the append would, and makes nothing.
+        EXPECT_EQ(personality::can_append_to_file(kName), c.appended);
       }
       EXPECT_EQ(file_bytes(kVictim), "VICTIM");
       if (wrote) {
