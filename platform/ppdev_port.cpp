@@ -143,7 +143,9 @@ PpdevOpening open_ppdev_port(int index, std::uint16_t base_address,
 
   // Exclusive access must be asked for before the claim.
   if (ioctl_call(fd, PPEXCL, nullptr) != 0 || ioctl_call(fd, PPCLAIM, nullptr) != 0) {
-    const int error = errno;
+    // Asked for exclusively, the port is refused with ENXIO while another driver (lp) or
+    // program has it: that is the port being in use, as EBUSY says.
+    const int error = errno == ENXIO ? EBUSY : errno;
     close(fd);
     return {{nullptr, ppdev_failure_text(error, device)}, false, 0, error};
   }

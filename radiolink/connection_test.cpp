@@ -115,7 +115,8 @@ bool access_and_claim_steps(int index, std::uint16_t base, const PortSystem& sys
   steps.pass(open_what, "yes");
   if (opening.opening.port == nullptr) {
     if (opening.claim_error == EBUSY) {
-      return steps.fail(claim_what, "another program holds it: end that program, try again");
+      return steps.fail(claim_what,
+                        "another program or driver holds it: end it (or sudo rmmod lp)");
     }
     return steps.fail(claim_what, as_note(opening.opening.failure));
   }

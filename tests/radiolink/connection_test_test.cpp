@@ -139,7 +139,10 @@ TEST_F(ConnectionTestTest, EachFailedStepSaysHowToMendIt) {
        "parport3: see portfind / choose PARPORTn"},
       {"no device node", "STANDARD LPT1", true, 0, false, 0, 0, true, 1, "sudo modprobe ppdev"},
       {"held by another program", "STANDARD LPT1", true, 0, true, PPCLAIM, EBUSY, true, 3,
-       "another program holds it"},
+       "another program or driver holds it"},
+      // The kernel's answer to an exclusive claim while the lp driver has the port.
+      {"held by the lp driver", "STANDARD LPT1", true, 0, true, PPCLAIM, ENXIO, true, 3,
+       "sudo rmmod lp"},
       {"no real-time priority", "STANDARD LPT1", true, 0, true, 0, 0, false, 4, "rtprio"},
   };
   for (const Case& c : cases) {

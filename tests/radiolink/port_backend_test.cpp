@@ -124,6 +124,7 @@ TEST_F(PpdevPortTest, FailedOpeningSaysWhyAndLeavesNothingClaimedOrOpen) {
   };
   const Case cases[] = {
       {PPEXCL, EBUSY, " is in use by another program", 0},
+      {PPCLAIM, ENXIO, " is in use by another program", 0},  // exclusive, and lp has the port
       {PPCLAIM, EACCES, "ERROR: No access to ", 0},
       {PPDATADIR, EIO, "ERROR: Cannot use ", 1},  // claimed by then: released again
   };
