@@ -118,6 +118,11 @@ TEST(Backups, ADirectoryThatCannotBeMadeIsSaid) {
   test_support::ScratchDir dir;
   { std::ofstream("backups") << "a file"; }
   EXPECT_FALSE(radiolink::backup_dir_ready("backups"));
+  // Nor one planted as a link to someone else's directory.
+  std::filesystem::remove("backups");
+  std::filesystem::create_directory("elsewhere");
+  std::filesystem::create_directory_symlink("elsewhere", "backups");
+  EXPECT_FALSE(radiolink::backup_dir_ready("backups"));
 }
 
 TEST(SettingsArea, HoldsEverySettingAsTheFormShowsIt) {
