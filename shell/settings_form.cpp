@@ -23,8 +23,8 @@ constexpr kit::Member kSettingsMembers[] = {
 SettingsArea settings_area_of(const Settings& settings) {
   SettingsArea area{};
   area.check = settings.check ? 1 : 0;
-  personality::set_field(area.backup, std::string(word_of(settings.backup)));
-  personality::set_field(area.verify, std::string(word_of(settings.verify)));
+  personality::set_field(area.backup, word_of(settings.backup));
+  personality::set_field(area.verify, word_of(settings.verify));
   personality::set_field(area.queue, settings.queue);
   return area;
 }
