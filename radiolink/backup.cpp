@@ -37,7 +37,9 @@ std::string backup_stem(std::string_view file, personality::ImageModel model, st
 bool backup_dir_ready(const std::filesystem::path& dir) {
   std::error_code error;
   std::filesystem::create_directory(dir, error);
-  return std::filesystem::is_directory(dir, error) && ::access(dir.c_str(), W_OK | X_OK) == 0;
+  // A link planted in the directory's place would take the backups somewhere else.
+  return !std::filesystem::is_symlink(dir, error) && std::filesystem::is_directory(dir, error) &&
+         ::access(dir.c_str(), W_OK | X_OK) == 0;
 }
 
 std::optional<std::filesystem::path> keep_backup(

@@ -23,7 +23,7 @@ inline constexpr char kBackupDir[] = "backups";
 std::string backup_stem(std::string_view file, personality::ImageModel model, std::time_t when);
 
 // Makes the directory when it is missing. False when it cannot be made, or is not a directory
-// that files can be made in.
+// that files can be made in (a symbolic link to one is not).
 bool backup_dir_ready(const std::filesystem::path& dir);
 
 // Writes both backup files of `image` (read from a radio of `model` before `file` was

@@ -21,26 +21,14 @@ namespace {
 
 using kit::CallContext;
 
-radiolink::StepPolicy step_policy(AskPolicy policy) {
-  switch (policy) {
-    case AskPolicy::always:
-      return radiolink::StepPolicy::always;
-    case AskPolicy::never:
-      return radiolink::StepPolicy::never;
-    case AskPolicy::ask:
-      break;
-  }
-  return radiolink::StepPolicy::ask;
-}
-
 // The radio commands read the port from the setup, the tone code table from the working
 // directory (or the installed sample when it has none) and the programming steps' settings.
 template <int (*command)(const radiolink::RadioSetup&)>
 int radio_command(CallContext&) {
   const personality::ToneTable tones(resource_path("VARNHOLT.COD"));
   const Settings& settings = the_settings();
-  const radiolink::ProgrammingChoices choices{settings.check, step_policy(settings.backup),
-                                              step_policy(settings.verify)};
+  const radiolink::ProgrammingChoices choices{settings.check, settings.backup,
+                                              settings.verify};
   return command(radiolink::RadioSetup{the_setup().port_name, &tones, choices});
 }
 

@@ -18,25 +18,11 @@ namespace {
 // No settings file a person writes comes near this; a larger one is not read at all.
 constexpr std::size_t kLargestSettingsFile = 64 * 1024;
 
-constexpr std::array<std::pair<AskPolicy, std::string_view>, 3> kPolicyWords{{
-    {AskPolicy::ask, "ask"},
-    {AskPolicy::always, "always"},
-    {AskPolicy::never, "never"},
+constexpr std::array<std::pair<StepPolicy, std::string_view>, 3> kPolicyWords{{
+    {StepPolicy::ask, "ask"},
+    {StepPolicy::always, "always"},
+    {StepPolicy::never, "never"},
 }};
-
-std::string_view word_of(AskPolicy policy) {
-  for (const auto& [value, word] : kPolicyWords) {
-    if (value == policy) return word;
-  }
-  return "ask";
-}
-
-std::optional<AskPolicy> policy_of(std::string_view word) {
-  for (const auto& [value, known] : kPolicyWords) {
-    if (known == word) return value;
-  }
-  return std::nullopt;
-}
 
 // "varnholt.toml:3: " for a node the parser placed, "varnholt.toml: " otherwise.
 std::string where(const char* path, const toml::node* node) {
@@ -49,11 +35,11 @@ std::string where(const char* path, const toml::node* node) {
 
 // Reads one setting that is present; returns the error text, or "" when it was taken.
 std::string read_policy(const toml::table& root, const char* path, std::string_view key,
-                        AskPolicy& target) {
+                        StepPolicy& target) {
   const toml::node* node = root.at_path(std::string("programming.") + std::string(key)).node();
   if (node == nullptr) return "";
   const std::optional<std::string_view> word = node->value<std::string_view>();
-  const std::optional<AskPolicy> policy = word ? policy_of(*word) : std::nullopt;
+  const std::optional<StepPolicy> policy = word ? policy_of(*word) : std::nullopt;
   if (!policy) return where(path, node) + std::string(key) + " must be ask, always or never";
   target = *policy;
   return "";
@@ -100,6 +86,20 @@ std::string quoted(std::string_view text) {
 }
 
 }  // namespace
+
+std::string_view word_of(StepPolicy policy) {
+  for (const auto& [value, word] : kPolicyWords) {
+    if (value == policy) return word;
+  }
+  return "ask";
+}
+
+std::optional<StepPolicy> policy_of(std::string_view word) {
+  for (const auto& [value, known] : kPolicyWords) {
+    if (known == word) return value;
+  }
+  return std::nullopt;
+}
 
 SettingsLoad settings_read(const char* path) {
   SettingsLoad load;

@@ -3,24 +3,33 @@
 // varnholt.toml: the settings that the 117-byte setup record has no room for. Read at start,
 // written when their form is Done; a missing or malformed file means the defaults.
 
+#include <optional>
 #include <string>
+#include <string_view>
+
+#include "radiolink/radio_commands.h"
 
 namespace shell {
 
 // 'P' and 'S' radios need one more power-up for a backup or a verify read, so the technician
 // chooses whether the program asks each time, always does it or never does.
-enum class AskPolicy { ask, always, never };
+using radiolink::StepPolicy;
 
 struct Settings {
   bool check = true;                  // before programming, list what the radio cannot hold
-  AskPolicy backup = AskPolicy::ask;  // read a 'P'/'S' radio into backups/ first
-  AskPolicy verify = AskPolicy::ask;  // read a 'P'/'S' radio back after programming
+  StepPolicy backup = StepPolicy::ask;  // read a 'P'/'S' radio into backups/ first
+  StepPolicy verify = StepPolicy::ask;  // read a 'P'/'S' radio back after programming
   std::string queue;                  // the spooler queue for the printer CUPS; "" = the default
 
   bool operator==(const Settings&) const = default;
 };
 
 inline constexpr char kSettingsFile[] = "varnholt.toml";
+
+// The policy's word in the file and the form ("ask", "always", "never"), and back; nothing for
+// another word.
+std::string_view word_of(StepPolicy policy);
+std::optional<StepPolicy> policy_of(std::string_view word);
 
 // `error` is empty when the file was read or is missing; otherwise it says in one line why the
 // defaults were taken ("varnholt.toml:3: backup must be ask, always or never").

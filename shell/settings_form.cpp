@@ -1,7 +1,6 @@
 #include "shell/settings_form.h"
 
 #include <cstddef>
-#include <cstring>
 #include <string>
 
 #include "kit/member_table.h"
@@ -11,27 +10,6 @@
 
 namespace shell {
 namespace {
-
-struct PolicyName {
-  AskPolicy policy;
-  const char* name;
-};
-constexpr PolicyName kPolicyNames[] = {
-    {AskPolicy::ask, "ask"}, {AskPolicy::always, "always"}, {AskPolicy::never, "never"}};
-
-const char* name_of(AskPolicy policy) {
-  for (const PolicyName& row : kPolicyNames) {
-    if (row.policy == policy) return row.name;
-  }
-  return "ask";
-}
-
-AskPolicy policy_of(const char* text) {
-  for (const PolicyName& row : kPolicyNames) {
-    if (std::strcmp(text, row.name) == 0) return row.policy;
-  }
-  return AskPolicy::ask;
-}
 
 constexpr kit::Member kSettingsMembers[] = {
     KIT_MEMBER(SettingsArea, check, flag),
@@ -45,8 +23,8 @@ constexpr kit::Member kSettingsMembers[] = {
 SettingsArea settings_area_of(const Settings& settings) {
   SettingsArea area{};
   area.check = settings.check ? 1 : 0;
-  personality::set_field(area.backup, name_of(settings.backup));
-  personality::set_field(area.verify, name_of(settings.verify));
+  personality::set_field(area.backup, word_of(settings.backup));
+  personality::set_field(area.verify, word_of(settings.verify));
   personality::set_field(area.queue, settings.queue);
   return area;
 }
@@ -54,8 +32,8 @@ SettingsArea settings_area_of(const Settings& settings) {
 Settings settings_of(const SettingsArea& area) {
   Settings settings;
   settings.check = area.check != 0;
-  settings.backup = policy_of(std::string(personality::field_text(area.backup)).c_str());
-  settings.verify = policy_of(std::string(personality::field_text(area.verify)).c_str());
+  settings.backup = policy_of(personality::field_text(area.backup)).value_or(StepPolicy::ask);
+  settings.verify = policy_of(personality::field_text(area.verify)).value_or(StepPolicy::ask);
   settings.queue = personality::field_text(area.queue);
   // Trailing blanks of the queue field are not part of the name.
   while (!settings.queue.empty() && settings.queue.back() == ' ') settings.queue.pop_back();

@@ -118,18 +118,23 @@ TEST(Backups, ADirectoryThatCannotBeMadeIsSaid) {
   test_support::ScratchDir dir;
   { std::ofstream("backups") << "a file"; }
   EXPECT_FALSE(radiolink::backup_dir_ready("backups"));
+  // Nor one planted as a link to someone else's directory.
+  std::filesystem::remove("backups");
+  std::filesystem::create_directory("elsewhere");
+  std::filesystem::create_directory_symlink("elsewhere", "backups");
+  EXPECT_FALSE(radiolink::backup_dir_ready("backups"));
 }
 
 TEST(SettingsArea, HoldsEverySettingAsTheFormShowsIt) {
-  using shell::AskPolicy;
+  using radiolink::StepPolicy;
   for (const shell::Settings& s :
-       {shell::Settings{}, shell::Settings{false, AskPolicy::always, AskPolicy::never, "office"},
-        shell::Settings{true, AskPolicy::never, AskPolicy::always, ""}}) {
+       {shell::Settings{}, shell::Settings{false, StepPolicy::always, StepPolicy::never, "office"},
+        shell::Settings{true, StepPolicy::never, StepPolicy::always, ""}}) {
     EXPECT_EQ(shell::settings_of(shell::settings_area_of(s)), s);
   }
   shell::SettingsArea area = shell::settings_area_of(shell::Settings{});
   std::strcpy(area.backup, "maybe");
-  EXPECT_EQ(shell::settings_of(area).backup, AskPolicy::ask);
+  EXPECT_EQ(shell::settings_of(area).backup, StepPolicy::ask);
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ TEST(Settings, AMissingFileGivesTheDefaultsWithoutAnError) {
 
 TEST(Settings, WhatIsWrittenReadsBackTheSame) {
   ScratchDir dir;
-  const Settings settings{false, AskPolicy::always, AskPolicy::never, "Office \"A\"\\2\t"};
+  const Settings settings{false, StepPolicy::always, StepPolicy::never, "Office \"A\"\\2\t"};
   ASSERT_TRUE(settings_write(settings));
   const SettingsLoad load = settings_read();
   EXPECT_EQ(load.error, "");
@@ -39,7 +39,7 @@ TEST(Settings, APartialFileKeepsTheDefaultsOfWhatItLeavesOut) {
   const SettingsLoad load = settings_read();
   EXPECT_EQ(load.error, "");
   Settings expected;
-  expected.verify = AskPolicy::always;
+  expected.verify = StepPolicy::always;
   EXPECT_EQ(load.settings, expected);
 }
 
