@@ -1,9 +1,13 @@
 #include "editing/print_command.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "editing/cups_printing.h"
 #include "editing/printer.h"
 #include "editing/report.h"
 #include "kit/kit.h"
@@ -24,13 +28,36 @@ bool can_read(const char* path) {
 
 }  // namespace
 
-int print_filename(const char* printer_device) {
-  char path[256] = {};
-  if (screen::choose_file("*.vhx", path, sizeof path) != screen::kChooseChosen) return 0;
-  return print_personality_file(path, printer_device);
+std::string printer_failure_text(const PrinterTarget& target, std::string_view name) {
+  switch (target.kind) {
+    case PrinterTarget::Kind::cups:
+      if (target.path.empty()) return "ERROR: No print spooler (install cups-client)";
+      if (target.queue.empty()) return "ERROR: No default print queue (lpstat -d)";
+      if (!valid_queue_name(target.queue)) return "ERROR: Bad print queue name in varnholt.toml";
+      return "ERROR: Cannot print to queue " + target.queue + " (lpstat -p " + target.queue + ")";
+    case PrinterTarget::Kind::spooler:
+      return "ERROR: Cannot access printer " + target.device + " (nor the spooler lp)";
+    case PrinterTarget::Kind::device:
+      // Printer devices belong to the group lp, as the parallel ports do.
+      if (::access(target.path.c_str(), F_OK) == 0 && ::access(target.path.c_str(), W_OK) != 0 &&
+          errno == EACCES)
+        return "ERROR: Cannot access printer " + target.path + " (join group lp)";
+      return "ERROR: Cannot access printer " + target.path;
+    case PrinterTarget::Kind::file:
+      return "ERROR: Cannot access printer " + target.path;
+    case PrinterTarget::Kind::refused:
+      break;
+  }
+  return "ERROR: Cannot access printer " + std::string(name);
 }
 
-int print_personality_file(const char* path, const char* printer_device) {
+int print_filename(const char* printer_device, const std::string& queue) {
+  char path[256] = {};
+  if (screen::choose_file("*.vhx", path, sizeof path) != screen::kChooseChosen) return 0;
+  return print_personality_file(path, printer_device, queue);
+}
+
+int print_personality_file(const char* path, const char* printer_device, const std::string& queue) {
   // Printing a file that is gone would print whatever memory held as if it were that file.
   if (!can_read(path)) {
     screen::message_box("ERROR: Cannot open file", screen::kErrorAttr, true);
@@ -42,14 +69,14 @@ int print_personality_file(const char* path, const char* printer_device) {
   personality::personality_load(p, path, personality::LoadPreparation::report, nullptr);
 
   const char* search_path = std::getenv("PATH");
-  const PrinterTarget target = printer_target(printer_device ? printer_device : "",
-                                              search_path ? search_path : kDefaultSearchPath);
+  const char* name = printer_device ? printer_device : "";
+  const PrinterTarget target =
+      printer_target(name, search_path ? search_path : kDefaultSearchPath, queue);
   if (send_to_printer(target, personality_report(p))) {
-    const std::string notice =
-        std::string(path) + " printed to " + (printer_device ? printer_device : "");
+    const std::string notice = std::string(path) + " printed to " + name;
     kit::show_notice(notice.c_str());
   } else {
-    screen::message_box("ERROR: Cannot access printer", screen::kErrorAttr, true);
+    screen::message_box(printer_failure_text(target, name).c_str(), screen::kErrorAttr, true);
   }
   return 0;
 }

@@ -1,9 +1,7 @@
 #include "editing/printer.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -12,6 +10,9 @@
 #include <span>
 
 #include "personality/safe_file.h"
+
+#include "editing/cups_printing.h"
+#include "editing/spooler.h"
 
 namespace editing {
 namespace {
@@ -56,46 +57,9 @@ bool write_to_device(const std::string& path, std::string_view bytes) {
   return ok;
 }
 
-// Runs `lp -o raw` without a shell and feeds it the report. Its messages ("request id is ...")
-// go to /dev/null so they do not land on the text screen.
+// The DOS bytes through the spooler, which must send them as they are.
 bool spool(const std::string& lp, std::string_view bytes) {
-  int pipe_ends[2];
-  if (::pipe2(pipe_ends, O_CLOEXEC) != 0) return false;
-  const pid_t child = ::fork();
-  if (child < 0) {
-    ::close(pipe_ends[0]);
-    ::close(pipe_ends[1]);
-    return false;
-  }
-  if (child == 0) {
-    ::dup2(pipe_ends[0], STDIN_FILENO);
-    const int null = ::open("/dev/null", O_WRONLY);
-    if (null >= 0) {
-      ::dup2(null, STDOUT_FILENO);
-      ::dup2(null, STDERR_FILENO);
-    }
-    char* const argv[] = {const_cast<char*>("lp"), const_cast<char*>("-o"),
-                          const_cast<char*>("raw"), nullptr};
-    ::execv(lp.c_str(), argv);
-    ::_exit(127);
-  }
-  ::close(pipe_ends[0]);
-
-  // A spooler that ends early must not take the program down with SIGPIPE.
-  struct sigaction ignore {};
-  struct sigaction previous {};
-  ignore.sa_handler = SIG_IGN;
-  sigemptyset(&ignore.sa_mask);
-  ::sigaction(SIGPIPE, &ignore, &previous);
-  write_all(pipe_ends[1], bytes);
-  ::close(pipe_ends[1]);
-  ::sigaction(SIGPIPE, &previous, nullptr);
-
-  int status = 0;
-  while (::waitpid(child, &status, 0) < 0) {
-    if (errno != EINTR) return false;
-  }
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return run_spooler(lp, {"-o", "raw"}, bytes);
 }
 
 }  // namespace
@@ -124,13 +88,16 @@ std::string find_program(std::string_view program, std::string_view search_path)
   }
 }
 
-PrinterTarget printer_target(std::string_view name, std::string_view search_path) {
+PrinterTarget printer_target(std::string_view name, std::string_view search_path,
+                             std::string_view queue) {
+  if (upper_trimmed(name) == kCupsPrinterName)
+    return {PrinterTarget::Kind::cups, find_program("lp", search_path), std::string(queue)};
   const std::string device = printer_device_of(name);
   if (!device.empty()) {
-    if (exists(device)) return {PrinterTarget::Kind::device, device};
+    if (exists(device)) return {PrinterTarget::Kind::device, device, {}, device};
     std::string lp = find_program("lp", search_path);
-    if (!lp.empty()) return {PrinterTarget::Kind::spooler, std::move(lp)};
-    return {PrinterTarget::Kind::device, device};  // opening it will fail and say so
+    if (!lp.empty()) return {PrinterTarget::Kind::spooler, std::move(lp), {}, device};
+    return {PrinterTarget::Kind::device, device, {}, device};  // opening it will fail and say so
   }
   const std::string file = trimmed(name);
   // Only a '/' (or the names of the directory itself and its parent) reaches another directory;
@@ -147,6 +114,8 @@ bool send_to_printer(const PrinterTarget& target, std::string_view bytes) {
       return write_to_device(target.path, bytes);
     case PrinterTarget::Kind::spooler:
       return spool(target.path, bytes);
+    case PrinterTarget::Kind::cups:
+      return print_to_cups(target.path, target.queue, bytes);
     case PrinterTarget::Kind::file:
       // A printer file is replaced whole, never written through a link planted at its name.
       return personality::replace_file(

@@ -17,7 +17,7 @@ void end_line(std::string& text, std::string& columns) {
 
 }  // namespace
 
-std::string report_text(std::string_view printer_bytes) {
+std::string report_text(std::string_view printer_bytes, FormFeed form_feed) {
   std::string text;
   std::string columns;  // code page 437
   std::size_t head = 0;
@@ -37,6 +37,11 @@ std::string report_text(std::string_view printer_bytes) {
         line_started = false;
         break;
       case '\f':
+        if (form_feed == FormFeed::dropped) break;
+        if (line_started) end_line(text, columns);
+        head = 0;
+        line_started = false;
+        text += '\f';
         break;
       default:
         if (columns.size() <= head) columns.resize(head + 1, ' ');

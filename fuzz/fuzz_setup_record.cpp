@@ -1,13 +1,15 @@
 // The setup reader on varnholt.cfg of any length and contents: the record it leaves has every
-// text ended inside its field, and the port choice of its port name is one of the four.
+// text ended inside its field, and the port choice of its port name is one of the port table.
 
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <string>
 
+#include "radiolink/link_port.h"
 #include "radiolink/radio_commands.h"
 #include "shell/setup_record.h"
 
@@ -41,6 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   require_nul(setup.port_name);
   require_nul(setup.printer_device);
   const int choice = radiolink::port_choice_of(setup.port_name);
-  if (choice < 1 || choice > 4) __builtin_trap();
+  // A choice of the port table: the DOS names and PARPORT0 to PARPORT3.
+  if (choice < 1 || choice > static_cast<int>(std::size(radiolink::kPortAddresses)))
+    __builtin_trap();
   return 0;
 }

@@ -68,7 +68,20 @@ void set_port_provider(PortProvider provider) {
 
 PortOpening open_port(const PortRequest& request) {
   if (installed_provider()) return installed_provider()(request);
+  return open_real_port(request);
+}
+
+PortOpening open_real_port(const PortRequest& request) {
+  if (request.kernel_port >= 0) return open_kernel_port(request.kernel_port, request.base_address);
   return open_real_port(request.base_address);
+}
+
+bool realtime_priority_allowed() {
+  RealTimeStretch stretch;
+  stretch.enter();
+  const bool raised = stretch.priority_raised();
+  stretch.leave();
+  return raised;
 }
 
 PortOpening open_real_port(std::uint16_t base_address) {

@@ -114,9 +114,12 @@ class HostPort : public PortIo {
 // Which port a transfer asks for: the base address of its PortChoice, and the radio model that
 // will be on the other end ('M', 'P' or 'S'; the real ports ignore it, the simulated radios
 // answer as that model).
+// kernel_port is N for the setup's PARPORTn, which names /dev/parportN whatever its address
+// (base_address is then the kernel's), and -1 for the DOS names, which name an address.
 struct PortRequest {
   std::uint16_t base_address = 0x378;
   char model = 0;
+  int kernel_port = -1;
 };
 
 // An opened port, or the reason there is none, as a message for the user.
@@ -138,6 +141,11 @@ PortOpening open_port(const PortRequest& request);
 // The real port: ppdev's port at that base address, else direct port I/O where the process may
 // use it and a port answers there, else the failure that tells the user how to mend it.
 PortOpening open_real_port(std::uint16_t base_address);
+// The same for a request: the kernel's port N for PARPORTn, else the port at the address.
+PortOpening open_real_port(const PortRequest& request);
+
+// Whether this process may take real-time priority (tried, and given back at once).
+bool realtime_priority_allowed();
 
 // "0378": an I/O address as the messages show it.
 std::string port_address_text(std::uint16_t address);

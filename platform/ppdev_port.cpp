@@ -101,6 +101,17 @@ std::string ppdev_device_name(int index, const std::filesystem::path& dev_dir) {
   return (dev_dir / ("parport" + std::to_string(index))).string();
 }
 
+std::optional<std::uint16_t> ppdev_port_base(int index, const std::filesystem::path& sysctl_dir) {
+  const auto base = first_number_in(sysctl_dir / ("parport" + std::to_string(index)) / "base-addr");
+  if (!base || *base < 0 || *base > 0xFFFF) return std::nullopt;
+  return static_cast<std::uint16_t>(*base);
+}
+
+bool ppdev_driver_loaded(const std::filesystem::path& sys_module_dir) {
+  std::error_code error;
+  return std::filesystem::is_directory(sys_module_dir / "ppdev", error);
+}
+
 std::string ppdev_failure_text(int error, const std::string& device) {
   switch (error) {
     case EACCES:
@@ -124,6 +135,7 @@ PpdevOpening open_ppdev_port(int index, std::uint16_t base_address,
     if (error == ENOENT || error == ENODEV || error == ENXIO) {
       result.device_missing = true;
     } else {
+      result.open_error = error;
       result.opening.failure = ppdev_failure_text(error, device);
     }
     return result;
@@ -131,9 +143,11 @@ PpdevOpening open_ppdev_port(int index, std::uint16_t base_address,
 
   // Exclusive access must be asked for before the claim.
   if (ioctl_call(fd, PPEXCL, nullptr) != 0 || ioctl_call(fd, PPCLAIM, nullptr) != 0) {
-    const int error = errno;
+    // Asked for exclusively, the port is refused with ENXIO while another driver (lp) or
+    // program has it: that is the port being in use, as EBUSY says.
+    const int error = errno == ENXIO ? EBUSY : errno;
     close(fd);
-    return {{nullptr, ppdev_failure_text(error, device)}, false};
+    return {{nullptr, ppdev_failure_text(error, device)}, false, 0, error};
   }
   int forward = 0;  // drive the data lines
   if (ioctl_call(fd, PPDATADIR, &forward) != 0) {
@@ -141,10 +155,22 @@ PpdevOpening open_ppdev_port(int index, std::uint16_t base_address,
     // The user is told of the first failure; a release that fails as well adds nothing to it.
     ioctl_call(fd, PPRELEASE, nullptr);
     close(fd);
-    return {{nullptr, ppdev_failure_text(error, device)}, false};
+    return {{nullptr, ppdev_failure_text(error, device)}, false, 0, error};
   }
   return {{std::make_unique<PpdevPort>(fd, base_address, device, std::move(ioctl_call)), {}},
           false};
+}
+
+PortOpening open_kernel_port(int index, std::uint16_t base_address,
+                             const std::filesystem::path& dev_dir,
+                             const std::filesystem::path& sysctl_dir) {
+  PpdevOpening ppdev = open_ppdev_port(index, base_address, dev_dir);
+  if (!ppdev.device_missing) return std::move(ppdev.opening);
+  const std::string device = ppdev_device_name(index, dev_dir);
+  // The kernel knows the port but the ppdev driver, which makes the device, is not loaded.
+  if (ppdev_port_base(index, sysctl_dir))
+    return {nullptr, "ERROR: No " + device + " (load module ppdev)"};
+  return {nullptr, "ERROR: No parallel port " + device};
 }
 
 }  // namespace platform

@@ -27,6 +27,7 @@
 #include "platform/terminal_escape_delay.h"
 #include "platform/terminal_input.h"
 #include "platform/terminal_signals.h"
+#include "platform/terminal_size_request.h"
 #include "platform/video_cells.h"
 
 // ncurses defines these as macros; they would rewrite the containers' clear() and erase().
@@ -229,7 +230,12 @@ bool TerminalConsole::open(const TerminalConsoleOptions& options, std::string* r
   }
 
   set_mouse_enabled(true);
-  redraw_all();
+  // A new terminal window is often 80 x 24: ask it for the screen's size before saying so.
+  if (too_small() && request_terminal_size(options.output_fd, kScreenRows, kScreenCols)) {
+    on_resize();
+  } else {
+    redraw_all();
+  }
   return true;
 }
 
@@ -411,7 +417,8 @@ void TerminalConsole::show_size_message() {
   werase(stdscr);
   const std::string size_text = "The screen must be at least 80 x 25; it is now " +
                                 std::to_string(COLS) + " x " + std::to_string(LINES) + ".";
-  const std::string advice = "Make the window larger.";
+  const std::string advice =
+      "Make the window 80 x 25: drag its corner or set the size in its settings.";
   const std::string whole = size_text + " " + advice;
   // One line where it fits; otherwise a sentence a line, broken between words.
   int row = 0;

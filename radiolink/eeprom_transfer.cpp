@@ -99,14 +99,15 @@ void read_pass(const personality::RadioModel& model, std::vector<std::uint8_t>& 
   }
 }
 
-}  // namespace
-
-std::uint16_t eeprom_read_word(std::uint8_t address) {
+// A READ; with dummy_zero, also one look at data-out before the data: a chip shows its dummy
+// zero there, a line with no chip on it stays high.
+std::uint16_t read_word(std::uint8_t address, bool* dummy_zero) {
   command_head(kRead, address);
   // The chip puts out a dummy zero after the address, then bit 15 at the first clock.
   bit_delay();
   bit_delay();
   bit_delay();
+  if (dummy_zero != nullptr) *dummy_zero = line_get(kDataOut) == 0;
   std::uint16_t word = 0;
   for (int bit = 0; bit < 16; ++bit) {
     line_set(kSerialClock, 1);
@@ -116,6 +117,18 @@ std::uint16_t eeprom_read_word(std::uint8_t address) {
   }
   command_end();
   return word;
+}
+
+}  // namespace
+
+std::uint16_t eeprom_read_word(std::uint8_t address) {
+  return read_word(address, nullptr);
+}
+
+EepromAnswer eeprom_probe_word(std::uint8_t address) {
+  EepromAnswer answer;
+  answer.word = read_word(address, &answer.answered);
+  return answer;
 }
 
 void eeprom_write_word(std::uint8_t address, std::uint16_t word) {

@@ -34,6 +34,12 @@ TransferReport eeprom_write_image(int port_choice, const personality::RadioModel
 
 // The chip's commands, on the link port as it stands.
 std::uint16_t eeprom_read_word(std::uint8_t address);
+// A READ that also tells whether a chip answered it (its dummy zero before the data).
+struct EepromAnswer {
+  std::uint16_t word = 0;
+  bool answered = false;
+};
+EepromAnswer eeprom_probe_word(std::uint8_t address);
 // Ends with the chip starting its self-timed write cycle and delay_ms(1).
 void eeprom_write_word(std::uint8_t address, std::uint16_t word);
 void eeprom_write_enable();

@@ -4,6 +4,8 @@
 #include <atomic>
 #include <limits>
 
+#include "platform/ppdev_port.h"
+
 namespace radiolink {
 namespace {
 
@@ -108,9 +110,11 @@ LinkPort& link_port() {
 void port_open(int choice) {
   const PortAddresses& row = port_addresses(choice);
   LinkPort& port = link_port();
+  port.kernel_port = row.kernel_port;
   port.data_port = row.data_port;
-  port.status_port = row.status_port;
-  port.control_port = static_cast<std::uint16_t>(row.data_port + 2);
+  if (row.kernel_port >= 0) port.data_port = platform::ppdev_port_base(row.kernel_port).value_or(0);
+  port.status_port = static_cast<std::uint16_t>(port.data_port + 1);
+  port.control_port = static_cast<std::uint16_t>(port.data_port + 2);
   port.out_latch = 0;
 }
 

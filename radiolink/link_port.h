@@ -22,21 +22,30 @@ constexpr std::uint8_t kStatusPaperEnd = 0x20;  // PAPER END
 constexpr std::uint64_t kClockBoundNs = 3'000'000'000;
 
 // Port registers by PortChoice and the setup's port name that chooses them ("ALTRNATE" is
-// spelled so). The addresses are fixed; the BIOS printer-port table is not consulted. Choices 1
-// and 4 address the same registers.
+// spelled so). The DOS names have fixed addresses; the BIOS printer-port table is not consulted.
+// Choices 1 and 4 address the same registers. PARPORT0 to PARPORT3 name the kernel's
+// /dev/parportN, wherever the card sits (a PCIe card at D010, say): their registers are at the
+// address the kernel gives when the port opens.
 struct PortAddresses {
   int choice;
   const char* name;
   std::uint16_t data_port;
   std::uint16_t status_port;
+  int kernel_port = -1;  // N of PARPORTn
 };
+// clang-format off
 inline constexpr PortAddresses kPortAddresses[] = {
     {1, "STANDARD LPT1", 0x378, 0x379},
     {2, "STANDARD LPT2", 0x278, 0x279},
     {3, "ALTRNATE LPT1", 0x3BC, 0x3BD},
     {4, "ALTRNATE LPT2", 0x378, 0x379},
+    {5, "PARPORT0", 0, 0, 0},
+    {6, "PARPORT1", 0, 0, 1},
+    {7, "PARPORT2", 0, 0, 2},
+    {8, "PARPORT3", 0, 0, 3},
 };
-// The row of a choice; any value outside 1 to 4 counts as 1.
+// clang-format on
+// The row of a choice; any value outside 1 to 8 counts as 1.
 const PortAddresses& port_addresses(int choice);
 
 // The port of the transfer under way: its registers, the copy of the output byte (the data
@@ -46,6 +55,7 @@ struct LinkPort {
   std::uint16_t status_port = 0;
   std::uint16_t control_port = 0;  // never written
   std::uint16_t out_latch = 0;     // low 8 bits used
+  int kernel_port = -1;            // N of PARPORTn, -1 for a DOS name
   platform::PortIo* io = nullptr;
   // While a clocked transfer runs: every look at the clock line is timed for it.
   ClockWatch* watch = nullptr;
@@ -54,8 +64,9 @@ struct LinkPort {
 // The program's one link port.
 LinkPort& link_port();
 
-// Sets the addresses of the choice and clears the latch; writes nothing to the port. The port
-// I/O attached to the link stays as it is.
+// Sets the addresses of the choice (for PARPORTn the kernel's base address of the port, 0 when
+// the kernel has no such port) and clears the latch; writes nothing to the port. The port I/O
+// attached to the link stays as it is.
 void port_open(int choice);
 // Writes the latch to the data register.
 void port_write_latch();

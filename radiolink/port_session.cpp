@@ -1,17 +1,21 @@
 #include "radiolink/port_session.h"
 
+#include "platform/ppdev_port.h"
 #include "radiolink/link_port.h"
 
 namespace radiolink {
 
 PortSession::PortSession(int choice, char model) {
   port_open(choice);
-  platform::PortOpening opening =
-      platform::open_port(platform::PortRequest{link_port().data_port, model});
+  platform::PortOpening opening = platform::open_port(
+      platform::PortRequest{link_port().data_port, model, link_port().kernel_port});
   port_ = std::move(opening.port);
   failure_ = std::move(opening.failure);
   if (port_ == nullptr && failure_.empty()) {
-    failure_ = "ERROR: No parallel port at " + platform::port_address_text(link_port().data_port);
+    failure_ =
+        link_port().kernel_port >= 0
+            ? "ERROR: No parallel port " + platform::ppdev_device_name(link_port().kernel_port)
+            : "ERROR: No parallel port at " + platform::port_address_text(link_port().data_port);
   }
   link_port().io = port_.get();
 }

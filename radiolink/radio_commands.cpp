@@ -144,6 +144,11 @@ const kit::DataType& overwrite_answer_type() {
   return type;
 }
 
+const RadioModel* choose_model(const char* port_name) {
+  const personality::ToneTable* no_tones = nullptr;
+  return ask_model(RadioSetup{port_name, no_tones});
+}
+
 int read_file(const RadioSetup& setup) {
   if (!tone_table_usable(setup)) return -1;
   personality::Personality& p = personality::the_personality();

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "kit/kit.h"
+#include "personality/radio_model.h"
 #include "personality/tone_table.h"
 
 namespace radiolink {
@@ -30,8 +31,9 @@ LinkChoice& link_choice();
 // 1 after the user chose yes in "yes_or_no", 0 after no.
 std::uint8_t& yes_no_answer();
 
-// The port choice 1 to 4 of the setup's port name, compared exactly: "STANDARD LPT1",
-// "STANDARD LPT2", "ALTRNATE LPT1", "ALTRNATE LPT2"; any other name is 1.
+// The port choice of the setup's port name, compared exactly: 1 to 4 for "STANDARD LPT1",
+// "STANDARD LPT2", "ALTRNATE LPT1", "ALTRNATE LPT2", 5 to 8 for "PARPORT0" to "PARPORT3"; any
+// other name is 1.
 int port_choice_of(const char* port_name);
 
 // Member descriptions of the three data areas, for the form library.
@@ -58,6 +60,10 @@ struct RadioSetup {
   const personality::ToneTable* tones;
   ProgrammingChoices programming;
 };
+
+// Runs "mob_port" for the setup's port: the model chosen, or null when the user left the form
+// or its letter names no model.
+const personality::RadioModel* choose_model(const char* port_name);
 
 // A tone table too large to read would have every tone read or programmed as " NONE": false,
 // after "ERROR: VARNHOLT.COD is too large", and the command starts nothing.

@@ -7,6 +7,7 @@
 #include "shell/export_command.h"
 #include "shell/import_command.h"
 #include "shell/report_command.h"
+#include "shell/test_port_command.h"
 
 namespace shell {
 namespace {
@@ -19,6 +20,7 @@ const std::vector<Command>& command_table() {
       {"compare", kCompareUsage, kCompareSummary, kCompareHelp, compare_command},
       {"check", kCheckUsage, kCheckSummary, kCheckHelp, check_command},
       {"report", kReportUsage, kReportSummary, kReportHelp, report_command},
+      {"test-port", kTestPortUsage, kTestPortSummary, kTestPortHelp, test_port_command},
   };
   return table;
 }

@@ -14,6 +14,7 @@
 #include "shell/settings_form.h"
 #include "shell/setup_record.h"
 #include "shell/shell_callbacks.h"
+#include "shell/test_connection.h"
 
 namespace shell {
 namespace {
@@ -37,7 +38,7 @@ int menu_command(CallContext&) {
 }
 
 int print_command(CallContext&) {
-  return editing::print_filename(the_setup().printer_device);
+  return editing::print_filename(the_setup().printer_device, the_settings().queue);
 }
 
 }  // namespace
@@ -75,6 +76,7 @@ constexpr std::array<kit::FunctionEntry, kCallbackCount + 1> function_list{{
     {"scan_option_scr", editing::scan_option_scr},
     {"scan_wait_val", kit::field_check<editing::scan_wait_val>},
     {"settings_done", settings_done},
+    {"test_connection", test_connection},
     {"tone_val", kit::field_check<editing::tone_val>},
     {"tx_validate", kit::field_check<editing::tx_validate>},
     {"validate_file", kit::field_check<validate_file>},

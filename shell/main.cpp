@@ -15,6 +15,7 @@ namespace {
 
 constexpr char kUsage[] =
     "Usage: varnholt [--simulate]\n"
+    "       varnholt COMMAND [ARGUMENTS]\n"
     "\n"
     "Builds and edits sixteen-channel radio personalities (*.vhx in the working directory),\n"
     "reads radios into personality files, programs radios from them and prints reports.\n"
@@ -23,7 +24,7 @@ constexpr char kUsage[] =
     "  --simulate  answer every transfer with a simulated radio of the chosen model instead\n"
     "              of the parallel port; its memory is kept in SIMRADIO.M, SIMRADIO.P and\n"
     "              SIMRADIO.S in the working directory\n"
-    "  --help      show this text\n"
+    "  -h, --help  show this text\n"
     "  --version   show the version\n";
 
 int run(int argc, char** argv) {
@@ -31,7 +32,7 @@ int run(int argc, char** argv) {
 
   bool simulate = false;
   for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--help") == 0) {
+    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
       std::fputs(kUsage, stdout);
       shell::print_command_list(std::cout);
       return 0;

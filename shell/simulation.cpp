@@ -20,10 +20,17 @@ std::vector<std::uint8_t> sample_image(char model) {
   return personality::encode_image(image_model, sample_personalities().front().personality, tones);
 }
 
+bool simulating = false;
+
 }  // namespace
 
 void use_simulated_radios() {
   sim::install_simulated_radios(".", sample_image);
+  simulating = true;
+}
+
+bool simulated_radios_in_use() {
+  return simulating;
 }
 
 }  // namespace shell

@@ -6,5 +6,7 @@ namespace shell {
 // instead of the parallel port. Each radio keeps its memory in SIMRADIO.M, SIMRADIO.P or
 // SIMRADIO.S in the working directory, made from a sample personality when missing.
 void use_simulated_radios();
+// Whether use_simulated_radios() was called in this run.
+bool simulated_radios_in_use();
 
 }  // namespace shell

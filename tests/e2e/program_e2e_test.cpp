@@ -970,5 +970,33 @@ TEST_F(ProgramE2e, SigtermInTheEditorGivesTheTerminalBackAndLeavesTheFileAsItWas
       << "no temporary file is left behind";
 }
 
+// ---- a kernel port by name, and the connection test ----
+
+TEST_F(ProgramE2e, AKernelPortIsChosenInSetupAndTheConnectionTestRunsOnIt) {
+  start();
+  past_the_version_window();
+  session_.send_key("S");
+  ASSERT_TRUE(shows("Port        : STANDARD LPT1"));
+  session_.send_keys({"Tab", "Tab", "Tab", "Tab"});  // to the port
+  session_.send_keys({"P", "Space"});                // the first PARPORT, then the next one
+  ASSERT_TRUE(shows("Port        : PARPORT1"));
+  session_.send_key("F10");
+  ASSERT_TRUE(menu_comes_back());
+
+  session_.send_key("T");
+  ASSERT_TRUE(shows("PARPORT1"));  // "mob_port" shows the setup's port
+  session_.send_keys({"M", "Enter"});
+  ASSERT_TRUE(shows("Connect the radio and switch it on."));
+  session_.send_key("Enter");
+  ASSERT_TRUE(shows("Every step passed.  Press a key.")) << "the simulated radio answers";
+  EXPECT_TRUE(shows("word 0 read twice:"));
+  session_.send_key("Enter");
+  ASSERT_TRUE(menu_comes_back());
+
+  session_.send_key("X");
+  ASSERT_TRUE(ends_with_status_0());
+  EXPECT_EQ(text_at(file_bytes(dir_ / "varnholt.cfg"), 98), "PARPORT1");
+}
+
 }  // namespace
 }  // namespace e2e

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp437.h"
+#include "platform/utf8_cp437.h"
 #include "tests/e2e/screen_capture.h"
 #include "tests/e2e/tmux_session.h"
 
@@ -15,21 +15,6 @@ namespace e2e {
 namespace {
 
 const std::string kDemo = SCREEN_DEMO_PATH;
-
-std::string utf8(char32_t c) {
-  std::string text;
-  if (c < 0x80) {
-    text += static_cast<char>(c);
-  } else if (c < 0x800) {
-    text += static_cast<char>(0xC0 | (c >> 6));
-    text += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    text += static_cast<char>(0xE0 | (c >> 12));
-    text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    text += static_cast<char>(0x80 | (c & 0x3F));
-  }
-  return text;
-}
 
 class TerminalE2e : public testing::Test {
  protected:
@@ -70,7 +55,7 @@ TEST_F(TerminalE2e, BoxesShadesAndArrowsArriveAsTheirGlyphs) {
   const ScreenCapture capture(session_.screen_with_escapes());
   for (int code = 0; code < 256; ++code) {
     const ScreenCell& cell = capture.at(kTableRow + code / 16, kTableCol + 2 * (code % 16));
-    EXPECT_EQ(cell.glyph, utf8(platform::cp437_to_unicode(static_cast<std::uint8_t>(code))))
+    EXPECT_EQ(cell.glyph, platform::cp437_to_utf8(std::string(1, static_cast<char>(code))))
         << "code " << code;
   }
 }
@@ -285,7 +270,7 @@ TEST_F(TerminalE2e, TooSmallAWindowIsSaidAndTheScreenComesBack) {
   session_.resize(60, 20);
   EXPECT_TRUE(session_.wait_for_text("The screen must be at least 80 x 25; it is now 60 x 20."))
       << session_.screen_text();
-  EXPECT_TRUE(session_.wait_for_text("Make the window larger."));
+  EXPECT_TRUE(session_.wait_for_text("Make the window 80 x 25"));
   session_.resize(80, 25);
   EXPECT_TRUE(session_.wait_for_text("key #0")) << session_.screen_text();
   session_.send_key("a");

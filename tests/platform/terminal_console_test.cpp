@@ -209,7 +209,7 @@ TEST_F(TerminalConsoleTest, TooSmallAWindowIsSaidPlainlyThenRedrawn) {
   EXPECT_NE(message.find("The screen must be at least 80 x 25; it is now 60 x 20."),
             std::string::npos)
       << testing::PrintToString(message);
-  EXPECT_NE(message.find("Make the window larger."), std::string::npos);
+  EXPECT_NE(message.find("Make the window 80 x 25"), std::string::npos);
 
   terminal_.resize(100, 30);
   std::raise(SIGWINCH);

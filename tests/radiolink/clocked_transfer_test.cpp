@@ -7,6 +7,8 @@
 
 #include "platform/headless_console.h"
 #include "platform/keys.h"
+#include "platform/ppdev_port.h"
+#include "radiolink/radio_commands.h"
 #include "sim/clocked_radio.h"
 #include "sim/simulated_port.h"
 #include "transfer_test_support.h"
@@ -323,6 +325,21 @@ TEST_F(ClockedTransferTest, AlternateLpt1UsesItsOwnRegisters) {
   EXPECT_EQ(radiolink::clocked_read(3, kShortFrames, options), 1);
   EXPECT_EQ(radiolink_test::read_file(options.read_image), memory);
   EXPECT_EQ(requests.at(0).base_address, 0x3BC);
+}
+
+TEST_F(ClockedTransferTest, KernelPortIsAskedForByItsNumberAtTheKernelsAddress) {
+  // PARPORT1: /dev/parport1 wherever it sits; the registers are at the kernel's base address.
+  const std::uint16_t base = platform::ppdev_port_base(1).value_or(0);
+  const auto memory = radiolink_test::pattern_image(128, 5);
+  ClockedRadioPort port(ClockedRadio(FrameLength::short_frames, memory), base);
+  use(port);
+  console.push_keys({keys::kEnter, keys::kEnter});
+  EXPECT_EQ(radiolink::clocked_read(radiolink::port_choice_of("PARPORT1"), kShortFrames, options),
+            1);
+  EXPECT_EQ(radiolink_test::read_file(options.read_image), memory);
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].kernel_port, 1);
+  EXPECT_EQ(requests[0].base_address, base);
 }
 
 TEST_F(ClockedTransferTest, MissingPortIsReportedBeforeTheStartKey) {

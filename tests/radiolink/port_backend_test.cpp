@@ -42,6 +42,19 @@ TEST_F(PortBackendTest, KernelPortIsFoundByItsDecimalBaseAddress) {
   EXPECT_EQ(platform::find_ppdev_port(0x378, dir / "missing"), std::nullopt);
 }
 
+TEST_F(PortBackendTest, KernelPortIsTheDeviceOfItsNumberWhateverItsAddress) {
+  add_kernel_port("parport1", "53264\t53248\n");  // a PCIe card at D010
+  const auto sysctl = dir / "parport";
+  const auto dev = dir / "dev";
+  EXPECT_EQ(platform::ppdev_port_base(1, sysctl), 0xD010);
+  EXPECT_EQ(platform::ppdev_port_base(0, sysctl), std::nullopt);
+  // Known to the kernel without the ppdev driver that makes its device; not known at all.
+  EXPECT_EQ(platform::open_kernel_port(1, 0xD010, dev, sysctl).failure,
+            "ERROR: No " + (dev / "parport1").string() + " (load module ppdev)");
+  EXPECT_EQ(platform::open_kernel_port(2, 0, dev, sysctl).failure,
+            "ERROR: No parallel port " + (dev / "parport2").string());
+}
+
 TEST_F(PortBackendTest, FailuresSayWhatToDo) {
   EXPECT_EQ(platform::ppdev_failure_text(EACCES, "/dev/parport0"),
             "ERROR: No access to /dev/parport0 (join group lp)");
@@ -111,6 +124,7 @@ TEST_F(PpdevPortTest, FailedOpeningSaysWhyAndLeavesNothingClaimedOrOpen) {
   };
   const Case cases[] = {
       {PPEXCL, EBUSY, " is in use by another program", 0},
+      {PPCLAIM, ENXIO, " is in use by another program", 0},  // exclusive, and lp has the port
       {PPCLAIM, EACCES, "ERROR: No access to ", 0},
       {PPDATADIR, EIO, "ERROR: Cannot use ", 1},  // claimed by then: released again
   };

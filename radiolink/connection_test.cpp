@@ -1,0 +1,242 @@
+#include "radiolink/connection_test.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+
+#include "platform/port_io.h"
+#include "radiolink/eeprom_transfer.h"
+#include "radiolink/link_port.h"
+#include "radiolink/port_session.h"
+
+namespace radiolink {
+namespace {
+
+constexpr char kNoPortSeen[] = "see portfind / choose PARPORTn";
+
+std::string hex_word(std::uint16_t word) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%04X", word);
+  return text;
+}
+
+// A message of the port ("ERROR: No access to ...") as a note: without its "ERROR: ".
+std::string as_note(const std::string& message) {
+  constexpr std::string_view kPrefix = "ERROR: ";
+  if (message.starts_with(kPrefix)) return message.substr(kPrefix.size());
+  return message;
+}
+
+// The steps in the order they run; each is told once, when it ends.
+class StepList {
+ public:
+  explicit StepList(const ConnectionHooks& hooks) : hooks_(hooks) {}
+
+  bool pass(std::string what, std::string note) {
+    add({std::move(what), StepMark::passed, std::move(note)});
+    return true;
+  }
+  bool fail(std::string what, std::string fix) {
+    add({std::move(what), StepMark::failed, std::move(fix)});
+    return false;
+  }
+  void not_tried(std::string what, std::string why) {
+    add({std::move(what), StepMark::not_tried, std::move(why)});
+  }
+  std::vector<ConnectionStep> take() { return std::move(steps_); }
+
+ private:
+  void add(ConnectionStep step) {
+    if (hooks_.step_done) hooks_.step_done(step);
+    steps_.push_back(std::move(step));
+  }
+  const ConnectionHooks& hooks_;
+  std::vector<ConnectionStep> steps_;
+};
+
+// The kernel's port that the setup's port name stands for, with its device: the step that
+// says so passes, or fails with the fix, and the port's number is nothing.
+std::optional<int> device_step(const PortAddresses& row, const PortSystem& system,
+                               StepList& steps) {
+  const std::string what = std::string("Device for ") + row.name;
+  std::optional<int> index;
+  std::string where;
+  if (row.kernel_port >= 0) {
+    const std::optional<std::uint16_t> base =
+        platform::ppdev_port_base(row.kernel_port, system.sysctl_dir);
+    if (!base) {
+      steps.fail(what, "no parallel port " + platform::ppdev_device_name(row.kernel_port) + ": " +
+                           kNoPortSeen);
+      return std::nullopt;
+    }
+    index = row.kernel_port;
+    where = " at " + platform::port_address_text(*base);
+  } else {
+    index = platform::find_ppdev_port(row.data_port, system.sysctl_dir);
+    if (!index) {
+      steps.fail(what, "no parallel port at " + platform::port_address_text(row.data_port) + ": " +
+                           kNoPortSeen);
+      return std::nullopt;
+    }
+  }
+  const std::string device = platform::ppdev_device_name(*index, system.dev_dir);
+  std::error_code error;
+  if (!std::filesystem::exists(device, error)) {
+    steps.fail(what, "no " + device + ": sudo modprobe ppdev");
+    return std::nullopt;
+  }
+  steps.pass(what, device + where);
+  return index;
+}
+
+// Opens and claims the device as a transfer does, and gives it back at once.
+bool access_and_claim_steps(int index, std::uint16_t base, const PortSystem& system,
+                            StepList& steps) {
+  const std::string device = platform::ppdev_device_name(index, system.dev_dir);
+  const std::string open_what = "Right to open " + device;
+  const std::string claim_what = "Claim " + device;
+  platform::PpdevOpening opening =
+      platform::open_ppdev_port(index, base, system.dev_dir, system.ioctl_call);
+  if (opening.device_missing) {
+    steps.fail(open_what, "no " + device + ": sudo modprobe ppdev");
+    steps.not_tried(claim_what, "");
+    return false;
+  }
+  if (opening.open_error != 0) {
+    if (opening.open_error == EACCES || opening.open_error == EPERM) {
+      steps.fail(open_what, "join group lp (sudo usermod -aG lp $USER), then log in again");
+    } else {
+      steps.fail(open_what, std::strerror(opening.open_error));
+    }
+    steps.not_tried(claim_what, "");
+    return false;
+  }
+  steps.pass(open_what, "yes");
+  if (opening.opening.port == nullptr) {
+    if (opening.claim_error == EBUSY) {
+      return steps.fail(claim_what,
+                        "another program or driver holds it: end it (or sudo rmmod lp)");
+    }
+    return steps.fail(claim_what, as_note(opening.opening.failure));
+  }
+  opening.opening.port->release();
+  const std::string fault = opening.opening.port->fault();
+  if (!fault.empty()) return steps.fail(claim_what, as_note(fault));
+  return steps.pass(claim_what, "claimed and given back");
+}
+
+void realtime_step(const PortSystem& system, StepList& steps) {
+  const bool allowed =
+      system.realtime_allowed ? system.realtime_allowed() : platform::realtime_priority_allowed();
+  if (allowed) {
+    steps.pass("Real-time priority", "allowed");
+  } else {
+    steps.fail("Real-time priority",
+               "not allowed: set rtprio in /etc/security/limits.conf, log in again");
+  }
+}
+
+std::string radio_step_name(char model) {
+  if (model == 'M') return "EEPROM of the 'M' radio";
+  return std::string("Clock of the '") + model + "' radio";
+}
+
+std::vector<std::string> instructions_for(char model) {
+  if (model == 'M') return {"Connect the radio and switch it on."};
+  return {"Power up the radio with the monitor button pressed in.",
+          "When the busy light goes out, release the button.",
+          "Go on, then at once press and release the monitor button."};
+}
+
+// The lines all low except the frame gate, as before a read: the radio sends, takes nothing.
+void clocked_lines_to_rest() {
+  port_write_latch();
+  line_set(kLineD3, 0);
+  line_set(kLineD6, 1);
+}
+
+// The radio on the port: its clock, or its EEPROM's answer.
+bool radio_step(int port_choice, char model, StepList& steps) {
+  const bool eeprom = model == 'M';
+  const std::string what = radio_step_name(model);
+  PortSession session(port_choice, model);
+  if (!session.opened()) return steps.fail(what, as_note(session.failure()));
+
+  bool answered = false;
+  std::string note;
+  if (eeprom) {
+    port_write_latch();
+    const EepromAnswer first = eeprom_probe_word(0);
+    const EepromAnswer second = eeprom_probe_word(0);
+    if (!first.answered || !second.answered) {
+      note = "no answer: check the cable, and that the radio is on";
+    } else if (first.word != second.word) {
+      note = "word 0 read " + hex_word(first.word) + " then " + hex_word(second.word) +
+             ": check the cable";
+    } else {
+      answered = true;
+      note = "word 0 read twice: " + hex_word(first.word);
+    }
+  } else {
+    clocked_lines_to_rest();
+    platform::TimedStretch stretch(session.io());
+    answered = wait_clock_edge() && wait_clock_edge();
+    note = answered ? "clock seen"
+                    : "no clock within 3 s: check the cable and the radio's programming mode";
+  }
+  session.close();
+  if (!session.fault().empty()) return steps.fail(what, as_note(session.fault()));
+  return answered ? steps.pass(what, note) : steps.fail(what, note);
+}
+
+}  // namespace
+
+std::vector<ConnectionStep> test_connection(int port_choice, char model, bool simulated_radio,
+                                            const ConnectionHooks& hooks,
+                                            const PortSystem& system) {
+  StepList steps(hooks);
+  bool port_usable = true;
+  if (simulated_radio) {
+    steps.pass("Port", "a simulated radio (--simulate)");
+  } else {
+    const PortAddresses& row = port_addresses(port_choice);
+    if (platform::ppdev_driver_loaded(system.sys_module_dir)) {
+      steps.pass("ppdev driver", "loaded");
+    } else {
+      steps.fail("ppdev driver", "not loaded: sudo modprobe ppdev");
+    }
+    const std::optional<int> index = device_step(row, system, steps);
+    if (index) {
+      const std::uint16_t base =
+          row.kernel_port >= 0
+              ? platform::ppdev_port_base(row.kernel_port, system.sysctl_dir).value_or(0)
+              : row.data_port;
+      port_usable = access_and_claim_steps(*index, base, system, steps);
+    } else {
+      port_usable = false;
+      steps.not_tried("Right to open the device", "");
+      steps.not_tried("Claim the device", "");
+    }
+    realtime_step(system, steps);
+  }
+
+  const std::string radio = radio_step_name(model);
+  if (!port_usable) {
+    steps.not_tried(radio, "the port is not usable");
+  } else if (hooks.ready_radio && !hooks.ready_radio(instructions_for(model))) {
+    steps.not_tried(radio, "stopped");
+  } else {
+    radio_step(port_choice, model, steps);
+  }
+  return steps.take();
+}
+
+bool all_passed(const std::vector<ConnectionStep>& steps) {
+  for (const ConnectionStep& step : steps) {
+    if (step.mark != StepMark::passed) return false;
+  }
+  return !steps.empty();
+}
+
+}  // namespace radiolink

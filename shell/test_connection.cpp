@@ -1,0 +1,144 @@
+#include "shell/test_connection.h"
+
+#include <string>
+#include <vector>
+
+#include "personality/radio_model.h"
+#include "platform/console.h"
+#include "platform/keys.h"
+#include "radiolink/connection_test.h"
+#include "radiolink/radio_commands.h"
+#include "screen/toolkit.h"
+#include "shell/setup_record.h"
+#include "shell/simulation.h"
+
+namespace shell {
+namespace {
+
+using radiolink::ConnectionStep;
+using radiolink::StepMark;
+
+// The window: rows 3 to 21, columns 2 to 77; a step takes two rows (the step, then its note).
+constexpr int kTop = 3;
+constexpr int kLeft = 2;
+constexpr int kBottom = 21;
+constexpr int kRight = 77;
+constexpr int kFirstStepRow = 5;
+constexpr int kMarkColumn = 5;
+constexpr int kMessageRow = 17;
+// A note stands under its step's name, and the longest one still leaves a blank before the frame.
+constexpr int kNoteColumn = kMarkColumn + 2;
+constexpr int kNoteWidth = kRight - kNoteColumn - 1;
+static_assert(kNoteWidth >= static_cast<int>(radiolink::kLongestNote));
+
+constexpr std::uint8_t kWindowAttr = 0x1F;  // bright white on blue
+constexpr std::uint8_t kPassedAttr = 0x1A;  // bright green on blue
+constexpr std::uint8_t kFailedAttr = 0x1C;  // bright red on blue
+constexpr std::uint8_t kNoteAttr = 0x17;    // grey on blue
+constexpr std::uint8_t kFixAttr = 0x1E;     // yellow on blue
+constexpr std::uint8_t kCheckMark = 0xFB;   // the square root sign, the PC's tick
+constexpr int kDoubleFrame = 3;
+
+// The window over whatever the screen shows; the screen comes back when it goes.
+class StepWindow {
+ public:
+  bool open(const std::string& title) {
+    saved_ = screen::allocate_save_area(
+        static_cast<std::size_t>((kBottom - kTop + 1) * (kRight - kLeft + 1)));
+    if (!saved_) return false;
+    screen::save_rect(saved_.get(), kTop, kLeft, kBottom, kRight);
+    screen::draw_box(kTop, kLeft, kBottom, kRight, ' ', kWindowAttr, kDoubleFrame, kWindowAttr);
+    screen::put_text(" Test connection ", kWindowAttr, kTop, (kLeft + kRight - 16) / 2);
+    screen::put_text(title.c_str(), kWindowAttr, kTop + 1, kMarkColumn);
+    platform::console().present();
+    return true;
+  }
+  ~StepWindow() {
+    if (!saved_) return;
+    screen::restore_rect(saved_.get(), kTop, kLeft, kBottom, kRight);
+    platform::console().present();
+  }
+
+  void show(const ConnectionStep& step) {
+    const int row = kFirstStepRow + 2 * shown_++;
+    const bool passed = step.mark == StepMark::passed;
+    const bool failed = step.mark == StepMark::failed;
+    const std::uint8_t mark = passed ? kCheckMark : failed ? 'X' : '-';
+    screen::put_cell(mark,
+                     passed   ? kPassedAttr
+                     : failed ? kFailedAttr
+                              : kNoteAttr,
+                     row, kMarkColumn);
+    screen::put_text(step.what.c_str(), kWindowAttr, row, kMarkColumn + 2);
+    const std::string note = step.mark == StepMark::not_tried
+                                 ? (step.note.empty() ? "not tried" : "not tried: " + step.note)
+                                 : step.note;
+    screen::put_text(note.substr(0, kNoteWidth).c_str(), failed ? kFixAttr : kNoteAttr, row + 1,
+                     kNoteColumn);
+    platform::console().present();
+  }
+
+  // Lines from the message row down, after clearing them.
+  void message(const std::vector<std::string>& lines) {
+    screen::clear_rect(kMessageRow, kLeft + 1, kBottom - 1, kRight - 1, kWindowAttr);
+    int row = kMessageRow;
+    for (const std::string& line : lines)
+      screen::put_text(line.substr(0, kRight - kMarkColumn).c_str(), kWindowAttr, row++,
+                       kMarkColumn);
+    platform::console().present();
+  }
+
+ private:
+  std::unique_ptr<std::uint16_t[]> saved_;
+  int shown_ = 0;
+};
+
+// Esc and the key left of 1 stop; any other key goes on.
+bool key_goes_on() {
+  std::uint8_t character = 0;
+  const int scan = screen::read_key(&character);
+  return scan != platform::scan::kEsc && scan != platform::scan::kBackquote;
+}
+
+// What the window ends on: all passed, something to mend, or stopped before the radio.
+const char* closing_line(const std::vector<ConnectionStep>& steps) {
+  if (radiolink::all_passed(steps)) return "Every step passed.  Press a key.";
+  for (const ConnectionStep& step : steps) {
+    if (step.mark == StepMark::failed)
+      return "Mend the step marked X and test again.  Press a key.";
+  }
+  return "Test stopped before the radio was tried.  Press a key.";
+}
+
+}  // namespace
+
+int test_connection(kit::CallContext&) {
+  const char* port_name = the_setup().port_name;
+  const personality::RadioModel* model = radiolink::choose_model(port_name);
+  if (model == nullptr) return 0;
+  const char letter = model->letter;
+
+  StepWindow window;
+  if (!window.open(std::string("Port ") + port_name + ", radio '" + letter + "'")) {
+    screen::message_box("ERROR: Cannot open program window", screen::kErrorAttr, true);
+    return 0;
+  }
+  radiolink::ConnectionHooks hooks;
+  hooks.step_done = [&window](const ConnectionStep& step) { window.show(step); };
+  hooks.ready_radio = [&window](const std::vector<std::string>& instructions) {
+    std::vector<std::string> lines = instructions;
+    lines.push_back("Press a key to go on, ESC stops.");
+    window.message(lines);
+    const bool go_on = key_goes_on();
+    window.message({"Listening to the radio..."});
+    return go_on;
+  };
+  const std::vector<ConnectionStep> steps = radiolink::test_connection(
+      radiolink::port_choice_of(port_name), letter, simulated_radios_in_use(), hooks);
+  window.message({closing_line(steps)});
+  std::uint8_t character = 0;
+  screen::read_key(&character);
+  return 0;
+}
+
+}  // namespace shell

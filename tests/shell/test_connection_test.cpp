@@ -1,0 +1,107 @@
+// "Test connection" from the main menu and `varnholt test-port`, against the simulated radios of
+// --simulate (the steps on this machine's port are tested in the radio link's tests).
+#include "shell/test_connection.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/headless_console.h"
+#include "platform/keys.h"
+#include "platform/port_io.h"
+#include "shell/command_line.h"
+#include "shell/main_program.h"
+#include "shell/simulation.h"
+#include "tests/support/scratch_dir.h"
+
+namespace {
+
+namespace keys = platform::keys;
+
+std::string word_0_of(const char* path) {
+  std::ifstream in(path, std::ios::binary);
+  const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in), {}};
+  if (bytes.size() < 2) return "";
+  char text[8];
+  std::snprintf(text, sizeof text, "%02X%02X", bytes[0], bytes[1]);
+  return text;
+}
+
+int test_port(std::vector<std::string> words, std::string& out, std::string& err) {
+  words.insert(words.begin(), {"varnholt", "test-port"});
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  std::ostringstream out_stream, err_stream;
+  const auto status =
+      shell::run_command_line(static_cast<int>(argv.size()), argv.data(), out_stream, err_stream);
+  out = out_stream.str();
+  err = err_stream.str();
+  return status.value_or(-1);
+}
+
+class TestConnection : public testing::Test {
+ protected:
+  void TearDown() override { platform::set_port_provider({}); }
+  test_support::ScratchDir dir_;
+};
+
+TEST_F(TestConnection, CommandTestsTheSimulatedRadioAndExitsZero) {
+  std::string out, err;
+  EXPECT_EQ(test_port({"--model", "M", "--simulate"}, out, err), shell::kExitDone) << out << err;
+  EXPECT_NE(out.find("Port STANDARD LPT1, radio 'M'\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("\u2713 EEPROM of the 'M' radio: word 0 read twice: " +
+                     word_0_of("SIMRADIO.M") + "\n"),
+            std::string::npos)
+      << out;
+  EXPECT_EQ(err, "");
+  EXPECT_FALSE(std::filesystem::exists("varnholt.cfg")) << "the command leaves the setup alone";
+}
+
+TEST_F(TestConnection, CommandRefusesWhatItDoesNotKnow) {
+  std::string out, err;
+  for (const auto& words : std::vector<std::vector<std::string>>{
+           {"--model"}, {"--model", "W"}, {"--model", "m"}, {"--port", "PARPORT0"}}) {
+    EXPECT_EQ(test_port(words, out, err), shell::kExitUsage) << words.back();
+    EXPECT_TRUE(err.starts_with("varnholt: ")) << err;
+  }
+  EXPECT_EQ(test_port({"--help"}, out, err), shell::kExitDone);
+  EXPECT_TRUE(out.starts_with("Usage: varnholt test-port [--model M|P|S] [--simulate]")) << out;
+}
+
+TEST_F(TestConnection, MenuEntryMarksEachStepAndWaitsForAKey) {
+  shell::use_simulated_radios();
+  platform::HeadlessConsole watch;
+  watch.push_key(keys::kEnter);   // the version window
+  watch.type("tp");               // Test connection, radio 'P'
+  watch.push_keys({keys::kEnter,  // "mob_port" done
+                   keys::kEnter,  // the radio is ready
+                   keys::kEnter,  // the result
+                   platform::Key{45, 'x'}});
+  EXPECT_EQ(shell::run_program(watch), 0);
+  EXPECT_TRUE(watch.showed("Power up the radio with the monitor button pressed in."));
+  EXPECT_TRUE(watch.showed("\xFB Port")) << "the PC's tick";
+  EXPECT_TRUE(watch.showed("\xFB Clock of the 'P' radio"));
+  EXPECT_TRUE(watch.showed("clock seen"));
+  EXPECT_TRUE(watch.showed("Every step passed.  Press a key."));
+  EXPECT_EQ(watch.pending(), 0u);
+}
+
+TEST_F(TestConnection, EscAtTheInstructionsLeavesTheRadioUntried) {
+  shell::use_simulated_radios();
+  platform::HeadlessConsole watch;
+  watch.push_key(keys::kEnter);
+  watch.type("tm");
+  watch.push_keys({keys::kEnter, keys::kEsc, keys::kEnter, platform::Key{45, 'x'}});
+  EXPECT_EQ(shell::run_program(watch), 0);
+  EXPECT_TRUE(watch.showed("- EEPROM of the 'M' radio"));
+  EXPECT_TRUE(watch.showed("not tried: stopped"));
+  EXPECT_TRUE(watch.showed("Test stopped before the radio was tried.  Press a key."));
+  EXPECT_FALSE(watch.showed("Mend the step marked X")) << "no step failed";
+  EXPECT_FALSE(std::filesystem::exists("SIMRADIO.M")) << "no radio was reached";
+}
+
+}  // namespace
