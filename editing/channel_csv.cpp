@@ -18,6 +18,7 @@ namespace {
 using personality::Channel;
 using personality::field_text;
 using personality::set_field;
+using personality::without_trailing_blanks;
 
 enum Column { kChannel, kLabel, kTxFreq, kTxVt, kTxI, kRxFreq, kRxVt, kRxI, kC, kS, kL };
 constexpr std::size_t kColumnCount = kCsvColumns.size();
@@ -26,11 +27,6 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::int64_t kUnitsPerMHz = 100'000;  // frequencies in units of 10 Hz
 
 // ---- writing ----
-
-std::string_view without_trailing_blanks(std::string_view text) {
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  return text;
-}
 
 std::string_view trimmed(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);

@@ -181,17 +181,6 @@ constexpr OptionGroup kOptionGroups[] = {
 
 // ---- meaning and words ----
 
-std::string_view trimmed(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-std::string_view without_trailing_blanks(std::string_view text) {
-  const std::size_t last = text.find_last_not_of(' ');
-  return last == std::string_view::npos ? std::string_view{} : text.substr(0, last + 1);
-}
-
 // Millionths, so that 150.00625 MHz and a 4.5 s wait compare exactly.
 std::int64_t value_of(std::string_view text) {
   return std::llround(number_of(text) * 1e6);
@@ -221,10 +210,10 @@ std::string shown(Meaning meaning, const Raw& raw) {
     }
     case Meaning::tone:
       if (value_of(raw.text) == 0) return "NONE";
-      return std::string(trimmed(raw.text));
+      return std::string(without_blanks_around(raw.text));
     case Meaning::frequency:
     case Meaning::number: {
-      const std::string_view text = trimmed(raw.text);
+      const std::string_view text = without_blanks_around(raw.text);
       return text.empty() ? "(blank)" : std::string(text);
     }
     case Meaning::flag:
