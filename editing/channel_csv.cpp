@@ -55,6 +55,13 @@ void append_cell(std::string& line, std::string_view cp437) {
   line += quoted;
 }
 
+// "Channel,Label,Tx Freq,Tx VT,Tx I,Rx Freq,Rx VT,Rx I,C,S,L"
+std::string header_line() {
+  std::string header;
+  for (const std::string_view column : kCsvColumns) append_cell(header, column);
+  return header;
+}
+
 // A tone as the editor shows it, without the blank that right-aligns it in its field.
 std::string_view shown_tone(std::string_view tone) {
   return trimmed(tone);
@@ -310,9 +317,7 @@ std::optional<CsvProblem> wrong_width(const Row& row) {
   if (row.cells.size() == kColumnCount) return std::nullopt;
   return CsvProblem{row.line, "",
                     "ERROR: " + std::to_string(row.cells.size()) + " columns; a line has " +
-                        std::to_string(kColumnCount) +
-                        ": Channel,Label,Tx Freq,Tx VT,Tx I,"
-                        "Rx Freq,Rx VT,Rx I,C,S,L"};
+                        std::to_string(kColumnCount) + ": " + header_line()};
 }
 
 std::optional<CsvProblem> wrong_header(const Row& row) {
@@ -330,10 +335,7 @@ std::optional<CsvProblem> wrong_header(const Row& row) {
 }  // namespace
 
 std::string channels_csv(const personality::Personality& p) {
-  std::string csv;
-  std::string header;
-  for (const std::string_view column : kCsvColumns) append_cell(header, column);
-  csv += header + "\r\n";
+  std::string csv = header_line() + "\r\n";
   for (const Channel& channel : p.main.channels) csv += row_of(channel) + "\r\n";
   return csv;
 }
