@@ -77,6 +77,20 @@ TEST(Differences, EachIsOneLineChannelsFirstInTheReportsOrder) {
                                       }));
 }
 
+// Empty, 0 and NONE are all no tone, and each is said as NONE.
+TEST(Differences, NoToneIsSaidAsNoneHoweverItIsWritten) {
+  Personality a = vhf_personality();
+  set_field(a.main.channels[1].rx_vt, "");
+  set_field(a.main.channels[3].tx_vt, "  0.0");
+  Personality b = a;
+  set_field(b.main.channels[1].rx_vt, "100.0");
+  set_field(b.main.channels[3].tx_vt, " 67.0");
+  EXPECT_EQ(words(differences(a, b)), (std::vector<std::string>{
+                                          "Ch 2   Rx VT       NONE -> 100.0",
+                                          "Ch 4   Tx VT       NONE -> 67.0",
+                                      }));
+}
+
 TEST(Differences, ALongLabelStillLeavesABlankBeforeTheValue) {
   Difference d{0, "Power", "PS Delay Time", "5", "1", "sec", ""};
   EXPECT_EQ(describe(d), "Power  PS Delay Time 5 -> 1 sec");
