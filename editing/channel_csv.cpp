@@ -18,6 +18,7 @@ namespace {
 using personality::Channel;
 using personality::field_text;
 using personality::set_field;
+using personality::without_trailing_blanks;
 
 enum Column { kChannel, kLabel, kTxFreq, kTxVt, kTxI, kRxFreq, kRxVt, kRxI, kC, kS, kL };
 constexpr std::size_t kColumnCount = kCsvColumns.size();
@@ -26,11 +27,6 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::int64_t kUnitsPerMHz = 100'000;  // frequencies in units of 10 Hz
 
 // ---- writing ----
-
-std::string_view without_trailing_blanks(std::string_view text) {
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  return text;
-}
 
 std::string_view trimmed(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
@@ -57,6 +53,13 @@ void append_cell(std::string& line, std::string_view cp437) {
   std::string quoted(2 * cell.size() + 2, '\0');
   quoted.resize(csv_write(quoted.data(), quoted.size(), cell.data(), cell.size()));
   line += quoted;
+}
+
+// "Channel,Label,Tx Freq,Tx VT,Tx I,Rx Freq,Rx VT,Rx I,C,S,L"
+std::string header_line() {
+  std::string header;
+  for (const std::string_view column : kCsvColumns) append_cell(header, column);
+  return header;
 }
 
 // A tone as the editor shows it, without the blank that right-aligns it in its field.
@@ -314,9 +317,7 @@ std::optional<CsvProblem> wrong_width(const Row& row) {
   if (row.cells.size() == kColumnCount) return std::nullopt;
   return CsvProblem{row.line, "",
                     "ERROR: " + std::to_string(row.cells.size()) + " columns; a line has " +
-                        std::to_string(kColumnCount) +
-                        ": Channel,Label,Tx Freq,Tx VT,Tx I,"
-                        "Rx Freq,Rx VT,Rx I,C,S,L"};
+                        std::to_string(kColumnCount) + ": " + header_line()};
 }
 
 std::optional<CsvProblem> wrong_header(const Row& row) {
@@ -334,10 +335,7 @@ std::optional<CsvProblem> wrong_header(const Row& row) {
 }  // namespace
 
 std::string channels_csv(const personality::Personality& p) {
-  std::string csv;
-  std::string header;
-  for (const std::string_view column : kCsvColumns) append_cell(header, column);
-  csv += header + "\r\n";
+  std::string csv = header_line() + "\r\n";
   for (const Channel& channel : p.main.channels) csv += row_of(channel) + "\r\n";
   return csv;
 }

@@ -8,6 +8,7 @@
 #include "editing/data_areas.h"
 #include "editing/edit_session.h"
 #include "kit/kit.h"
+#include "kit/member_table.h"
 #include "kit/program_handles.h"
 #include "personality/personality.h"
 #include "screen/toolkit.h"
@@ -23,9 +24,8 @@ struct DiscardQuestion {
   char question[49];
 };
 
-const kit::Member kDiscardQuestionMembers[] = {
-    {"question", offsetof(DiscardQuestion, question), sizeof(DiscardQuestion::question),
-     kit::MemberKind::display},
+constexpr kit::Member kDiscardQuestionMembers[] = {
+    KIT_MEMBER(DiscardQuestion, question, display),
 };
 
 // The editor's file has changes: the personality differs from the one loaded, or the current
@@ -56,8 +56,7 @@ EditSession& edit_session() {
 }
 
 const kit::DataType& discard_question_type() {
-  static const kit::DataType type{"discard_question", kDiscardQuestionMembers,
-                                  std::size(kDiscardQuestionMembers)};
+  static const kit::DataType type = kit::data_type("discard_question", kDiscardQuestionMembers);
   return type;
 }
 

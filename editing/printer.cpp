@@ -10,6 +10,7 @@
 #include <span>
 
 #include "personality/safe_file.h"
+#include "personality/text_field.h"
 
 #include "editing/cups_printing.h"
 #include "editing/spooler.h"
@@ -19,9 +20,7 @@ namespace {
 
 // The setup's text may carry blanks around the name.
 std::string trimmed(std::string_view name) {
-  while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
-  while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
-  return std::string(name);
+  return std::string(personality::without_blanks_around(name));
 }
 
 std::string upper_trimmed(std::string_view name) {

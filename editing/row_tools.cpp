@@ -3,13 +3,13 @@
 // would, so a channel copied from a file of the other band is refused, not stored.
 
 #include <cstdio>
-#include <cstring>
 #include <optional>
 #include <string>
 
 #include "editing/callbacks.h"
 #include "kit/kit.h"
 #include "personality/personality.h"
+#include "personality/text_field.h"
 
 namespace editing {
 namespace {
@@ -37,7 +37,7 @@ std::optional<int> current_channel(const kit::Form* form) {
 
 template <std::size_t N>
 std::string text_of(const char (&field)[N]) {
-  return std::string(field, strnlen(field, N));
+  return std::string(personality::field_text(field));
 }
 
 std::string flag_text(std::uint8_t flag) {
@@ -85,8 +85,9 @@ int put_channel(kit::CallContext& call) {
 int clear_channel(kit::CallContext& call) {
   const std::optional<int> index = current_channel(call.form);
   if (!index) return 0;
+  const std::string none = personality::kToneNone;
   const ChannelTexts cleared{
-      "CHAN " + std::to_string(*index + 1), "", " NONE", "0", "", " NONE", "0", "0", "0", "0"};
+      "CHAN " + std::to_string(*index + 1), "", none, "0", "", none, "0", "0", "0", "0"};
   put_channel_texts(call.form, *index, cleared);
   return 0;
 }

@@ -6,22 +6,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <span>
+
+#include "personality/safe_file.h"
 
 namespace editing {
-namespace {
-
-void write_all(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-}
-
-}  // namespace
 
 bool run_spooler(const std::string& lp, const std::vector<std::string>& arguments,
                  std::string_view bytes) {
@@ -58,7 +48,9 @@ bool run_spooler(const std::string& lp, const std::vector<std::string>& argument
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
   ::sigaction(SIGPIPE, &ignore, &previous);
-  write_all(pipe_ends[1], bytes);
+  // A spooler that stops reading has not taken the job, whatever it says when it ends.
+  const bool handed_over = personality::write_all(
+      pipe_ends[1], std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
   ::close(pipe_ends[1]);
   ::sigaction(SIGPIPE, &previous, nullptr);
 
@@ -66,7 +58,7 @@ bool run_spooler(const std::string& lp, const std::vector<std::string>& argument
   while (::waitpid(child, &status, 0) < 0) {
     if (errno != EINTR) return false;
   }
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return handed_over && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 }  // namespace editing

@@ -181,17 +181,6 @@ constexpr OptionGroup kOptionGroups[] = {
 
 // ---- meaning and words ----
 
-std::string_view trimmed(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-std::string_view without_trailing_blanks(std::string_view text) {
-  const std::size_t last = text.find_last_not_of(' ');
-  return last == std::string_view::npos ? std::string_view{} : text.substr(0, last + 1);
-}
-
 // Millionths, so that 150.00625 MHz and a 4.5 s wait compare exactly.
 std::int64_t value_of(std::string_view text) {
   return std::llround(number_of(text) * 1e6);
@@ -221,10 +210,10 @@ std::string shown(Meaning meaning, const Raw& raw) {
     }
     case Meaning::tone:
       if (value_of(raw.text) == 0) return "NONE";
-      return std::string(trimmed(raw.text));
+      return std::string(without_blanks_around(raw.text));
     case Meaning::frequency:
     case Meaning::number: {
-      const std::string_view text = trimmed(raw.text);
+      const std::string_view text = without_blanks_around(raw.text);
       return text.empty() ? "(blank)" : std::string(text);
     }
     case Meaning::flag:
@@ -264,6 +253,22 @@ std::string step_note(ImageModel model, const Raw& frequency) {
   return std::string("this radio steps ") + kilohertz + " kHz on " + (uhf ? "UHF" : "VHF");
 }
 
+// Whether a model keeps a field at all: the two probe values give two different images (the
+// model has bits for it). Every channel record lies alike in an image, so one channel tells.
+bool model_keeps(ImageModel model, const Field& field, int channel, const Personality& p,
+                 const ToneTable& tones) {
+  const bool uhf = field_text(p.main.band_split) == kBandSplitUhf;
+  Personality probe = p;
+  std::vector<std::uint8_t> images[2];
+  for (int which = 0; which < 2; ++which) {
+    const char* value = field.probes[which];
+    if (field.meaning == Meaning::frequency && which == 1 && uhf) value = kProbeFrequencyUhf;
+    field.write(probe, channel, value);
+    images[which] = encode_image(model, probe, tones);
+  }
+  return images[0] != images[1];
+}
+
 }  // namespace
 
 std::vector<Difference> differences(const Personality& a, const Personality& b) {
@@ -286,22 +291,6 @@ std::string describe(const Difference& difference) {
   return line;
 }
 
-// Whether a model keeps a field at all: the two probe values give two different images on some
-// channel (the model has bits for it).
-bool model_keeps(ImageModel model, const Field& field, int channel, const Personality& p,
-                 const ToneTable& tones) {
-  const bool uhf = field_text(p.main.band_split) == kBandSplitUhf;
-  Personality probe = p;
-  std::vector<std::uint8_t> images[2];
-  for (int which = 0; which < 2; ++which) {
-    const char* value = field.probes[which];
-    if (field.meaning == Meaning::frequency && which == 1 && uhf) value = kProbeFrequencyUhf;
-    field.write(probe, channel, value);
-    images[which] = encode_image(model, probe, tones);
-  }
-  return images[0] != images[1];
-}
-
 ModelView model_view(ImageModel model, const Personality& p, const ToneTable& tones) {
   // What a read gives back: the image decoded into a cleared personality, as the read-radio
   // command does.
@@ -309,9 +298,9 @@ ModelView model_view(ImageModel model, const Personality& p, const ToneTable& to
   decode_image(model, encode_image(model, p, tones), tones, read_back);
 
   ModelView view{p, {}, {}};
-  std::vector<const Field*> kept;  // by name: a field kept on any channel counts as kept
+  std::vector<const Field*> kept;  // a channel field probed on channel 1 stands for all 16
   for_each_field([&](const Field& field, int channel, const std::string&) {
-    if (&field == &kChannelFields[0] || std::ranges::find(kept, &field) != kept.end()) return;
+    if (channel > 1 || &field == &kChannelFields[0]) return;
     if (model_keeps(model, field, channel, p, tones)) kept.push_back(&field);
   });
 

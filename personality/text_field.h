@@ -24,6 +24,20 @@ void set_field(char (&field)[N], std::string_view text) {
   std::memset(field + length, 0, N - length);
 }
 
+// A text without the blanks at its end: a field as the editor shows it.
+constexpr std::string_view without_trailing_blanks(std::string_view text) {
+  const std::size_t last = text.find_last_not_of(' ');
+  return last == std::string_view::npos ? std::string_view{} : text.substr(0, last + 1);
+}
+
+// A text without the blanks at either end: a number as a field right-aligns it, a name as the
+// setup pads it.
+constexpr std::string_view without_blanks_around(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
 // Formats as snprintf does into a field of `width` bytes, cut to width - 1 characters, the rest
 // zero-filled.
 void format_field(char* field, std::size_t width, const char* format, ...)

@@ -98,6 +98,17 @@ TEST(SendToPrinter, ASpoolerThatRefusesTheJobIsAFailure) {
       {PrinterTarget::Kind::spooler, (dir.path() / "missing").string()}, "page"));
 }
 
+// A spooler that ends without reading the job (a page larger than the pipe holds) has not
+// printed it, even when it says it has.
+TEST(SendToPrinter, ASpoolerThatDoesNotTakeTheWholeJobIsAFailure) {
+  ScratchDir dir;
+  const std::filesystem::path lp = dir.path() / "lp";
+  test_support::write_bytes(lp, "#!/bin/sh\nexit 0\n");
+  ::chmod(lp.c_str(), 0755);
+  EXPECT_FALSE(editing::send_to_printer({PrinterTarget::Kind::spooler, lp.string()},
+                                        std::string(1 << 20, 'x')));
+}
+
 TEST(SendToPrinter, AFileIsCreatedOrTruncated) {
   ScratchDir dir;
   test_support::write_bytes("out.prn", std::string(5000, 'x'));

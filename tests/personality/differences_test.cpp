@@ -48,7 +48,7 @@ TEST(Differences, TextsThatMeanTheSameAreNoDifference) {
   set_field(b.main.channels[1].tx_vt, "");           // no tone, as NONE
   set_field(b.main.channels[0].label, "CHAN 1   ");  // trailing blanks
   b.main.channels[0].c_flag = 1;
-  a_set.main.channels[0].c_flag = 7;                 // set, as 1 is
+  a_set.main.channels[0].c_flag = 7;  // set, as 1 is
   set_field(b.scan.scan_wait, "4.0");
   set_field(b.scan.scan_enable_ch, "");      // no channel, as "0"
   set_field(b.main.file_name, "OTHER.vhx");  // the stored name is not compared
@@ -74,6 +74,20 @@ TEST(Differences, EachIsOneLineChannelsFirstInTheReportsOrder) {
                                           "Radio  CCT         0 -> 30 sec",
                                           "Scan   Scan Wait   4 -> 1.0 sec",
                                           "Tones  Tone B      0.0 -> 120.0 Hz",
+                                      }));
+}
+
+// Empty, 0 and NONE are all no tone, and each is said as NONE.
+TEST(Differences, NoToneIsSaidAsNoneHoweverItIsWritten) {
+  Personality a = vhf_personality();
+  set_field(a.main.channels[1].rx_vt, "");
+  set_field(a.main.channels[3].tx_vt, "  0.0");
+  Personality b = a;
+  set_field(b.main.channels[1].rx_vt, "100.0");
+  set_field(b.main.channels[3].tx_vt, " 67.0");
+  EXPECT_EQ(words(differences(a, b)), (std::vector<std::string>{
+                                          "Ch 2   Rx VT       NONE -> 100.0",
+                                          "Ch 4   Tx VT       NONE -> 67.0",
                                       }));
 }
 
@@ -112,6 +126,38 @@ TEST(ModelView, APRadioSaysWhatItWouldChangeAndWhatItDoesNotKeep) {
             "Not stored by this radio: Label, Tx I, Rx I, C, S, L, Beep On, Scan Wait, "
             "Look Back Time, Scan Enable Ch., Scan Speed, Priority Ch., Scan Indicator, "
             "Scan In Pri., Tx On Pri., Scan w / VT");
+}
+
+// Every model names the fields it has no bits for, on every channel alike.
+TEST(ModelView, EachModelNamesWhatItDoesNotKeep) {
+  struct Case {
+    ImageModel model;
+    const char* line;
+  };
+  const Case cases[] = {
+      {ImageModel::M,
+       "Not stored by this radio: Label, Tx I, Rx I, C, S, L, Monitor Inhibit, Beep On, "
+       "Power Save, Rx On Time, Rx Off Time, PS Delay Time, Scan Enable Ch., Priority Ch., "
+       "Scan Indicator, Scan In Pri., Tx On Pri., Scan w / VT"},
+      {ImageModel::P,
+       "Not stored by this radio: Label, Tx I, Rx I, C, S, L, Beep On, Scan Wait, "
+       "Look Back Time, Scan Enable Ch., Scan Speed, Priority Ch., Scan Indicator, "
+       "Scan In Pri., Tx On Pri., Scan w / VT"},
+      {ImageModel::S, "Not stored by this radio: Label, C"},
+      {ImageModel::SW, "Not stored by this radio: Label"},
+  };
+  Personality uhf = vhf_personality();
+  set_field(uhf.main.band_split, kBandSplitUhf);
+  set_field(uhf.main.channels[0].tx_freq, "450.0000");
+  set_field(uhf.main.channels[0].rx_freq, "450.0000");
+  set_field(uhf.main.channels[2].tx_freq, "");
+  set_field(uhf.main.channels[2].rx_freq, "");
+  for (const Case& c : cases) {
+    for (const Personality& p : {vhf_personality(), uhf}) {
+      EXPECT_EQ(not_stored_line(model_view(c.model, p, sample_tones()).not_stored), c.line)
+          << static_cast<int>(c.model) << " " << field_text(p.main.band_split);
+    }
+  }
 }
 
 TEST(ModelView, TheWVariantKeepsBothRastersAndTheFlags) {

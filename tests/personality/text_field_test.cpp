@@ -62,6 +62,26 @@ TEST(IntegerOf, ReadsTextsAsAtoiDoesWithoutOverflow) {
   for (const auto& c : cases) EXPECT_EQ(integer_of(c.text), c.number) << '"' << c.text << '"';
 }
 
+TEST(Fields, BlanksAtTheEndsAreDroppedAndNothingElse) {
+  const struct {
+    std::string_view text;
+    std::string_view trailing_dropped;
+    std::string_view both_dropped;
+  } cases[] = {
+      {"", "", ""},
+      {"   ", "", ""},
+      {"CHAN 1  ", "CHAN 1", "CHAN 1"},
+      {" 67.0", " 67.0", "67.0"},
+      {"  LPT2 ", "  LPT2", "LPT2"},
+      {"A B", "A B", "A B"},
+      {"\tX\t", "\tX\t", "\tX\t"},  // blanks only, as the fields hold them
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(without_trailing_blanks(c.text), c.trailing_dropped) << '"' << c.text << '"';
+    EXPECT_EQ(without_blanks_around(c.text), c.both_dropped) << '"' << c.text << '"';
+  }
+}
+
 TEST(Fields, TextsAreCutToTheWidthAndEndInNul) {
   char field[6];
   std::memset(field, 'x', sizeof field);
