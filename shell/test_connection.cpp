@@ -5,9 +5,9 @@
 
 #include "personality/radio_model.h"
 #include "platform/console.h"
-#include "platform/keys.h"
 #include "radiolink/connection_test.h"
 #include "radiolink/radio_commands.h"
+#include "radiolink/transfer_window.h"
 #include "screen/toolkit.h"
 #include "shell/setup_record.h"
 #include "shell/simulation.h"
@@ -93,13 +93,6 @@ class StepWindow {
   int shown_ = 0;
 };
 
-// Esc and the key left of 1 stop; any other key goes on.
-bool key_goes_on() {
-  std::uint8_t character = 0;
-  const int scan = screen::read_key(&character);
-  return scan != platform::scan::kEsc && scan != platform::scan::kBackquote;
-}
-
 // What the window ends on: all passed, something to mend, or stopped before the radio.
 const char* closing_line(const std::vector<ConnectionStep>& steps) {
   if (radiolink::all_passed(steps)) return "Every step passed.  Press a key.";
@@ -129,7 +122,8 @@ int test_connection(kit::CallContext&) {
     std::vector<std::string> lines = instructions;
     lines.push_back("Press a key to go on, ESC stops.");
     window.message(lines);
-    const bool go_on = key_goes_on();
+    // Esc and the key left of 1 stop, as at a transfer's start key; any other key goes on.
+    const bool go_on = radiolink::start_key_wait();
     window.message({"Listening to the radio..."});
     return go_on;
   };
