@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "platform/port_io.h"
+#include "radiolink/clocked_transfer.h"
 #include "radiolink/eeprom_transfer.h"
 #include "radiolink/link_port.h"
 #include "radiolink/port_session.h"
@@ -149,13 +150,6 @@ std::vector<std::string> instructions_for(char model) {
           "Go on, then at once press and release the monitor button."};
 }
 
-// The lines all low except the frame gate, as before a read: the radio sends, takes nothing.
-void clocked_lines_to_rest() {
-  port_write_latch();
-  line_set(kLineD3, 0);
-  line_set(kLineD6, 1);
-}
-
 // The radio on the port: its clock, or its EEPROM's answer.
 bool radio_step(int port_choice, char model, StepList& steps) {
   const bool eeprom = model == 'M';
@@ -179,7 +173,7 @@ bool radio_step(int port_choice, char model, StepList& steps) {
       note = "word 0 read twice: " + hex_word(first.word);
     }
   } else {
-    clocked_lines_to_rest();
+    clocked_lines_to_rest();  // as before a read: the radio sends, takes nothing
     platform::TimedStretch stretch(session.io());
     answered = wait_clock_edge() && wait_clock_edge();
     note = answered ? "clock seen"
