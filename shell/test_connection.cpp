@@ -1,8 +1,10 @@
 #include "shell/test_connection.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "kit/panel.h"
 #include "personality/radio_model.h"
 #include "platform/console.h"
 #include "radiolink/connection_test.h"
@@ -42,11 +44,10 @@ constexpr int kDoubleFrame = 3;
 // The window over whatever the screen shows; the screen comes back when it goes.
 class StepWindow {
  public:
+  // False, after "ERROR: Cannot open program window", when the screen under it cannot be saved.
   bool open(const std::string& title) {
-    saved_ = screen::allocate_save_area(
-        static_cast<std::size_t>((kBottom - kTop + 1) * (kRight - kLeft + 1)));
-    if (!saved_) return false;
-    screen::save_rect(saved_.get(), kTop, kLeft, kBottom, kRight);
+    saved_.emplace(kit::Extent{kTop, kLeft, kBottom, kRight});
+    if (!saved_->ok()) return false;
     screen::draw_box(kTop, kLeft, kBottom, kRight, ' ', kWindowAttr, kDoubleFrame, kWindowAttr);
     screen::put_text(" Test connection ", kWindowAttr, kTop, (kLeft + kRight - 16) / 2);
     screen::put_text(title.c_str(), kWindowAttr, kTop + 1, kMarkColumn);
@@ -54,8 +55,8 @@ class StepWindow {
     return true;
   }
   ~StepWindow() {
-    if (!saved_) return;
-    screen::restore_rect(saved_.get(), kTop, kLeft, kBottom, kRight);
+    if (!saved_ || !saved_->ok()) return;
+    saved_.reset();
     platform::console().present();
   }
 
@@ -89,7 +90,7 @@ class StepWindow {
   }
 
  private:
-  std::unique_ptr<std::uint16_t[]> saved_;
+  std::optional<kit::SavedScreen> saved_;
   int shown_ = 0;
 };
 
@@ -112,10 +113,7 @@ int test_connection(kit::CallContext&) {
   const char letter = model->letter;
 
   StepWindow window;
-  if (!window.open(std::string("Port ") + port_name + ", radio '" + letter + "'")) {
-    screen::message_box("ERROR: Cannot open program window", screen::kErrorAttr, true);
-    return 0;
-  }
+  if (!window.open(std::string("Port ") + port_name + ", radio '" + letter + "'")) return 0;
   radiolink::ConnectionHooks hooks;
   hooks.step_done = [&window](const ConnectionStep& step) { window.show(step); };
   hooks.ready_radio = [&window](const std::vector<std::string>& instructions) {
