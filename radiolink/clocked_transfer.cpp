@@ -145,14 +145,13 @@ class WatchedClock {
   WatchedClock& operator=(const WatchedClock&) = delete;
 };
 
-// The lines all low except the frame gate, which is high between frames.
-void lines_to_rest() {
+}  // namespace
+
+void clocked_lines_to_rest() {
   port_write_latch();
   line_set(kHeldLow, 0);
   line_set(kFrameGate, 1);
 }
-
-}  // namespace
 
 int clocked_read(int port_choice, const RadioModel& model) {
   return clocked_read(port_choice, model, TransferOptions{});
@@ -191,7 +190,7 @@ TransferReport clocked_read_image(int port_choice, const RadioModel& model,
   }
 
   warning_line_show();
-  lines_to_rest();
+  clocked_lines_to_rest();
   std::array<std::uint16_t, kMostFramesRead> bodies{};
   Clocking clocking = Clocking::done;
   ClockWatch watch(options.gaps);
@@ -259,7 +258,7 @@ TransferReport clocked_write_image(int port_choice, const RadioModel& model,
   }
 
   warning_line_show();
-  lines_to_rest();
+  clocked_lines_to_rest();
   Clocking clocking = Clocking::done;
   ClockWatch watch(options.gaps);
   {

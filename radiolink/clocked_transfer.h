@@ -30,4 +30,8 @@ TransferReport clocked_read_image(int port_choice, const personality::RadioModel
 TransferReport clocked_write_image(int port_choice, const personality::RadioModel& model,
                                    const TransferOptions& options);
 
+// The lines of the clocked link at rest, as before the lead-in: all low except the frame gate,
+// which is high between frames. Written to the port of the link as it stands.
+void clocked_lines_to_rest();
+
 }  // namespace radiolink

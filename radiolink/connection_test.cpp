@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "platform/port_io.h"
+#include "radiolink/clocked_transfer.h"
 #include "radiolink/eeprom_transfer.h"
 #include "radiolink/link_port.h"
 #include "radiolink/port_session.h"
@@ -55,12 +56,18 @@ class StepList {
   std::vector<ConnectionStep> steps_;
 };
 
+// The kernel's port: its number N of /dev/parportN and its base address.
+struct KernelPort {
+  int index;
+  std::uint16_t base;
+};
+
 // The kernel's port that the setup's port name stands for, with its device: the step that
-// says so passes, or fails with the fix, and the port's number is nothing.
-std::optional<int> device_step(const PortAddresses& row, const PortSystem& system,
-                               StepList& steps) {
+// says so passes, or fails with the fix, and there is no port.
+std::optional<KernelPort> device_step(const PortAddresses& row, const PortSystem& system,
+                                      StepList& steps) {
   const std::string what = std::string("Device for ") + row.name;
-  std::optional<int> index;
+  KernelPort port{-1, row.data_port};
   std::string where;
   if (row.kernel_port >= 0) {
     const std::optional<std::uint16_t> base =
@@ -70,24 +77,25 @@ std::optional<int> device_step(const PortAddresses& row, const PortSystem& syste
                            kNoPortSeen);
       return std::nullopt;
     }
-    index = row.kernel_port;
+    port = {row.kernel_port, *base};
     where = " at " + platform::port_address_text(*base);
   } else {
-    index = platform::find_ppdev_port(row.data_port, system.sysctl_dir);
+    const std::optional<int> index = platform::find_ppdev_port(row.data_port, system.sysctl_dir);
     if (!index) {
       steps.fail(what, "no parallel port at " + platform::port_address_text(row.data_port) + ": " +
                            kNoPortSeen);
       return std::nullopt;
     }
+    port.index = *index;
   }
-  const std::string device = platform::ppdev_device_name(*index, system.dev_dir);
+  const std::string device = platform::ppdev_device_name(port.index, system.dev_dir);
   std::error_code error;
   if (!std::filesystem::exists(device, error)) {
     steps.fail(what, "no " + device + ": sudo modprobe ppdev");
     return std::nullopt;
   }
   steps.pass(what, device + where);
-  return index;
+  return port;
 }
 
 // Opens and claims the device as a transfer does, and gives it back at once.
@@ -149,13 +157,6 @@ std::vector<std::string> instructions_for(char model) {
           "Go on, then at once press and release the monitor button."};
 }
 
-// The lines all low except the frame gate, as before a read: the radio sends, takes nothing.
-void clocked_lines_to_rest() {
-  port_write_latch();
-  line_set(kLineD3, 0);
-  line_set(kLineD6, 1);
-}
-
 // The radio on the port: its clock, or its EEPROM's answer.
 bool radio_step(int port_choice, char model, StepList& steps) {
   const bool eeprom = model == 'M';
@@ -179,7 +180,7 @@ bool radio_step(int port_choice, char model, StepList& steps) {
       note = "word 0 read twice: " + hex_word(first.word);
     }
   } else {
-    clocked_lines_to_rest();
+    clocked_lines_to_rest();  // as before a read: the radio sends, takes nothing
     platform::TimedStretch stretch(session.io());
     answered = wait_clock_edge() && wait_clock_edge();
     note = answered ? "clock seen"
@@ -206,13 +207,9 @@ std::vector<ConnectionStep> test_connection(int port_choice, char model, bool si
     } else {
       steps.fail("ppdev driver", "not loaded: sudo modprobe ppdev");
     }
-    const std::optional<int> index = device_step(row, system, steps);
-    if (index) {
-      const std::uint16_t base =
-          row.kernel_port >= 0
-              ? platform::ppdev_port_base(row.kernel_port, system.sysctl_dir).value_or(0)
-              : row.data_port;
-      port_usable = access_and_claim_steps(*index, base, system, steps);
+    const std::optional<KernelPort> port = device_step(row, system, steps);
+    if (port) {
+      port_usable = access_and_claim_steps(port->index, port->base, system, steps);
     } else {
       port_usable = false;
       steps.not_tried("Right to open the device", "");

@@ -29,6 +29,7 @@ platform::PortIo& io() {
 bool wait_status_level(std::uint8_t mask, bool level) {
   LinkPort& port = link_port();
   platform::PortIo& port_io = *port.io;
+  platform::MonotonicClock& clock = port_io.clock();
   ClockWatch* watch = port.watch;
   bool timing = false;
   std::uint64_t start = 0;
@@ -38,7 +39,7 @@ bool wait_status_level(std::uint8_t mask, bool level) {
       if (seen) return true;
       if (polls % kPollsPerClockCheck != 0) continue;
     }
-    const std::uint64_t now = port_io.clock().now_ns();
+    const std::uint64_t now = clock.now_ns();
     if (watch != nullptr) {
       watch->look(now, seen && level);
       if (seen) return true;

@@ -80,16 +80,40 @@ bool load_for_programming(const char* name) {
   return true;
 }
 
-// The steps of programming `p` (named `file`) into the radio of the model chosen.
+enum class Radios { one, fleet };
+
+// The steps of programming `p` (named `file`) into the radio of the model chosen, or into radio
+// after radio with the check made once.
 void program_steps(const personality::Personality& p, const char* file, const RadioModel& model,
-                   const RadioSetup& setup) {
+                   const RadioSetup& setup, Radios radios = Radios::one) {
   if (setup.programming.check &&
       !check_before_programming(model.image_model, p, *setup.tones, file)) {
     return;
   }
   ProgrammingJob job{
       &p, file, &model, port_choice_of(setup.port_name), setup.tones, setup.programming, 0};
-  program_radio(job);
+  if (radios == Radios::fleet) {
+    program_fleet(job);
+  } else {
+    program_radio(job);
+  }
+}
+
+// Programs the file `name` into the radio of the model the user chooses.
+void program_chosen_file(const char* name, const RadioSetup& setup, Radios radios) {
+  if (!load_for_programming(name)) return;
+  const RadioModel* model = ask_model(setup);
+  if (!model) return;
+  program_steps(personality::the_personality(), name, *model, setup, radios);
+}
+
+// The file chooser's "*.vhx", then the programming of the file chosen.
+void choose_and_program(const RadioSetup& setup, Radios radios) {
+  if (!tone_table_usable(setup)) return;
+  char name[96] = {};
+  if (screen::choose_file("*.vhx", name, sizeof name) == screen::kChooseChosen) {
+    program_chosen_file(name, setup, radios);
+  }
 }
 
 constexpr kit::Member kLinkChoiceMembers[] = {
@@ -190,33 +214,16 @@ int read_file(const RadioSetup& setup) {
 }
 
 int write_radio(const RadioSetup& setup) {
-  if (!tone_table_usable(setup)) return 0;
-  char name[96] = {};
-  int chosen = screen::choose_file("*.vhx", name, sizeof name);
-  if (chosen == screen::kChooseChosen) program_file(name, setup);
+  choose_and_program(setup, Radios::one);
   return 0;
 }
 
 void program_file(const char* name, const RadioSetup& setup) {
-  if (!load_for_programming(name)) return;
-  const RadioModel* model = ask_model(setup);
-  if (!model) return;
-  program_steps(personality::the_personality(), name, *model, setup);
+  program_chosen_file(name, setup, Radios::one);
 }
 
 int fleet_programming(const RadioSetup& setup) {
-  char name[96] = {};
-  if (screen::choose_file("*.vhx", name, sizeof name) != screen::kChooseChosen) return 0;
-  if (!load_for_programming(name)) return 0;
-  const RadioModel* model = ask_model(setup);
-  if (!model) return 0;
-  const personality::Personality& p = personality::the_personality();
-  if (setup.programming.check &&
-      !check_before_programming(model->image_model, p, *setup.tones, name)) {
-    return 0;
-  }
-  program_fleet(ProgrammingJob{&p, name, model, port_choice_of(setup.port_name), setup.tones,
-                               setup.programming, 0});
+  choose_and_program(setup, Radios::fleet);
   return 0;
 }
 

@@ -16,7 +16,7 @@ struct RadioPersonality {
 
 // Asks for the model in "mob_port", runs the model's usual read transfer (window, start key,
 // progress, its messages) and decodes the image. Nothing is written: no TEMPRD.MAX, no
-// personality file; the image passes through a private directory that is gone afterwards.
+// personality file; the image never leaves memory.
 // Nothing when the user abandons or the read fails (the transfer has said why), and, before
 // anything is asked, when the tone table is too large to read (said as the radio commands say
 // it).

@@ -1,13 +1,15 @@
 #include "shell/test_connection.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "kit/panel.h"
 #include "personality/radio_model.h"
 #include "platform/console.h"
-#include "platform/keys.h"
 #include "radiolink/connection_test.h"
 #include "radiolink/radio_commands.h"
+#include "radiolink/transfer_window.h"
 #include "screen/toolkit.h"
 #include "shell/setup_record.h"
 #include "shell/simulation.h"
@@ -42,11 +44,10 @@ constexpr int kDoubleFrame = 3;
 // The window over whatever the screen shows; the screen comes back when it goes.
 class StepWindow {
  public:
+  // False, after "ERROR: Cannot open program window", when the screen under it cannot be saved.
   bool open(const std::string& title) {
-    saved_ = screen::allocate_save_area(
-        static_cast<std::size_t>((kBottom - kTop + 1) * (kRight - kLeft + 1)));
-    if (!saved_) return false;
-    screen::save_rect(saved_.get(), kTop, kLeft, kBottom, kRight);
+    saved_.emplace(kit::Extent{kTop, kLeft, kBottom, kRight});
+    if (!saved_->ok()) return false;
     screen::draw_box(kTop, kLeft, kBottom, kRight, ' ', kWindowAttr, kDoubleFrame, kWindowAttr);
     screen::put_text(" Test connection ", kWindowAttr, kTop, (kLeft + kRight - 16) / 2);
     screen::put_text(title.c_str(), kWindowAttr, kTop + 1, kMarkColumn);
@@ -54,8 +55,8 @@ class StepWindow {
     return true;
   }
   ~StepWindow() {
-    if (!saved_) return;
-    screen::restore_rect(saved_.get(), kTop, kLeft, kBottom, kRight);
+    if (!saved_ || !saved_->ok()) return;
+    saved_.reset();
     platform::console().present();
   }
 
@@ -89,16 +90,9 @@ class StepWindow {
   }
 
  private:
-  std::unique_ptr<std::uint16_t[]> saved_;
+  std::optional<kit::SavedScreen> saved_;
   int shown_ = 0;
 };
-
-// Esc and the key left of 1 stop; any other key goes on.
-bool key_goes_on() {
-  std::uint8_t character = 0;
-  const int scan = screen::read_key(&character);
-  return scan != platform::scan::kEsc && scan != platform::scan::kBackquote;
-}
 
 // What the window ends on: all passed, something to mend, or stopped before the radio.
 const char* closing_line(const std::vector<ConnectionStep>& steps) {
@@ -119,17 +113,15 @@ int test_connection(kit::CallContext&) {
   const char letter = model->letter;
 
   StepWindow window;
-  if (!window.open(std::string("Port ") + port_name + ", radio '" + letter + "'")) {
-    screen::message_box("ERROR: Cannot open program window", screen::kErrorAttr, true);
-    return 0;
-  }
+  if (!window.open(std::string("Port ") + port_name + ", radio '" + letter + "'")) return 0;
   radiolink::ConnectionHooks hooks;
   hooks.step_done = [&window](const ConnectionStep& step) { window.show(step); };
   hooks.ready_radio = [&window](const std::vector<std::string>& instructions) {
     std::vector<std::string> lines = instructions;
     lines.push_back("Press a key to go on, ESC stops.");
     window.message(lines);
-    const bool go_on = key_goes_on();
+    // Esc and the key left of 1 stop, as at a transfer's start key; any other key goes on.
+    const bool go_on = radiolink::start_key_wait();
     window.message({"Listening to the radio..."});
     return go_on;
   };

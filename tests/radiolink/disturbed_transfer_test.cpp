@@ -10,6 +10,7 @@
 #include "personality/radio_model.h"
 #include "platform/keys.h"
 #include "radiolink/clocked_transfer.h"
+#include "radiolink/link_port.h"
 #include "sim/clocked_radio.h"
 #include "sim/simulated_port.h"
 #include "transfer_test_support.h"
@@ -42,6 +43,33 @@ const std::uint64_t kStallEdges[] = {1, 2, 3, 30, 49, 51, 60, 75, 700, 1500};
 const int kStallPeriods[] = {1, 2, 7};
 
 class DisturbedTransferTest : public radiolink_test::TransferTest {};
+
+// The period that every gap is held against comes from the lead-in's rising edges alone, as the
+// link port's clock waits show them to the watch (a falling edge counted in would halve it).
+TEST_F(DisturbedTransferTest, TheLeadInGivesTheRadiosClockPeriod) {
+  for (const std::uint64_t half_period : {std::uint64_t{8'000}, std::uint64_t{20'000}}) {
+    ClockedRadioPort port{
+        ClockedRadio(FrameLength::short_frames, radiolink_test::pattern_image(128)), 0x378,
+        half_period};
+    radiolink::port_open(1);
+    radiolink::LinkPort& link = radiolink::link_port();
+    link.io = &port;
+    radiolink::ClockWatch watch;
+    link.watch = &watch;
+    bool clocked = true;
+    {
+      platform::TimedStretch stretch(port);  // and the radio's button is pressed
+      for (int edge = 0; edge < 50; ++edge) clocked = clocked && radiolink::wait_clock_edge();
+    }
+    watch.lead_in_done();
+    link.watch = nullptr;
+    link.io = nullptr;
+    EXPECT_TRUE(clocked);
+    EXPECT_NEAR(static_cast<double>(watch.period_ns()), 2.0 * half_period, sim::kLockStepPollNs)
+        << half_period;
+    EXPECT_FALSE(watch.disturbed());
+  }
+}
 
 TEST_F(DisturbedTransferTest, EveryStallOfAReadIsCaughtAndNoFileIsWritten) {
   for (const Model& m : kModels) {

@@ -224,6 +224,36 @@ TEST(ProgramFile, EncoderFailureHidesThePointerForModelMOnly) {
   }
 }
 
+// A VARNHOLT.COD too large to read (2 GB, sparse) would program every tone as " NONE", into
+// every radio of a fleet: each command that programs says so before the chooser opens.
+TEST(ProgrammingCommands, ATableTooLargeToReadIsSaidBeforeAFileIsChosen) {
+  const struct {
+    const char* name;
+    int (*command)(const radiolink::RadioSetup&);
+  } commands[] = {{"Write radio", radiolink::write_radio},
+                  {"Fleet programming", radiolink::fleet_programming}};
+  for (const auto& c : commands) {
+    SCOPED_TRACE(c.name);
+    ScratchDir dir;
+    HeadlessConsole console;
+    ShippedProgramKit program_kit;
+    LockStepRadios radios(pattern_image(128));
+    personality::Personality& p = personality::the_personality();
+    personality::personality_reset(p, "ONE.vhx", "136 - 174 Mhz");
+    ASSERT_TRUE(personality::personality_save(p, "ONE.vhx"));
+    { std::ofstream("VARNHOLT.COD") << "67.0\n"; }
+    std::filesystem::resize_file("VARNHOLT.COD", std::uintmax_t{2} << 30);
+    const personality::ToneTable tones("VARNHOLT.COD");
+    ASSERT_TRUE(tones.too_large());
+    // The error box; were the chooser opened, Enter would choose ONE.vhx and go on to the model.
+    console.push_keys({keys::kEnter, keys::kEnter, keys::kEnter, keys::kEnter});
+    EXPECT_EQ(c.command(radiolink::RadioSetup{"STANDARD LPT1", &tones, kTransferOnly}), 0);
+    EXPECT_TRUE(console.showed("ERROR: VARNHOLT.COD is too large")) << console.last_screen();
+    EXPECT_EQ(console.pending(), 3u) << "only the error box took a key";
+    EXPECT_EQ(radios.models(), "") << "a transfer was started";
+  }
+}
+
 TEST(WritePersWithoutItsForm, SaysTheWindowCannotBeOpenedAndProgramsNothing) {
   ScratchDir dir;
   HeadlessConsole console;

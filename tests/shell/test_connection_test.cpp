@@ -16,6 +16,7 @@
 #include "shell/command_line.h"
 #include "shell/main_program.h"
 #include "shell/simulation.h"
+#include "sim/simulated_port.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
@@ -59,6 +60,20 @@ TEST_F(TestConnection, CommandTestsTheSimulatedRadioAndExitsZero) {
       << out;
   EXPECT_EQ(err, "");
   EXPECT_FALSE(std::filesystem::exists("varnholt.cfg")) << "the command leaves the setup alone";
+}
+
+TEST_F(TestConnection, CommandExitsOneWhenTheRadioDoesNotAnswer) {
+  shell::use_simulated_radios();
+  // On the cable instead: a radio that was not powered up in its programming mode.
+  sim::ClockedRadioSettings off;
+  off.in_programming_mode = false;
+  sim::ClockedRadioPort silent(
+      sim::ClockedRadio(sim::FrameLength::short_frames, std::vector<std::uint8_t>(128), off));
+  platform::set_port_provider(sim::lending_provider(silent));
+  std::string out, err;
+  EXPECT_EQ(test_port({"--model", "P"}, out, err), shell::kExitDiffers) << out << err;
+  EXPECT_NE(out.find("\u2717 Clock of the 'P' radio: no clock within 3 s"), std::string::npos)
+      << out;
 }
 
 TEST_F(TestConnection, CommandRefusesWhatItDoesNotKnow) {
