@@ -62,7 +62,8 @@ TEST_F(ShippedLibrary, TheBoxesOverTheMenuStandInTheMiddle) {
   ASSERT_NE(library_, nullptr) << kit::last_error();
   std::vector<std::pair<std::string, kit::PanelDef>> panels;
   for (const char* name :
-       {"setup_screen", "filename", "get_read_file", "yes_or_no", "mob_port", "compare_with"}) {
+       {"setup_screen", "settings", "filename", "get_read_file", "yes_or_no", "mob_port",
+        "compare_with"}) {
     panels.emplace_back(name, library_->forms.at(name).panel);
   }
   panels.emplace_back("version", library_->windows.at("version").panel);
