@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <string>
 
 #include "personality/text_field.h"
@@ -30,6 +31,16 @@ TEST(Settings, WhatIsWrittenReadsBackTheSame) {
   const SettingsLoad load = settings_read();
   EXPECT_EQ(load.error, "");
   EXPECT_EQ(load.settings, settings);
+}
+
+TEST(Settings, AreWrittenInPlaceOfALinkPlantedAtTheNameNeverThroughIt) {
+  ScratchDir dir;
+  write_bytes("victim", "someone else's file\n");
+  std::filesystem::create_symlink("victim", kSettingsFile);
+  ASSERT_TRUE(settings_write(Settings{}));
+  EXPECT_EQ(test_support::file_bytes("victim"), "someone else's file\n");
+  EXPECT_FALSE(std::filesystem::is_symlink(kSettingsFile));
+  EXPECT_EQ(settings_read().error, "");
 }
 
 TEST(Settings, APartialFileKeepsTheDefaultsOfWhatItLeavesOut) {
