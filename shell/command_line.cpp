@@ -13,17 +13,14 @@ namespace shell {
 namespace {
 
 // One row per command, in the order of the help text.
-const std::vector<Command>& command_table() {
-  static const std::vector<Command> table{
-      {"export", kExportUsage, kExportSummary, kExportHelp, export_command},
-      {"import", kImportUsage, kImportSummary, kImportHelp, import_command},
-      {"compare", kCompareUsage, kCompareSummary, kCompareHelp, compare_command},
-      {"check", kCheckUsage, kCheckSummary, kCheckHelp, check_command},
-      {"report", kReportUsage, kReportSummary, kReportHelp, report_command},
-      {"test-port", kTestPortUsage, kTestPortSummary, kTestPortHelp, test_port_command},
-  };
-  return table;
-}
+constexpr Command kCommands[] = {
+    {"export", kExportUsage, kExportSummary, kExportHelp, export_command},
+    {"import", kImportUsage, kImportSummary, kImportHelp, import_command},
+    {"compare", kCompareUsage, kCompareSummary, kCompareHelp, compare_command},
+    {"check", kCheckUsage, kCheckSummary, kCheckHelp, check_command},
+    {"report", kReportUsage, kReportSummary, kReportHelp, report_command},
+    {"test-port", kTestPortUsage, kTestPortSummary, kTestPortHelp, test_port_command},
+};
 
 bool is_help_word(std::string_view word) {
   return word == "--help" || word == "-h";
@@ -32,7 +29,7 @@ bool is_help_word(std::string_view word) {
 }  // namespace
 
 std::span<const Command> commands() {
-  return command_table();
+  return kCommands;
 }
 
 std::optional<int> run_command_line(int argc, char** argv, std::ostream& out, std::ostream& err) {
@@ -52,7 +49,6 @@ std::optional<int> run_command_line(int argc, char** argv, std::ostream& out, st
 
 void print_command_list(std::ostream& out) {
   const std::span<const Command> all = commands();
-  if (all.empty()) return;
   std::size_t width = 0;
   for (const Command& command : all) width = std::max(width, command.usage.size());
   out << "\nCommands (no screen; exit status 0 done or the same, 1 differs or fails, 2 usage or\n"

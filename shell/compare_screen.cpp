@@ -3,11 +3,11 @@
 #include <sys/stat.h>
 
 #include <cstddef>
-#include <iterator>
 #include <optional>
 #include <string>
 
 #include "kit/list_view.h"
+#include "kit/member_table.h"
 #include "kit/program_handles.h"
 #include "personality/differences.h"
 #include "personality/radio_model.h"
@@ -27,9 +27,9 @@ constexpr char kPattern[] = "*.vhx";
 constexpr std::uint8_t kCompareAttr = 0x1F;  // bright white on blue, as the forms
 constexpr std::size_t kWindowWidth = 74;     // the text columns of the list window
 
-const kit::Member kCompareWithMembers[] = {
-    {"first", offsetof(CompareWith, first), sizeof(CompareWith::first), kit::MemberKind::display},
-    {"with", offsetof(CompareWith, with), sizeof(CompareWith::with), kit::MemberKind::text},
+constexpr kit::Member kCompareWithMembers[] = {
+    KIT_MEMBER(CompareWith, first, display),
+    KIT_MEMBER(CompareWith, with, text),
 };
 
 // A chosen file as the editor reads it; a file gone since it was listed says so.
@@ -76,8 +76,7 @@ void show_comparison(const std::string& title, const Comparison& comparison) {
 }  // namespace
 
 const kit::DataType& compare_with_type() {
-  static const kit::DataType type{"compare_with", kCompareWithMembers,
-                                  std::size(kCompareWithMembers)};
+  static const kit::DataType type = kit::data_type("compare_with", kCompareWithMembers);
   return type;
 }
 

@@ -71,6 +71,17 @@ TEST(CompareCommand, SaysEachDifferenceInWordsAndExitsOneWhenAny) {
        "Time, Scan Enable Ch., Scan Speed, Priority Ch., Scan Indicator, Scan In Pri., Tx On "
        "Pri., Scan w / VT\n",
        0},
+      {"what a P radio holds of each: the raster step below, in both",
+       [](Personality& a, Personality& b) {
+         set_field(a.main.channels[0].tx_freq, "150.00625");
+         set_field(b.main.channels[0].tx_freq, "150.0050");
+       },
+       {"--model", "P"},
+       "The personalities are the same\n"
+       "Not stored by this radio: Label, Tx I, Rx I, C, S, L, Beep On, Scan Wait, Look Back "
+       "Time, Scan Enable Ch., Scan Speed, Priority Ch., Scan Indicator, Scan In Pri., Tx On "
+       "Pri., Scan w / VT\n",
+       0},
       {"what an S radio keeps: the tone",
        [](Personality&, Personality& b) { set_field(b.main.channels[3].rx_vt, " 67.0"); },
        {"--model", "S"},

@@ -3,19 +3,19 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <fstream>
+#include <filesystem>
 #include <string>
 
+#include "personality/text_field.h"
+#include "shell/settings_form.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/scratch_dir.h"
 
 namespace shell {
 namespace {
 
 using test_support::ScratchDir;
-
-void write_text(const char* path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
+using test_support::write_bytes;
 
 TEST(Settings, AMissingFileGivesTheDefaultsWithoutAnError) {
   ScratchDir dir;
@@ -33,9 +33,19 @@ TEST(Settings, WhatIsWrittenReadsBackTheSame) {
   EXPECT_EQ(load.settings, settings);
 }
 
+TEST(Settings, AreWrittenInPlaceOfALinkPlantedAtTheNameNeverThroughIt) {
+  ScratchDir dir;
+  write_bytes("victim", "someone else's file\n");
+  std::filesystem::create_symlink("victim", kSettingsFile);
+  ASSERT_TRUE(settings_write(Settings{}));
+  EXPECT_EQ(test_support::file_bytes("victim"), "someone else's file\n");
+  EXPECT_FALSE(std::filesystem::is_symlink(kSettingsFile));
+  EXPECT_EQ(settings_read().error, "");
+}
+
 TEST(Settings, APartialFileKeepsTheDefaultsOfWhatItLeavesOut) {
   ScratchDir dir;
-  write_text(kSettingsFile, "[programming]\nverify = \"always\"\n");
+  write_bytes(kSettingsFile, "[programming]\nverify = \"always\"\n");
   const SettingsLoad load = settings_read();
   EXPECT_EQ(load.error, "");
   Settings expected;
@@ -52,7 +62,7 @@ class SettingsBadFile : public ::testing::TestWithParam<BadFile> {};
 
 TEST_P(SettingsBadFile, GivesTheDefaultsAndSaysWhereAndWhy) {
   ScratchDir dir;
-  write_text(kSettingsFile, GetParam().text);
+  write_bytes(kSettingsFile, GetParam().text);
   const SettingsLoad load = settings_read();
   EXPECT_EQ(load.settings, Settings{});
   EXPECT_EQ(load.error, GetParam().error);
@@ -75,10 +85,18 @@ TEST(Settings, ADirectoryOrAHugeFileIsRefusedWithTheDefaults) {
   ::mkdir(kSettingsFile, 0700);
   EXPECT_EQ(settings_read().error, "varnholt.toml: cannot be read");
   ::rmdir(kSettingsFile);
-  write_text(kSettingsFile, "# " + std::string(70 * 1024, 'x') + "\n");
+  write_bytes(kSettingsFile, "# " + std::string(70 * 1024, 'x') + "\n");
   const SettingsLoad load = settings_read();
   EXPECT_EQ(load.settings, Settings{});
   EXPECT_EQ(load.error, "varnholt.toml: too large for a settings file");
+}
+
+TEST(SettingsArea, TheQueueFieldsTrailingBlanksAreNotPartOfTheName) {
+  SettingsArea area = settings_area_of(Settings{});
+  personality::set_field(area.queue, "office   ");
+  EXPECT_EQ(settings_of(area).queue, "office");
+  personality::set_field(area.queue, "   ");
+  EXPECT_EQ(settings_of(area).queue, "") << "blanks alone are the default queue";
 }
 
 }  // namespace

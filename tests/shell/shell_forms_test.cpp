@@ -24,8 +24,8 @@ class ShippedLibrary : public ::testing::Test {
   kit::Library* library_ = kit_.library();
 };
 
-constexpr const char* kShellForms[] = {"setup_screen", "filename", "get_read_file", "yes_or_no",
-                                       "mob_port"};
+constexpr const char* kShellForms[] = {"setup_screen", "filename",     "get_read_file", "yes_or_no",
+                                       "mob_port",     "compare_with", "settings"};
 
 TEST_F(ShippedLibrary, EveryMenuEntryAndEveryShellFieldHasItsHelp) {
   ASSERT_NE(library_, nullptr) << kit::last_error();
@@ -61,7 +61,9 @@ Box box_of(const kit::PanelDef& panel) {
 TEST_F(ShippedLibrary, TheBoxesOverTheMenuStandInTheMiddle) {
   ASSERT_NE(library_, nullptr) << kit::last_error();
   std::vector<std::pair<std::string, kit::PanelDef>> panels;
-  for (const char* name : {"setup_screen", "filename", "get_read_file", "yes_or_no", "mob_port"}) {
+  for (const char* name :
+       {"setup_screen", "settings", "filename", "get_read_file", "yes_or_no", "mob_port",
+        "compare_with"}) {
     panels.emplace_back(name, library_->forms.at(name).panel);
   }
   panels.emplace_back("version", library_->windows.at("version").panel);
