@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/help_view.h"
 #include "kit/kit.h"
 #include "platform/headless_console.h"
 
@@ -121,6 +122,23 @@ TEST_F(ListViewTest, ARecordOpensOnItsNewestLines) {
   ASSERT_EQ(console.screens_at_waits().size(), 1u);
   EXPECT_TRUE(console.screens_at_waits()[0].shows("Line 30"));
   EXPECT_FALSE(console.screens_at_waits()[0].shows("Line 12 "));
+}
+
+// Help is read down only: a line wider than the window is cut, and the window does not scroll
+// sideways.
+TEST_F(ListViewTest, HelpCutsALineWiderThanItsWindow) {
+  const std::string wide = std::string(74, 'w') + "<cut>";
+  kit::MemoryFile* help = kit::help_mf_text("[wide]\r\n" + wide + "\r\n");
+  ASSERT_NE(help, nullptr);
+  console.push_keys({keys::kRight, keys::kEsc});
+  kit::show_help("wide");
+  ASSERT_EQ(console.screens_at_waits().size(), 2u);
+  for (const platform::ScreenShot& shot : console.screens_at_waits()) {
+    EXPECT_TRUE(shot.shows(std::string(74, 'w'))) << shot.text();
+    EXPECT_FALSE(shot.shows("<cut")) << shot.text();
+    EXPECT_TRUE(shot.shows(" Esc ")) << shot.text();
+    EXPECT_FALSE(shot.shows("\x1B\x1A")) << shot.text();
+  }
 }
 
 }  // namespace
