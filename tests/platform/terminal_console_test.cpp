@@ -152,8 +152,9 @@ TEST_F(TerminalConsoleTest, CtrlSAndCtrlQAreKeys) {
   bool ready = false;
   for (int polls = 0; polls < 100 && !ready; ++polls) ready = console->key_ready();
   ASSERT_TRUE(ready) << "the terminal kept Ctrl+S and Ctrl+Q";
-  EXPECT_EQ(console->wait_event().key.character, 0x13);
-  EXPECT_EQ(console->wait_event().key.character, 0x11);
+  // Each read only while the keys typed may still be ahead: a lost key must not leave it waiting.
+  ASSERT_EQ(console->wait_event().key.character, 0x13);
+  ASSERT_EQ(console->wait_event().key.character, 0x11);
   EXPECT_EQ(console->wait_event().key.character, 'q');
 }
 
