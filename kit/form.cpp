@@ -235,24 +235,12 @@ class FormRun {
     }
   }
 
-  // The item a `tab` names: a field by its member, a button by its label; -1 when none.
-  int item_named(const std::string& name) const {
-    for (int i = 0; i < item_count(); ++i) {
-      const ItemDef& item = form_.items[static_cast<std::size_t>(i)].def;
-      if ((item.kind == ItemKind::button ? item.label : item.member) == name) return i;
-    }
-    return -1;
-  }
-
   // Tab: to the item the current one names, else the next. Shift+Tab from an item that goes
   // back: to the field with a `tab` last left, else the previous item.
   int tab_item(bool back) const {
     const BoundItem* item =
         form_.current >= 0 ? &form_.items[static_cast<std::size_t>(form_.current)] : nullptr;
-    if (item != nullptr && !back && !item->def.tab.empty()) {
-      const int named = item_named(item->def.tab);
-      if (named >= 0) return named;
-    }
+    if (item != nullptr && !back && item->def.tab_to >= 0) return item->def.tab_to;
     if (item != nullptr && back && item->def.back_tab && tab_return_ >= 0) return tab_return_;
     return step_item(back ? -1 : 1);
   }

@@ -12,7 +12,6 @@ namespace kit {
 namespace {
 
 constexpr std::uint8_t kHelpAttr = 0x3F;  // bright white on cyan
-constexpr std::size_t kMostWidth = 74;    // longer lines are cut
 
 std::vector<std::string> topic_lines(std::string_view topic) {
   const MemoryFile* help = kit_state().help_file;
@@ -30,8 +29,10 @@ void show_help(std::string_view topic) {
   ListView view;
   view.title = " HELP ";
   view.lines = topic_lines(topic);
+  // Help is read down, never sideways: a line wider than the window is cut.
+  const auto most_width = static_cast<std::size_t>(view.most_width);
   for (std::string& line : view.lines) {
-    if (line.size() > kMostWidth) line.resize(kMostWidth);
+    if (line.size() > most_width) line.resize(most_width);
   }
   view.attribute = kHelpAttr;
   show_list(view);

@@ -89,6 +89,7 @@ struct ItemDef {
   int maximum = 32767;
   bool ranged = false;
   std::string tab;        // Tab goes to this item (a field's member, a button's label)
+  int tab_to = -1;        // the index of the item `tab` names, found when the library loads
   bool back_tab = false;  // Shift+Tab goes back to the field that has a `tab` last left
   bool focusable() const { return kind != ItemKind::display; }
   bool is_field() const { return kind != ItemKind::button; }

@@ -494,15 +494,18 @@ class Loader {
       if (item.def.width > 0)
         form.panel.extent.include(item.def.at.row, item.def.at.col + item.def.width - 1);
     }
-    for (const BoundItem& bound : form.items) {
-      const ItemDef& item = bound.def;
+    for (BoundItem& bound : form.items) {
+      ItemDef& item = bound.def;
       if (item.tab.empty()) continue;
-      const bool found =
-          std::any_of(form.items.begin(), form.items.end(), [&](const BoundItem& other) {
+      const auto named =
+          std::find_if(form.items.begin(), form.items.end(), [&](const BoundItem& other) {
             const ItemDef& to = other.def;
             return to.kind == ItemKind::button ? to.label == item.tab : to.member == item.tab;
           });
-      if (!found) return error(item.line, object, "tab names no item \"" + item.tab + "\"");
+      if (named == form.items.end()) {
+        return error(item.line, object, "tab names no item \"" + item.tab + "\"");
+      }
+      item.tab_to = static_cast<int>(named - form.items.begin());
     }
     if (!finish_extent(form.panel, object)) return false;
     library_.forms.emplace(name, std::move(form));

@@ -15,11 +15,19 @@ namespace {
 
 constexpr int kSideStep = 8;  // columns a Left or Right moves a wide list
 
+// The bottom frame's hint: the keys that scroll the window, where its lines do not fit.
+std::string default_hint(bool tall, bool wide) {
+  static constexpr const char* kHints[2][2] = {
+      {" Esc ", " \x1B\x1A  Esc "},
+      {" \x18\x19 PgUp PgDn  Esc ", " \x18\x19 PgUp PgDn  \x1B\x1A  Esc "}};
+  return kHints[tall ? 1 : 0][wide ? 1 : 0];
+}
+
 }  // namespace
 
 char show_list(const ListView& view) {
-  std::vector<std::string> lines = view.lines;
-  if (lines.empty()) lines.emplace_back();
+  const std::vector<std::string> one_blank_line(1);
+  const std::vector<std::string>& lines = view.lines.empty() ? one_blank_line : view.lines;
   std::size_t widest = std::max<std::size_t>({20, view.title.size() + 4, view.hint.size() + 2});
   for (const std::string& line : lines) widest = std::max(widest, line.size());
   // Lines wider than the window scroll sideways with Left and Right.
@@ -39,9 +47,12 @@ char show_list(const ListView& view) {
   hide_cursor();
   const int last_first = static_cast<int>(lines.size()) - rows;
   int first = view.start_at_end ? last_first : 0;
+  std::string hint = view.hint.empty() ? default_hint(last_first > 0, last_col > 0) : view.hint;
+  hint.resize(std::min(hint.size(), static_cast<std::size_t>(width + 2)));
+  // Nothing the window runs draws over its shadow (F1's help puts back what it covered).
+  screen::draw_shadow(screen::kShadowAttr, top + 1, left + 1, bottom + 1, right + 1);
   for (;;) {
     screen::draw_box(top, left, bottom, right, ' ', attr, 3, attr);
-    screen::draw_shadow(screen::kShadowAttr, top + 1, left + 1, bottom + 1, right + 1);
     if (!view.title.empty()) screen::put_text(view.title.c_str(), attr, top, left + 2);
     for (int row = 0; row < rows; ++row) {
       const std::string& line = lines[static_cast<std::size_t>(first + row)];
@@ -51,14 +62,6 @@ char show_list(const ListView& view) {
     }
     if (first > 0) screen::put_cell(24, attr, top + 1, right);
     if (first < last_first) screen::put_cell(25, attr, bottom - 1, right);
-    std::string hint = view.hint;
-    if (hint.empty()) {
-      static constexpr const char* kHints[2][2] = {
-          {" Esc ", " \x1B\x1A  Esc "},
-          {" \x18\x19 PgUp PgDn  Esc ", " \x18\x19 PgUp PgDn  \x1B\x1A  Esc "}};
-      hint = kHints[last_first > 0 ? 1 : 0][last_col > 0 ? 1 : 0];
-    }
-    hint.resize(std::min(hint.size(), static_cast<std::size_t>(width + 2)));
     screen::put_text(hint.c_str(), attr, bottom, right - static_cast<int>(hint.size()) - 1);
 
     platform::InputEvent event = platform::console().wait_event();

@@ -1,6 +1,7 @@
 #include "kit/text_edit.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace kit {
 
@@ -12,7 +13,7 @@ bool is_digit(unsigned char c) {
 
 // What a typed character becomes in this field at the cursor, or 0 when the field does not take
 // it. `rest` is the text the character goes into (empty while the field is fresh).
-unsigned char accepted(const TextEdit& edit, unsigned char c, const std::string& rest, int at) {
+unsigned char accepted(const TextEdit& edit, unsigned char c, std::string_view rest, int at) {
   const bool overwrites = !edit.insert && at < static_cast<int>(rest.size());
   switch (edit.typing) {
     case Typing::any:
@@ -89,7 +90,8 @@ bool TextEdit::handle(platform::Key key) {
   }
   const unsigned char typed = key.character;
   if (typed < 0x20 || typed == 0x7F) return false;
-  const unsigned char c = accepted(*this, typed, fresh ? std::string() : text, fresh ? 0 : cursor);
+  const unsigned char c =
+      accepted(*this, typed, fresh ? std::string_view() : std::string_view(text), fresh ? 0 : cursor);
   if (c == 0) return true;  // swallowed: the field cannot hold it
   if (fresh) {
     text.clear();

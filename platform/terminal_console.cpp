@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "platform/cp437.h"
+#include "platform/fd_write.h"
 #include "platform/pc_colours.h"
 #include "platform/terminal_escape_delay.h"
 #include "platform/terminal_input.h"
@@ -311,12 +312,7 @@ short TerminalConsole::colour_pair(int foreground, int background) {
 // ncurses empties its output buffer at the end of every refresh, so between refreshes a
 // direct write keeps its place in the stream.
 void TerminalConsole::send(std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t written = ::write(options_.output_fd, text.data(), text.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return;
-    text.remove_prefix(static_cast<std::size_t>(written));
-  }
+  write_all(options_.output_fd, text);
 }
 
 void TerminalConsole::set_mouse_enabled(bool enabled) {

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/fd_write.h"
+
 namespace platform::terminal_signals {
 namespace {
 
@@ -27,16 +29,6 @@ TerminalRestore terminal_restore;
 
 constexpr std::array<int, 3> kEndingSignals{SIGINT, SIGTERM, SIGHUP};
 constexpr std::array<int, 6> kCrashSignals{SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGQUIT};
-
-void write_all(int fd, const char* data, std::size_t length) {
-  while (length > 0) {
-    const ssize_t written = ::write(fd, data, length);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return;  // a terminal that takes nothing is given up, not spun on
-    data += written;
-    length -= static_cast<std::size_t>(written);
-  }
-}
 
 void on_ending_signal(int signal_number) {
   give_terminal_back();
@@ -107,7 +99,8 @@ void disarm() {
 // Async-signal-safe: only write() and tcsetattr().
 void give_terminal_back() {
   if (terminal_restore.armed == 0) return;
-  write_all(terminal_restore.output_fd, terminal_restore.text.data(), terminal_restore.text_length);
+  write_all(terminal_restore.output_fd,
+            std::string_view(terminal_restore.text.data(), terminal_restore.text_length));
   if (terminal_restore.have_original) {
     ::tcsetattr(terminal_restore.input_fd, TCSANOW, &terminal_restore.original);
   }

@@ -1,12 +1,12 @@
 #include "platform/terminal_size_request.h"
 
 #include <sys/ioctl.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <chrono>
 #include <string>
 #include <thread>
+
+#include "platform/fd_write.h"
 
 namespace platform {
 
@@ -26,13 +26,7 @@ bool request_terminal_size(int fd, int rows, int cols, int wait_ms) {
   };
   if (large_enough()) return true;
   const std::string request = "\x1b[8;" + std::to_string(rows) + ";" + std::to_string(cols) + "t";
-  std::size_t sent = 0;
-  while (sent < request.size()) {
-    const ssize_t count = ::write(fd, request.data() + sent, request.size() - sent);
-    if (count < 0 && errno == EINTR) continue;
-    if (count <= 0) return false;
-    sent += static_cast<std::size_t>(count);
-  }
+  if (!write_all(fd, request)) return false;
   // The window manager may take a moment; the terminal then sets the new size on its pty.
   constexpr auto kStep = std::chrono::milliseconds(10);
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(wait_ms);

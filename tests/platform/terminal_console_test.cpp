@@ -143,6 +143,21 @@ TEST_F(TerminalConsoleTest, KeysArriveAsScanCodesAndCharacters) {
   install_console(nullptr);
 }
 
+// Flow control is off: Ctrl+S does not freeze the screen, and Ctrl+S and Ctrl+Q arrive as keys.
+TEST_F(TerminalConsoleTest, CtrlSAndCtrlQAreKeys) {
+  auto console = open_console();
+  ASSERT_NE(console, nullptr);
+  terminal_.type("\x13\x11q");
+  // A terminal that still did flow control would keep the bytes: ask, never wait for ever.
+  bool ready = false;
+  for (int polls = 0; polls < 100 && !ready; ++polls) ready = console->key_ready();
+  ASSERT_TRUE(ready) << "the terminal kept Ctrl+S and Ctrl+Q";
+  // Each read only while the keys typed may still be ahead: a lost key must not leave it waiting.
+  ASSERT_EQ(console->wait_event().key.character, 0x13);
+  ASSERT_EQ(console->wait_event().key.character, 0x11);
+  EXPECT_EQ(console->wait_event().key.character, 'q');
+}
+
 TEST_F(TerminalConsoleTest, LoneEscapeIsTheEscKey) {
   auto console = open_console();
   ASSERT_NE(console, nullptr);
