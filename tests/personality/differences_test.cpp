@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -187,9 +188,12 @@ TEST(ModelView, ChannelNumbersNotInTheirPlacesAreNamedAsNotStored) {
       const ModelView view = model_view(model, p, sample_tones());
       const std::string name = std::string(radio_model(model).name) + ", " + c.what;
       EXPECT_EQ(words(view.changes), std::vector<std::string>{}) << name;
-      ASSERT_FALSE(view.not_stored.empty()) << name;
-      EXPECT_EQ(view.not_stored.front() == "Channel", c.named) << name;
-      EXPECT_EQ(view.not_stored[c.named ? 1 : 0], "Label") << name;
+      const std::vector<std::string> first =
+          c.named ? std::vector<std::string>{"Channel", "Label"} : std::vector<std::string>{"Label"};
+      const std::size_t shown = std::min(first.size(), view.not_stored.size());
+      EXPECT_EQ(std::vector<std::string>(view.not_stored.begin(), view.not_stored.begin() + shown),
+                first)
+          << name;
       for (int i = 0; i < kChannelCount; ++i) {
         EXPECT_EQ(view.held.main.channels[i].number, i + 1) << name << ": as a read numbers them";
       }
