@@ -129,7 +129,8 @@ TEST(ChannelCsv, ReadsALabelAsTheLabelFieldTakesItsKeys) {
       {"abcdefgh", "ABCDEFGH"},
   };
   for (const auto& c : cases) {
-    const CsvChannels result = read(with_line(2, std::string("1,") + c.cell + ",,NONE,,,NONE,,X,,"));
+    const CsvChannels result =
+        read(with_line(2, std::string("1,") + c.cell + ",,NONE,,,NONE,,X,,"));
     ASSERT_FALSE(result.problem) << c.cell << ": " << describe(*result.problem, "x.csv");
     EXPECT_EQ(field_text(result.channels[0].label), c.label) << c.cell;
   }

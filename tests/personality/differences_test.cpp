@@ -188,12 +188,10 @@ TEST(ModelView, ChannelNumbersNotInTheirPlacesAreNamedAsNotStored) {
       const ModelView view = model_view(model, p, sample_tones());
       const std::string name = std::string(radio_model(model).name) + ", " + c.what;
       EXPECT_EQ(words(view.changes), std::vector<std::string>{}) << name;
-      const std::vector<std::string> first =
-          c.named ? std::vector<std::string>{"Channel", "Label"} : std::vector<std::string>{"Label"};
+      using Names = std::vector<std::string>;
+      const Names first = c.named ? Names{"Channel", "Label"} : Names{"Label"};
       const std::size_t shown = std::min(first.size(), view.not_stored.size());
-      EXPECT_EQ(std::vector<std::string>(view.not_stored.begin(), view.not_stored.begin() + shown),
-                first)
-          << name;
+      EXPECT_EQ(Names(view.not_stored.begin(), view.not_stored.begin() + shown), first) << name;
       for (int i = 0; i < kChannelCount; ++i) {
         EXPECT_EQ(view.held.main.channels[i].number, i + 1) << name << ": as a read numbers them";
       }

@@ -168,7 +168,8 @@ TEST_F(ChannelCommands, ImportWarnsOnceWhenRowsAreOutOfOrderAndStillImportsThem)
   std::vector<int> swapped = in_order;
   std::swap(swapped[3], swapped[4]);
 
-  const std::string kRest = "; the rows are kept in their order, so this row is the radio's channel ";
+  const std::string kRest =
+      "; the rows are kept in their order, so this row is the radio's channel ";
   const struct {
     const char* what;
     std::vector<int> rows;
