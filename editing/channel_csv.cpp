@@ -41,10 +41,23 @@ bool needs_quotes(std::string_view cell) {
   return cell.find_first_of(",\"\r\n") != std::string_view::npos;
 }
 
+// A spreadsheet takes a cell as a formula when its first character other than a blank is =, +,
+// - or @ (a tab or a line end never begins a cell: control bytes are written as their code page
+// 437 glyphs). The editor never makes such a label, but a file made elsewhere can hold one.
+bool formula_like(std::string_view cell) {
+  const std::size_t first = cell.find_first_not_of(' ');
+  return first != std::string_view::npos &&
+         std::string_view("=+-@").find(cell[first]) != std::string_view::npos;
+}
+
+// A leading ' makes a spreadsheet show such a cell as the text it is.
+constexpr char kTextMark = '\'';
+
 // A cell of the file's code page 437 text, written as UTF-8.
 void append_cell(std::string& line, std::string_view cp437) {
   if (!line.empty()) line += ',';
-  const std::string cell = platform::cp437_to_utf8(cp437);
+  std::string cell = platform::cp437_to_utf8(cp437);
+  if (formula_like(cell)) cell.insert(cell.begin(), kTextMark);
   if (!needs_quotes(cell)) {
     line += cell;
     return;
@@ -168,6 +181,23 @@ std::optional<CsvProblem> split_rows(std::string_view bytes, Rows& rows) {
 
 // ---- judging the cells ----
 
+// A cell as it was before export marked it as text: the leading ' of a formula-like cell goes.
+std::string_view unmarked(std::string_view cell) {
+  if (cell.size() > 1 && cell.front() == kTextMark && formula_like(cell.substr(1))) {
+    cell.remove_prefix(1);
+  }
+  return cell;
+}
+
+// A label as the editor's label field takes the same keys: a to z as capitals.
+std::string typed_as_label(std::string_view cell) {
+  std::string label(cell);
+  for (char& c : label) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return label;
+}
+
 bool equal_ignoring_case(std::string_view a, std::string_view b) {
   return std::ranges::equal(a, b, [](char x, char y) {
     return std::toupper(static_cast<unsigned char>(x)) ==
@@ -253,7 +283,9 @@ std::optional<CsvProblem> read_row(
   const auto problem = [&row](Column column, std::string message) {
     return CsvProblem{row.line, std::string(kCsvColumns[column]), std::move(message)};
   };
-  const auto cell = [&row](Column column) { return trimmed(row.cells[column]); };
+  const auto cell = [&row](Column column) {
+    return trimmed(unmarked(trimmed(row.cells[column])));
+  };
   channel = Channel{};
 
   const std::string_view number = cell(kChannel);
@@ -270,7 +302,7 @@ std::optional<CsvProblem> read_row(
   line_of_number[value] = row.line;
   channel.number = static_cast<std::int16_t>(value);
 
-  const std::string label(without_trailing_blanks(row.cells[kLabel]));
+  const std::string label = typed_as_label(without_trailing_blanks(unmarked(row.cells[kLabel])));
   if (label.size() >= sizeof channel.label) {
     return problem(kLabel, "ERROR: A label holds at most 8 characters");
   }
@@ -384,6 +416,7 @@ CsvChannels read_channels_csv(std::string_view bytes, const CsvRules& rules) {
       result.problem = std::move(problem);
       return result;
     }
+    result.lines[i] = row.line;
   }
   if (channel_rows < personality::kChannelCount) {
     result.problem =
@@ -391,6 +424,14 @@ CsvChannels read_channels_csv(std::string_view bytes, const CsvRules& rules) {
                    "ERROR: " + std::to_string(channel_rows) + " channels; the file needs all 16"};
   }
   return result;
+}
+
+std::optional<std::size_t> first_out_of_order(
+    std::span<const personality::Channel, personality::kChannelCount> channels) {
+  for (std::size_t i = 1; i < channels.size(); ++i) {
+    if (channels[i].number < channels[i - 1].number) return i;
+  }
+  return std::nullopt;
 }
 
 }  // namespace editing

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,7 +26,9 @@ inline constexpr std::size_t kLongestCsvLine = 1000;
 // The header and the 16 rows, UTF-8 without a byte order mark, lines ended by CR LF (RFC 4180).
 // Texts as the editor shows them (trailing blanks dropped, code page 437 characters as their
 // glyphs), flags "X" or empty; a cell is quoted when it holds a comma, a quote or a line end, or
-// has a blank at an end.
+// has a blank at an end. A cell that a spreadsheet would run as a formula (its first character
+// other than a blank is =, +, - or @) is written with a ' in front, which a spreadsheet shows as
+// text and reading takes away again.
 std::string channels_csv(const personality::Personality& p);
 
 // What the cells are judged by: the band of the personality they go into, and the tone texts
@@ -48,15 +51,23 @@ std::string describe(const CsvProblem& problem, std::string_view file);
 
 struct CsvChannels {
   std::array<personality::Channel, personality::kChannelCount> channels{};
+  std::array<int, personality::kChannelCount> lines{};  // the file line of each channel's row
   std::optional<CsvProblem> problem;  // when set, `channels` means nothing
 };
 
 // Reads the header and exactly 16 channel rows. A byte order mark is skipped; CR LF and LF both
 // end a line; blanks around an unquoted cell and lines without a cell are ignored. Channel
-// numbers are kept as written (1 to 16, each once); frequencies are stored as "%8.4f" writes
-// them (five decimals for an odd multiple of 6.25 kHz), tones as the tone list's text ("NONE",
-// empty and 0 are no tone), flags as 1 for "X", "1", "yes", "on" and 0 for empty, "0", "no",
-// "off" (in either case).
+// numbers are kept as written (1 to 16, each once) and the rows in their order; a label is taken
+// as the editor's label field takes the same keys (a to z as capitals); frequencies are stored
+// as "%8.4f" writes them (five decimals for an odd multiple of 6.25 kHz), tones as the tone
+// list's text ("NONE", empty and 0 are no tone), flags as 1 for "X", "1", "yes", "on" and 0 for
+// empty, "0", "no", "off" (in either case). The ' in front of a formula-like cell is dropped
+// before the cell is judged.
 CsvChannels read_channels_csv(std::string_view bytes, const CsvRules& rules);
+
+// The place (from 0) of the first channel whose number is below the number before it; nothing
+// when the numbers ascend.
+std::optional<std::size_t> first_out_of_order(
+    std::span<const personality::Channel, personality::kChannelCount> channels);
 
 }  // namespace editing

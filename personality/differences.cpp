@@ -304,9 +304,17 @@ ModelView model_view(ImageModel model, const Personality& p, const ToneTable& to
     if (model_keeps(model, field, channel, p, tones)) kept.push_back(&field);
   });
 
+  bool renumbered = false;
   for_each_field([&](const Field& field, int channel, const std::string& group) {
-    // A channel's number is its place in the record, which no radio needs to keep.
-    if (&field == &kChannelFields[0]) return;
+    // No radio keeps a channel's number: a read numbers the channels by their places, 1 to 16.
+    // Said only when a number is not its place, as nothing changes otherwise.
+    if (&field == &kChannelFields[0]) {
+      if (!same_meaning(field.meaning, field.read(p, channel), field.read(read_back, channel))) {
+        renumbered = true;
+      }
+      field.copy(view.held, read_back, channel);
+      return;
+    }
     if (std::ranges::find(kept, &field) == kept.end()) {
       if (std::ranges::find(view.not_stored, field.name) == view.not_stored.end()) {
         view.not_stored.emplace_back(field.name);
@@ -322,6 +330,7 @@ ModelView model_view(ImageModel model, const Personality& p, const ToneTable& to
     if (field.meaning == Meaning::frequency) change.note = step_note(model, typed);
     view.changes.push_back(std::move(change));
   });
+  if (renumbered) view.not_stored.insert(view.not_stored.begin(), kChannelFields[0].name);
   return view;
 }
 

@@ -36,6 +36,8 @@ std::vector<Difference> differences(const Personality& a, const Personality& b);
 std::string describe(const Difference& difference);
 
 // What a radio of `model` would hold of `p`, found by encoding `p` and decoding the image again.
+// No radio keeps the channel numbers: `held` has them as a read gives them (1 to 16 by place),
+// and "Channel" is named first among the fields not stored when a number of `p` is not its place.
 struct ModelView {
   Personality held;                     // what the radio would give back (on top of `p`)
   std::vector<Difference> changes;      // fields it keeps, whose value it would change

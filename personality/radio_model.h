@@ -157,7 +157,8 @@ struct FieldArithmetic {
 };
 
 // Tone A or B of 'M' and 'P': a big-endian count of timer ticks at `offset`, 0 for none; tones
-// below `tone_floor_hz` are not kept.
+// below `tone_floor_hz` are not kept. Without a floor every tone but 0 is counted, a negative one
+// too (its count taken in 16 bits).
 extern const FieldArithmetic kTimerTone;
 // Tone A or B of 'S': the tone generator's range code, counts and reloads at `places`.
 extern const FieldArithmetic kToneGenerator;
@@ -186,7 +187,7 @@ struct OptionField {
   const char* text = nullptr;
   std::uint8_t places[5] = {};
   const FieldArithmetic* arithmetic = nullptr;
-  double tone_floor_hz = 0;
+  double tone_floor_hz = -kNoBound;  // none: every tone but 0 is kept
   Ways ways = Ways::both;
 };
 

@@ -12,8 +12,9 @@ inline constexpr std::string_view kCheckSummary = "what that radio cannot hold, 
 inline constexpr std::string_view kCheckHelp =
     "The check before programming: says, one line each, every value of the personality file\n"
     "FILE.vhx that a radio of the model would not hold as it stands (it would give back another\n"
-    "value), and which fields that model does not store at all. Exit status 0 when the radio\n"
-    "holds every value, 1 when it does not.\n"
+    "value), and which fields that model does not store at all: among them Channel when the\n"
+    "channel numbers are not 1 to 16 in order, as a read numbers them. Exit status 0 when the\n"
+    "radio holds every value, 1 when it does not.\n"
     "\n"
     "  varnholt check MARINE.vhx --model P\n";
 

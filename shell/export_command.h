@@ -14,7 +14,9 @@ inline constexpr std::string_view kExportHelp =
     "header line, Channel,Label,Tx Freq,Tx VT,Tx I,Rx Freq,Rx VT,Rx I,C,S,L, then one line per\n"
     "channel in the file's order, UTF-8, lines ended by CR LF (RFC 4180). Flags are X or\n"
     "empty; a cell is quoted when it holds a comma or a quote or has a blank at an end. A\n"
-    "file of any version is read.\n"
+    "cell whose first character other than a blank is =, +, - or @ (a label made elsewhere)\n"
+    "gets a ' in front, so that a spreadsheet shows it as text instead of running it as a\n"
+    "formula; import drops it again. A file of any version is read.\n"
     "\n"
     "  varnholt export COUNTY.vhx > county.csv\n";
 

@@ -71,10 +71,22 @@ int import_command(const CommandArgs& args, std::ostream& out, std::ostream& err
     return kExitUsage;
   }
 
+  // The rows are the record's order and a radio numbers its channels by place, so rows sorted by
+  // another column move frequencies to other radio channels. Said once; the import is still done
+  // as the rows say.
+  const std::optional<std::size_t> out_of_order = editing::first_out_of_order(read.channels);
+  const bool target_in_order = !editing::first_out_of_order(p.main.channels);
   std::ranges::copy(read.channels, p.main.channels);
   if (!personality::personality_save(p, name.c_str())) {
     err << "varnholt: " << name << ": ERROR: Cannot write file (it is as it was)\n";
     return kExitUsage;
+  }
+  if (out_of_order && target_in_order) {
+    const std::size_t row = *out_of_order;
+    err << "varnholt: " << csv_path << ':' << read.lines[row] << ": warning: Channel "
+        << read.channels[row].number << " comes after Channel " << read.channels[row - 1].number
+        << "; the rows are kept in their order, so this row is the radio's channel " << row + 1
+        << '\n';
   }
   return finish_output(out, err, kExitDone);
 }

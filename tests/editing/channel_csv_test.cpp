@@ -116,6 +116,68 @@ TEST(ChannelCsv, ReadsBackWhatItWrites) {
   }
 }
 
+// A label is taken as the editor's label field takes the same keys: letters as capitals.
+TEST(ChannelCsv, ReadsALabelAsTheLabelFieldTakesItsKeys) {
+  const struct {
+    const char* cell;
+    const char* label;
+  } cases[] = {
+      {"yard", "YARD"},
+      {"\"Yard 2\"", "YARD 2"},
+      {"north_b", "NORTH_B"},
+      {"\" ab\"", " AB"},
+      {"abcdefgh", "ABCDEFGH"},
+  };
+  for (const auto& c : cases) {
+    const CsvChannels result =
+        read(with_line(2, std::string("1,") + c.cell + ",,NONE,,,NONE,,X,,"));
+    ASSERT_FALSE(result.problem) << c.cell << ": " << describe(*result.problem, "x.csv");
+    EXPECT_EQ(field_text(result.channels[0].label), c.label) << c.cell;
+  }
+}
+
+// A file made elsewhere can hold a label that a spreadsheet would run as a formula; its cell gets
+// a ' in front, and reading takes it away again.
+TEST(ChannelCsv, WritesAFormulaLikeCellSoThatASpreadsheetShowsItAsText) {
+  const struct {
+    const char* label;
+    const char* cell;
+  } cases[] = {
+      {"=1+1", "'=1+1"},
+      {"+A", "'+A"},
+      {"-A", "'-A"},
+      {"@SUM", "'@SUM"},
+      {" =A", "' =A"},
+      {"\t=A", "\xE2\x97\x8B=A"},  // a tab is its glyph, which no spreadsheet runs
+      {"=A,B", "\"'=A,B\""},
+      {"A=B", "A=B"},
+      {"A-1", "A-1"},
+      {"'A", "'A"},
+  };
+  for (const auto& c : cases) {
+    personality::Personality p = fresh();
+    std::memcpy(p.main.channels[1].label, c.label, std::strlen(c.label) + 1);
+    const std::string csv = channels_csv(p);
+    const std::string row = std::string("\r\n2,") + c.cell + ",,NONE,,,NONE,,X,,\r\n";
+    EXPECT_NE(csv.find(row), std::string::npos) << c.label << "\n" << csv;
+  }
+  // A frequency or a tone that a file made elsewhere holds as a negative number, likewise.
+  personality::Personality p = fresh();
+  personality::set_field(p.main.channels[0].tx_freq, "-150.0000");
+  personality::set_field(p.main.channels[0].rx_vt, "-67.0");
+  const std::string csv = channels_csv(p);
+  EXPECT_NE(csv.find("\r\n1,CHAN 1,'-150.0000,NONE,,,'-67.0,,X,,\r\n"), std::string::npos) << csv;
+}
+
+TEST(ChannelCsv, TellsTheFirstChannelOutOfOrder) {
+  personality::Personality p = fresh();
+  EXPECT_EQ(first_out_of_order(p.main.channels), std::nullopt);
+  std::swap(p.main.channels[6].number, p.main.channels[7].number);
+  EXPECT_EQ(first_out_of_order(p.main.channels), std::optional<std::size_t>(7));
+  std::reverse(std::begin(p.main.channels), std::end(p.main.channels));
+  EXPECT_EQ(first_out_of_order(p.main.channels), std::optional<std::size_t>(1));
+}
+
 struct BadCase {
   const char* what;
   std::string csv;
@@ -159,8 +221,15 @@ TEST(ChannelCsv, RefusesTheFirstBadCellOrLineWithItsPlace) {
        "x.csv:1: ERROR: The file is larger than 1 MB"},
       {"binary bytes", with_line(7, std::string("6,CHAN\0 6,,NONE,,,NONE,,X,,", 27)),
        "x.csv:7: ERROR: Binary data, not a CSV text"},
-      {"a lower-case label in quotes", with_line(2, "1,\"yard\",,NONE,,,NONE,,X,,"),
+      {"a label with a character the field refuses, in quotes",
+       with_line(2, "1,\"yard-2\",,NONE,,,NONE,,X,,"),
        "x.csv:2: Label: ERROR: Only A to Z, 0 to 9, SPACE and _ allowed"},
+      {"a formula label marked as text", with_line(3, "2,'=CMD,,NONE,,,NONE,,X,,"),
+       "x.csv:3: Label: ERROR: Only A to Z, 0 to 9, SPACE and _ allowed"},
+      {"a mark before a label that is no formula", with_line(3, "2,'ABC,,NONE,,,NONE,,X,,"),
+       "x.csv:3: Label: ERROR: Only A to Z, 0 to 9, SPACE and _ allowed"},
+      {"a negative frequency marked as text", with_line(4, "3,A,'-150,NONE,,,NONE,,X,,"),
+       "x.csv:4: Tx Freq: ERROR: Frequency too low"},
       {"a label of 9 characters", with_line(2, "1,ABCDEFGHI,,NONE,,,NONE,,X,,"),
        "x.csv:2: Label: ERROR: A label holds at most 8 characters"},
       {"a frequency below the band", with_line(2, "1,A,135.99,NONE,,,NONE,,X,,"),

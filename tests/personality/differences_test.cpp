@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -156,6 +157,44 @@ TEST(ModelView, EachModelNamesWhatItDoesNotKeep) {
     for (const Personality& p : {vhf_personality(), uhf}) {
       EXPECT_EQ(not_stored_line(model_view(c.model, p, sample_tones()).not_stored), c.line)
           << static_cast<int>(c.model) << " " << field_text(p.main.band_split);
+    }
+  }
+}
+
+// No radio keeps a channel's number; a read numbers the channels 1 to 16 by their places. Only a
+// number that is not its place is worth saying, among what the radio does not store.
+TEST(ModelView, ChannelNumbersNotInTheirPlacesAreNamedAsNotStored) {
+  struct Case {
+    const char* what;
+    std::vector<int> numbers;  // of the channels in the record's order
+    bool named;
+  };
+  std::vector<int> in_place(kChannelCount);
+  for (int i = 0; i < kChannelCount; ++i) in_place[i] = i + 1;
+  std::vector<int> reversed(in_place.rbegin(), in_place.rend());
+  std::vector<int> one_pair = in_place;
+  std::swap(one_pair[14], one_pair[15]);
+  const Case cases[] = {
+      {"1 to 16", in_place, false},
+      {"16 to 1", reversed, true},
+      {"the last two swapped", one_pair, true},
+  };
+  for (const ImageModel model : {ImageModel::M, ImageModel::P, ImageModel::S, ImageModel::SW}) {
+    for (const Case& c : cases) {
+      Personality p = vhf_personality();
+      for (int i = 0; i < kChannelCount; ++i) {
+        p.main.channels[i].number = static_cast<std::int16_t>(c.numbers[i]);
+      }
+      const ModelView view = model_view(model, p, sample_tones());
+      const std::string name = std::string(radio_model(model).name) + ", " + c.what;
+      EXPECT_EQ(words(view.changes), std::vector<std::string>{}) << name;
+      using Names = std::vector<std::string>;
+      const Names first = c.named ? Names{"Channel", "Label"} : Names{"Label"};
+      const std::size_t shown = std::min(first.size(), view.not_stored.size());
+      EXPECT_EQ(Names(view.not_stored.begin(), view.not_stored.begin() + shown), first) << name;
+      for (int i = 0; i < kChannelCount; ++i) {
+        EXPECT_EQ(view.held.main.channels[i].number, i + 1) << name << ": as a read numbers them";
+      }
     }
   }
 }

@@ -102,6 +102,81 @@ TEST_F(EncodeImage, Cases) {
   }
 }
 
+// Tone A and Tone B of every model, from the value that is typed to the bytes. 'M' and 'P' keep
+// a 16-bit count of timer ticks, word = truncate(1000000 / (t * tick)), taken in 16 bits; 'M'
+// counts a tone below 55.0 as none, 'P' has no floor. 'S' keeps the tone generator's range code,
+// L, H, u and v (the five bytes: code and L bits 7..4; L bits 3..0, L bits 9..8, H bits 9..8; H
+// bits 7..0; u; v). Every tone but 0 is encoded.
+struct ToneCase {
+  ImageModel model;
+  bool tone_b;
+  const char* typed;
+  std::vector<std::uint8_t> bytes;  // at 120.. for Tone A, 122.. for Tone B ('S': the places)
+};
+
+// clang-format off
+const ToneCase kToneCases[] = {
+    // 'M', tick 1.4467 us, floor 55.0.
+    {ImageModel::M, false, "  0.0", {0x00, 0x00}},
+    {ImageModel::M, false, "   -5", {0x00, 0x00}},  // below the floor
+    {ImageModel::M, true,  " 54.9", {0x00, 0x00}},  // below the floor
+    // 1000000 / (55 * 1.4467) = 1000000 / 79.5685 = 12567.79 -> 12567 = 0x3117
+    {ImageModel::M, false, " 55.0", {0x31, 0x17}},
+    // 1000000 / (67 * 1.4467) = 1000000 / 96.9289 = 10316.84 -> 10316 = 0x284C
+    {ImageModel::M, true,  " 67.0", {0x28, 0x4C}},
+    // 1000000 / (999.9 * 1.4467) = 1000000 / 1446.5553 = 691.30 -> 691 = 0x02B3
+    {ImageModel::M, false, "999.9", {0x02, 0xB3}},
+    // 'P', tick 0.71715 us, no floor.
+    {ImageModel::P, false, "  0.0", {0x00, 0x00}},
+    {ImageModel::P, true,  "", {0x00, 0x00}},
+    // 1000000 / (-5 * 0.71715) = 1000000 / -3.58575 = -278881.68 -> -278881;
+    // in 16 bits 5 * 65536 - 278881 = 48799 = 0xBE9F
+    {ImageModel::P, false, "   -5", {0xBE, 0x9F}},
+    // 1000000 / (-100 * 0.71715) = -13944.08 -> -13944; 65536 - 13944 = 51592 = 0xC988
+    {ImageModel::P, true,  " -100", {0xC9, 0x88}},
+    // 1000000 / (10 * 0.71715) = 139440.84 -> 139440; 139440 - 2 * 65536 = 8368 = 0x20B0
+    {ImageModel::P, false, " 10.0", {0x20, 0xB0}},
+    // 1000000 / (50 * 0.71715) = 1000000 / 35.8575 = 27888.17 -> 27888 = 0x6CF0
+    {ImageModel::P, true,  " 50.0", {0x6C, 0xF0}},
+    // 1000000 / (55 * 0.71715) = 1000000 / 39.44325 = 25352.88 -> 25352 = 0x6308
+    {ImageModel::P, false, " 55.0", {0x63, 0x08}},
+    // 1000000 / (999.9 * 0.71715) = 1000000 / 717.0783 = 1394.55 -> 1394 = 0x0572
+    {ImageModel::P, true,  "999.9", {0x05, 0x72}},
+    // 'S': code 1 (m 2, d 1/64) up to 94.8 Hz; above 179.9 Hz code 8 (m 7, d 1/32).
+    // x = 6991.3 / t * m; L = truncate((1 - d) x); H = truncate((1 + d) x);
+    // u = 256 - truncate(447444 / (t * 104)); v = 256 - truncate(111861 / t / 8), low 8 bits.
+    {ImageModel::S, false, "  0.0", {0x00, 0x00, 0x00, 0x00, 0x00}},
+    // x = -2796.52; L = -2752 (bits 7..4 4, 3..0 0, 9..8 0), H = -2840 (9..8 0, 7..0 0xE8);
+    // u = 256 + 860 = 1116 -> 0x5C; v = 256 + 2796 = 3052 -> 0xEC
+    {ImageModel::S, false, "   -5", {0x14, 0x04, 0xE8, 0x5C, 0xEC}},
+    // x = 279.652; L = 275 = 0x113, H = 284 = 0x11C; u = 256 - 86 = 170; v = 256 - 279 = -23 -> 233
+    {ImageModel::S, true,  " 50.0", {0x11, 0x35, 0x1C, 0xAA, 0xE9}},
+    // x = 254.229; L = 250 = 0xFA, H = 258 = 0x102; u = 256 - 78 = 178; v = 256 - 254 = 2
+    {ImageModel::S, false, " 55.0", {0x1F, 0xA1, 0x02, 0xB2, 0x02}},
+    // x = 48.944; L = 47 = 0x2F, H = 50 = 0x32; u = 256 - 4 = 252; v = 256 - 13 = 243
+    {ImageModel::S, true,  "999.9", {0x82, 0xF0, 0x32, 0xFC, 0xF3}},
+    // 'S'+'W' keeps its tones as 'S' does.
+    {ImageModel::SW, false, "   -5", {0x14, 0x04, 0xE8, 0x5C, 0xEC}},
+};
+// clang-format on
+
+TEST_F(EncodeImage, OptionTonesAsTheirCountsAreWorkedOut) {
+  constexpr std::size_t kTonePlaces[2][5] = {{118, 119, 120, 121, 127}, {122, 123, 124, 125, 126}};
+  for (const ToneCase& c : kToneCases) {
+    const std::vector<std::uint8_t> image = encode(c.model, [&c](Personality& p) {
+      set_field(c.tone_b ? p.tones.tone_b : p.tones.tone_a, c.typed);
+    });
+    std::vector<std::uint8_t> held;
+    for (std::size_t k = 0; k < c.bytes.size(); ++k) {
+      const std::size_t offset =
+          c.bytes.size() == 2 ? (c.tone_b ? 122 : 120) + k : kTonePlaces[c.tone_b][k];
+      held.push_back(image[offset]);
+    }
+    EXPECT_EQ(held, c.bytes) << model_name(c.model) << (c.tone_b ? " Tone B " : " Tone A ")
+                             << '"' << c.typed << '"';
+  }
+}
+
 TEST_F(EncodeImage, ImageSizes) {
   EXPECT_EQ(encode(ImageModel::M, SET()).size(), 128u);
   EXPECT_EQ(encode(ImageModel::P, SET()).size(), 128u);

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "editing/channel_csv.h"
 #include "editing/report.h"
 #include "editing/report_text.h"
 #include "personality/text_field.h"
@@ -147,6 +148,80 @@ TEST_F(ChannelCommands, ImportMakesANewPersonalityWithTheSetupsBandSplit) {
   EXPECT_EQ(test_support::file_bytes("NEW_1.vhx"), file_of_version(expected, 50));
   EXPECT_EQ(test_support::file_bytes(kSetupFile).size(), sizeof(SetupRecord))
       << "the setup is only read";
+}
+
+// Rows are the record's order and the numbers are kept as written, so that export and import
+// stay exact; rows sorted by another column are imported as they stand, with one warning when
+// the file they go into was in order.
+TEST_F(ChannelCommands, ImportWarnsOnceWhenRowsAreOutOfOrderAndStillImportsThem) {
+  const auto numbered = [](std::vector<int> numbers) {
+    Personality p{};
+    personality::personality_reset(p, "ROWS.vhx", personality::kBandSplitVhf);
+    for (int i = 0; i < personality::kChannelCount; ++i) {
+      p.main.channels[i].number = static_cast<std::int16_t>(numbers[i]);
+    }
+    return p;
+  };
+  std::vector<int> in_order(personality::kChannelCount);
+  for (int i = 0; i < personality::kChannelCount; ++i) in_order[i] = i + 1;
+  const std::vector<int> reversed(in_order.rbegin(), in_order.rend());
+  std::vector<int> swapped = in_order;
+  std::swap(swapped[3], swapped[4]);
+
+  const std::string kRest =
+      "; the rows are kept in their order, so this row is the radio's channel ";
+  const struct {
+    const char* what;
+    std::vector<int> rows;
+    std::optional<std::vector<int>> target;  // nothing: a new file
+    std::string err;
+  } cases[] = {
+      {"rows in order into a new file", in_order, std::nullopt, ""},
+      {"rows 16 to 1 into a new file", reversed, std::nullopt,
+       "varnholt: rows.csv:3: warning: Channel 15 comes after Channel 16" + kRest + "2\n"},
+      {"channels 4 and 5 swapped, into a file in order", swapped, in_order,
+       "varnholt: rows.csv:6: warning: Channel 4 comes after Channel 5" + kRest + "5\n"},
+      {"rows 16 to 1 into a file numbered 16 to 1", reversed, reversed, ""},
+      {"rows in order into a file numbered 16 to 1", in_order, reversed, ""},
+  };
+  for (const auto& c : cases) {
+    std::error_code ignored;
+    fs::remove("ROWS.vhx", ignored);
+    if (c.target) test_support::write_bytes("ROWS.vhx", file_of_version(numbered(*c.target), 50));
+    test_support::write_bytes("rows.csv", editing::channels_csv(numbered(c.rows)));
+    const CommandRun run = run_words({"varnholt", "import", "rows.csv", "ROWS.vhx"});
+    EXPECT_EQ(run.status, kExitDone) << c.what;
+    EXPECT_EQ(run.err, c.err) << c.what;
+    EXPECT_EQ(run.out, "") << c.what;
+    const Personality imported = loaded("ROWS.vhx");
+    for (int i = 0; i < personality::kChannelCount; ++i) {
+      EXPECT_EQ(imported.main.channels[i].number, c.rows[i]) << c.what << ": row " << i + 1;
+    }
+  }
+}
+
+// Labels come in as the editor's label field takes the same keys; a label that a spreadsheet
+// would run as a formula goes out marked as text and is refused coming back, with its line.
+TEST_F(ChannelCommands, ImportTakesLabelsAsTheEditorDoesAndRefusesAFormulaLabel) {
+  Personality p{};
+  personality::personality_reset(p, "LABELS.vhx", personality::kBandSplitVhf);
+  test_support::write_bytes("LABELS.vhx", file_of_version(p, 50));
+  std::string csv = run_words({"varnholt", "export", "LABELS.vhx"}).out;
+  csv.replace(csv.find("2,CHAN 2,"), 9, "2,yard 2,");
+  test_support::write_bytes("lower.csv", csv);
+  const CommandRun lower = run_words({"varnholt", "import", "lower.csv", "LABELS.vhx"});
+  EXPECT_EQ(lower.status, kExitDone) << lower.err;
+  EXPECT_EQ(personality::field_text(loaded("LABELS.vhx").main.channels[1].label), "YARD 2");
+
+  personality::set_field(p.main.channels[4].label, "=HYPERL");  // made elsewhere
+  test_support::write_bytes("FORMULA.vhx", file_of_version(p, 50));
+  const CommandRun exported = run_words({"varnholt", "export", "FORMULA.vhx"});
+  EXPECT_NE(exported.out.find("\r\n5,'=HYPERL,"), std::string::npos) << exported.out;
+  test_support::write_bytes("formula.csv", exported.out);
+  const CommandRun refused = run_words({"varnholt", "import", "formula.csv", "FORMULA.vhx"});
+  EXPECT_EQ(refused.status, kExitUsage);
+  EXPECT_EQ(refused.err, "formula.csv:6: Label: ERROR: Only A to Z, 0 to 9, SPACE and _ allowed\n");
+  EXPECT_EQ(test_support::file_bytes("FORMULA.vhx"), file_of_version(p, 50));
 }
 
 TEST_F(ChannelCommands, BadInputIsRefusedWithItsPlaceAndNothingIsWritten) {

@@ -82,6 +82,15 @@ TEST(CompareCommand, SaysEachDifferenceInWordsAndExitsOneWhenAny) {
        "Time, Scan Enable Ch., Scan Speed, Priority Ch., Scan Indicator, Scan In Pri., Tx On "
        "Pri., Scan w / VT\n",
        0},
+      {"what an S radio numbers: each channel by its place",
+       [](Personality&, Personality& b) {
+         for (int i = 0; i < personality::kChannelCount; ++i) {
+           b.main.channels[i].number = static_cast<std::int16_t>(personality::kChannelCount - i);
+         }
+       },
+       {"--model", "S"},
+       "The personalities are the same\nNot stored by this radio: Label, C\n",
+       0},
       {"what an S radio keeps: the tone",
        [](Personality&, Personality& b) { set_field(b.main.channels[3].rx_vt, " 67.0"); },
        {"--model", "S"},
@@ -120,6 +129,27 @@ TEST(CheckCommand, SaysWhatTheModelCannotHold) {
   const CommandRun plain = run_words({"varnholt", "check", "--model", "sw", "PLAIN.vhx"});
   EXPECT_EQ(plain.status, kExitDone);
   EXPECT_EQ(plain.out, "The radio holds every value\nNot stored by this radio: Label\n");
+}
+
+// A personality numbered 16 to 1 (import and files allow it) holds every value, but not its
+// numbers: the check names them where it names the labels, with the same exit status.
+TEST(CheckCommand, NamesChannelNumbersThatARadioDoesNotKeep) {
+  test_support::ScratchDir dir;
+  Personality p = fresh();
+  for (int i = 0; i < personality::kChannelCount; ++i) {
+    p.main.channels[i].number = static_cast<std::int16_t>(personality::kChannelCount - i);
+  }
+  ASSERT_TRUE(personality::personality_save(p, "BACK.vhx"));
+  const CommandRun run = run_words({"varnholt", "check", "BACK.vhx", "--model", "S"});
+  EXPECT_EQ(run.out, "The radio holds every value\nNot stored by this radio: Channel, Label, C\n");
+  EXPECT_EQ(run.status, kExitDone);
+
+  set_field(p.scan.scan_wait, "1.5");
+  ASSERT_TRUE(personality::personality_save(p, "BACK.vhx"));
+  const CommandRun changed = run_words({"varnholt", "check", "BACK.vhx", "--model", "S"});
+  EXPECT_EQ(changed.out,
+            "Scan   Scan Wait   1.5 -> 1 sec\nNot stored by this radio: Channel, Label, C\n");
+  EXPECT_EQ(changed.status, kExitDiffers);
 }
 
 // A VARNHOLT.COD too large to read (2 GB, sparse) would have every tone judged " NONE": the
