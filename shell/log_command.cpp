@@ -184,7 +184,7 @@ int view_log(const radiolink::RadioSetup& setup) {
   const std::optional<std::string> backup = backup_named(lines[at]);
   if (!backup) return 0;
   if (backup->empty()) {
-    radiolink::show_error("ERROR: No backup was kept at this step");
+    radiolink::show_error("ERROR: This line names no backup in backups/");
     return 0;
   }
   restore_backup_file(*backup, setup);
