@@ -158,7 +158,7 @@ bool restore_wanted(const BackupImage& image, const Personality& held, const Rad
     // What the model does not store would show as a difference on every field; it is left out.
     const personality::ModelView radio = personality::model_view(model.image_model, p, tones);
     for (const std::string& line : compare_personalities(p, held, radio.not_stored).lines) {
-      view.lines.push_back(line);
+      add_wrapped(view.lines, line, kWindowWidth);
     }
   }
   return kit::show_list(view) == 'Y';
