@@ -19,9 +19,9 @@ using personality::ImageModel;
 constexpr std::string_view kImageEnd = ".img";
 
 bool all_digits(std::string_view text, std::size_t count) {
-  return text.size() == count &&
-         std::all_of(text.begin(), text.end(),
-                     [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; });
+  return text.size() == count && std::all_of(text.begin(), text.end(), [](char c) {
+           return std::isdigit(static_cast<unsigned char>(c)) != 0;
+         });
 }
 
 // Cuts the last "-PART" off `text`: PART, or nothing when there is no '-'.
@@ -73,8 +73,8 @@ BackupImage read_entry(int folder, std::string_view entry) {
     image.state = BackupState::not_a_file;
     return image;
   }
-  const int fd =
-      ::openat(folder, image.entry.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  const int fd = ::openat(folder, image.entry.c_str(),
+                          O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return image;
   // What was checked above may have been swapped since: the open file itself decides.
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
@@ -154,8 +154,8 @@ std::optional<BackupName> backup_name_of(std::string_view entry) {
 
 std::string local_time_of(const BackupName& name) {
   const std::string& s = name.stamp;  // YYYYMMDD-HHMMSS
-  return s.substr(0, 4) + "-" + s.substr(4, 2) + "-" + s.substr(6, 2) + " " + s.substr(9, 2) +
-         ":" + s.substr(11, 2) + ":" + s.substr(13, 2);
+  return s.substr(0, 4) + "-" + s.substr(4, 2) + "-" + s.substr(6, 2) + " " + s.substr(9, 2) + ":" +
+         s.substr(11, 2) + ":" + s.substr(13, 2);
 }
 
 BackupListing list_backups(const std::filesystem::path& dir) {

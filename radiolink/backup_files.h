@@ -30,26 +30,26 @@ std::optional<BackupName> backup_name_of(std::string_view entry);
 std::string local_time_of(const BackupName& name);
 
 enum class BackupState {
-  ok,           // a regular file of its model's image size
-  not_named,    // not a name of NAME-MODEL-YYYYMMDD-HHMMSS.img
-  link,         // a symbolic link: never read
-  not_a_file,   // a named pipe, a device, a directory
-  unreadable,   // it cannot be opened or read
-  wrong_size    // not its model's image size (short, or longer)
+  ok,          // a regular file of its model's image size
+  not_named,   // not a name of NAME-MODEL-YYYYMMDD-HHMMSS.img
+  link,        // a symbolic link: never read
+  not_a_file,  // a named pipe, a device, a directory
+  unreadable,  // it cannot be opened or read
+  wrong_size   // not its model's image size (short, or longer)
 };
 
 struct BackupImage {
   std::string entry;  // the name in backups/
   std::optional<BackupName> name;
   BackupState state = BackupState::unreadable;
-  std::uint64_t length = 0;          // the file's length, where it could be told
-  std::vector<std::uint8_t> bytes;   // the image, when ok
+  std::uint64_t length = 0;         // the file's length, where it could be told
+  std::vector<std::uint8_t> bytes;  // the image, when ok
 };
 
 enum class FolderState {
   ok,
   missing,
-  link,        // a symbolic link in the folder's place: nothing is read through it
+  link,  // a symbolic link in the folder's place: nothing is read through it
   not_a_folder,
   unreadable
 };

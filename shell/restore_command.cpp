@@ -192,13 +192,9 @@ void restore_image(const BackupImage& image, const radiolink::RadioSetup& setup)
   }
   const radiolink::RestoreImage restore{image.bytes, image.name->personality_file,
                                         "Restore " + image.name->personality_file};
-  radiolink::ProgrammingJob job{&held,
-                                image_path(image.entry),
-                                &model,
-                                radiolink::port_choice_of(setup.port_name),
-                                setup.tones,
-                                setup.programming,
-                                0};
+  radiolink::ProgrammingJob job{
+      &held,       image_path(image.entry), &model, radiolink::port_choice_of(setup.port_name),
+      setup.tones, setup.programming,       0};
   job.restore = &restore;
   radiolink::program_radio(job);
 }

@@ -35,13 +35,14 @@ TEST(BackupName, TellsThePersonalityTheModelAndTheTime) {
   };
   const Case cases[] = {
       {"COUNTY-P-20261231-091502.img", true, "COUNTY.vhx", ImageModel::P, "2026-12-31 09:15:02", 1},
-      {"COUNTY-SW-20261231-091502-2.img", true, "COUNTY.vhx", ImageModel::SW, "2026-12-31 09:15:02", 2},
+      {"COUNTY-SW-20261231-091502-2.img", true, "COUNTY.vhx", ImageModel::SW, "2026-12-31 09:15:02",
+       2},
       {"A-B-M-20260102-030405-17.img", true, "A-B.vhx", ImageModel::M, "2026-01-02 03:04:05", 17},
       {"X-S-20260102-030405.img", true, "X.vhx", ImageModel::S, "2026-01-02 03:04:05", 1},
-      {"COUNTY-Q-20261231-091502.img", false, "", ImageModel::P, "", 0},   // no such model
-      {"COUNTY-P-2026123-091502.img", false, "", ImageModel::P, "", 0},    // a digit short
-      {"COUNTY-P-20261231-091502-1.img", false, "", ImageModel::P, "", 0}, // -1 is never made
-      {"-P-20261231-091502.img", false, "", ImageModel::P, "", 0},         // no name
+      {"COUNTY-Q-20261231-091502.img", false, "", ImageModel::P, "", 0},    // no such model
+      {"COUNTY-P-2026123-091502.img", false, "", ImageModel::P, "", 0},     // a digit short
+      {"COUNTY-P-20261231-091502-1.img", false, "", ImageModel::P, "", 0},  // -1 is never made
+      {"-P-20261231-091502.img", false, "", ImageModel::P, "", 0},          // no name
       {"COUNTY-P-20261231-091502.vhx", false, "", ImageModel::P, "", 0},
       {"COUNTY.img", false, "", ImageModel::P, "", 0},
   };
@@ -145,7 +146,8 @@ TEST(BackupRead, OnlyANameInTheFolderItself) {
   std::filesystem::create_directories("backups/sub");
   write_bytes("backups/sub/COUNTY-P-20260101-000000.img", 128);
   write_bytes("COUNTY-P-20260101-000000.img", 128);
-  for (const char* entry : {"sub/COUNTY-P-20260101-000000.img", "../COUNTY-P-20260101-000000.img"}) {
+  for (const char* entry :
+       {"sub/COUNTY-P-20260101-000000.img", "../COUNTY-P-20260101-000000.img"}) {
     SCOPED_TRACE(entry);
     const radiolink::BackupImage image = radiolink::read_backup("backups", entry);
     EXPECT_NE(image.state, BackupState::ok);

@@ -47,7 +47,8 @@ std::vector<std::uint8_t> bytes_of(const fs::path& path) {
 
 void write_file(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
   std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
 }
 
 std::vector<std::string> log_lines() {
@@ -64,7 +65,9 @@ std::vector<std::uint8_t> odd_image(std::size_t size, int seed) {
   return image;
 }
 
-char sim_letter(ImageModel model) { return personality::radio_model(model).letter; }
+char sim_letter(ImageModel model) {
+  return personality::radio_model(model).letter;
+}
 
 class Restore : public ::testing::Test {
  protected:
@@ -106,11 +109,16 @@ TEST_F(Restore, EveryModelGetsItsBackupBackByteForByteBackedUpVerifiedAndRecorde
     test_support::ScratchDir own;
     fs::create_directory("backups");
     const std::vector<std::uint8_t> image = odd_image(row.image_size, 7);
-    ASSERT_NE(personality::encode_image(model, [&] {
-      personality::Personality p{};
-      personality::decode_image(model, image, tones, p);
-      return p;
-    }(), tones), image) << "the image must not survive a decode and encode, or the test shows nothing";
+    ASSERT_NE(personality::encode_image(
+                  model,
+                  [&] {
+                    personality::Personality p{};
+                    personality::decode_image(model, image, tones, p);
+                    return p;
+                  }(),
+                  tones),
+              image)
+        << "the image must not survive a decode and encode, or the test shows nothing";
     const std::string entry = keep(model, image);
     const std::vector<std::uint8_t> before = odd_image(row.image_size, 99);
     radio_holds(sim_letter(model), before);
@@ -134,19 +142,20 @@ TEST_F(Restore, EveryModelGetsItsBackupBackByteForByteBackedUpVerifiedAndRecorde
       if (e.path().filename() != entry && e.path().extension() == ".img") made.push_back(e.path());
     }
     ASSERT_EQ(made.size(), 1u);
-    EXPECT_TRUE(std::regex_match(made[0].filename().string(),
-                                 std::regex("COUNTY-" + std::string(row.name) + R"(-\d{8}-\d{6}\.img)")))
+    EXPECT_TRUE(
+        std::regex_match(made[0].filename().string(),
+                         std::regex("COUNTY-" + std::string(row.name) + R"(-\d{8}-\d{6}\.img)")))
         << made[0];
     EXPECT_EQ(bytes_of(made[0]), before);
 
     const std::vector<std::string> lines = log_lines();
     ASSERT_FALSE(lines.empty());
     EXPECT_NE(lines.front().find(" backup model=" + std::string(row.name)), std::string::npos);
-    EXPECT_NE(lines.back().find(" restore model=" + std::string(row.name) + " file=backups/" +
-                                entry + " sha256=" + radiolink::sha256_hex(image) +
-                                " backup=backups/" + made[0].filename().string() +
-                                " result=verified"),
-              std::string::npos)
+    EXPECT_NE(
+        lines.back().find(" restore model=" + std::string(row.name) + " file=backups/" + entry +
+                          " sha256=" + radiolink::sha256_hex(image) + " backup=backups/" +
+                          made[0].filename().string() + " result=verified"),
+        std::string::npos)
         << lines.back();
     int restores = 0;
     for (const std::string& line : lines) restores += line.find(" restore ") != std::string::npos;
@@ -160,30 +169,69 @@ TEST_F(Restore, RefusedAbandonedDisturbedOrUnverifiedIsRecordedAsSuch) {
   struct Case {
     const char* what;
     ImageModel model;
-    std::size_t size;                     // of the backup file
-    std::vector<platform::Key> keys;      // after the list's Enter
+    std::size_t size;                 // of the backup file
+    std::vector<platform::Key> keys;  // after the list's Enter
     StepPolicy verify;
-    const char* shown;                    // on screen, or ""
+    const char* shown;  // on screen, or ""
     const char* result;
     bool restored;
   };
   const Case cases[] = {
-      {"an S backup for an SW radio", ImageModel::S, 160, {kW, keys::kEnter, keys::kEnter},
-       StepPolicy::always, "ERROR: This backup is of an S radio, not of an SW radio", "failed",
+      {"an S backup for an SW radio",
+       ImageModel::S,
+       160,
+       {kW, keys::kEnter, keys::kEnter},
+       StepPolicy::always,
+       "ERROR: This backup is of an S radio, not of an SW radio",
+       "failed",
        false},
-      {"an SW backup for an S radio", ImageModel::SW, 160,
-       {platform::Key{31, 's'}, keys::kEnter, keys::kEnter}, StepPolicy::always,
-       "ERROR: This backup is of an SW radio, not of an S radio", "failed", false},
-      {"a P backup too short", ImageModel::P, 100, {keys::kEnter, keys::kEsc},
-       StepPolicy::always, "holds 100 bytes; the image of a P radio is 128 bytes", "failed", false},
-      {"Esc at the model", ImageModel::P, 128, {keys::kEsc}, StepPolicy::always, "", "abandoned",
+      {"an SW backup for an S radio",
+       ImageModel::SW,
+       160,
+       {platform::Key{31, 's'}, keys::kEnter, keys::kEnter},
+       StepPolicy::always,
+       "ERROR: This backup is of an SW radio, not of an S radio",
+       "failed",
        false},
-      {"N at the differences", ImageModel::P, 128, {keys::kEnter, kN}, StepPolicy::always,
-       "Into the P radio: backups/", "abandoned", false},
-      {"Esc at the write's start key", ImageModel::M, 128, {keys::kEnter, kY, keys::kEsc},
-       StepPolicy::always, "", "abandoned", false},
-      {"not verified", ImageModel::P, 128,
-       {keys::kEnter, kY, keys::kEnter, keys::kEnter}, StepPolicy::never, "", "not-verified",
+      {"a P backup too short",
+       ImageModel::P,
+       100,
+       {keys::kEnter, keys::kEsc},
+       StepPolicy::always,
+       "holds 100 bytes; the image of a P radio is 128 bytes",
+       "failed",
+       false},
+      {"Esc at the model",
+       ImageModel::P,
+       128,
+       {keys::kEsc},
+       StepPolicy::always,
+       "",
+       "abandoned",
+       false},
+      {"N at the differences",
+       ImageModel::P,
+       128,
+       {keys::kEnter, kN},
+       StepPolicy::always,
+       "Into the P radio: backups/",
+       "abandoned",
+       false},
+      {"Esc at the write's start key",
+       ImageModel::M,
+       128,
+       {keys::kEnter, kY, keys::kEsc},
+       StepPolicy::always,
+       "",
+       "abandoned",
+       false},
+      {"not verified",
+       ImageModel::P,
+       128,
+       {keys::kEnter, kY, keys::kEnter, keys::kEnter},
+       StepPolicy::never,
+       "",
+       "not-verified",
        true},
   };
   for (const Case& c : cases) {
@@ -206,8 +254,9 @@ TEST_F(Restore, RefusedAbandonedDisturbedOrUnverifiedIsRecordedAsSuch) {
     EXPECT_EQ(radio_memory(sim_letter(c.model)), c.restored ? image : before);
     const std::vector<std::string> lines = log_lines();
     ASSERT_FALSE(lines.empty());
-    EXPECT_NE(lines.back().find(" restore model=" + std::string(row.name) + " file=backups/" + entry),
-              std::string::npos)
+    EXPECT_NE(
+        lines.back().find(" restore model=" + std::string(row.name) + " file=backups/" + entry),
+        std::string::npos)
         << lines.back();
     EXPECT_NE(lines.back().find(std::string(" result=") + c.result), std::string::npos)
         << lines.back();
@@ -369,8 +418,8 @@ TEST_F(Restore, TheLogShowsTimeActionModelFileResultAndRadioFirst) {
   EXPECT_TRUE(console.showed(
       "2026-12-31 09:15:02 program SW COUNTY.vhx    ok           radio=3 sha256=aaa"))
       << console.last_screen();
-  EXPECT_TRUE(console.showed(
-      "2026-12-31 09:16:02 restore P  COUNTY-P-20261231-091500.img not-verified"))
+  EXPECT_TRUE(
+      console.showed("2026-12-31 09:16:02 restore P  COUNTY-P-20261231-091500.img not-verified"))
       << console.last_screen();
 }
 
