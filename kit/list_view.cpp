@@ -47,6 +47,19 @@ char show_list(const ListView& view) {
   hide_cursor();
   const int last_first = static_cast<int>(lines.size()) - rows;
   int first = view.start_at_end ? last_first : 0;
+  // The line the bar marks, where the window has one.
+  const int last_line = static_cast<int>(lines.size()) - 1;
+  int at = view.cursor ? static_cast<int>(std::min<std::size_t>(*view.cursor, last_line)) : -1;
+  // Up and Down move the bar where there is one, else the lines.
+  const auto move = [&](int lines_by) {
+    if (at < 0) {
+      first = std::clamp(first + lines_by, 0, std::max(0, last_first));
+      return;
+    }
+    at = std::clamp(at + lines_by, 0, last_line);
+    first = std::clamp(first, std::max(0, at - rows + 1), at);
+  };
+  move(0);
   std::string hint = view.hint.empty() ? default_hint(last_first > 0, last_col > 0) : view.hint;
   hint.resize(std::min(hint.size(), static_cast<std::size_t>(width + 2)));
   // Nothing the window runs draws over its shadow (F1's help puts back what it covered).
@@ -58,7 +71,14 @@ char show_list(const ListView& view) {
       const std::string& line = lines[static_cast<std::size_t>(first + row)];
       const std::string shown =
           static_cast<int>(line.size()) > first_col ? line.substr(first_col, width) : "";
-      screen::put_text(shown.c_str(), attr, top + 1 + row, left + 2);
+      const bool marked = first + row == at;
+      if (marked) {
+        for (int col = left + 1; col < right; ++col) {
+          screen::put_cell(' ', view.cursor_attribute, top + 1 + row, col);
+        }
+      }
+      screen::put_text(shown.c_str(), marked ? view.cursor_attribute : attr, top + 1 + row,
+                       left + 2);
     }
     if (first > 0) screen::put_cell(24, attr, top + 1, right);
     if (first < last_first) screen::put_cell(25, attr, bottom - 1, right);
@@ -66,6 +86,12 @@ char show_list(const ListView& view) {
 
     platform::InputEvent event = platform::console().wait_event();
     if (event.kind == platform::InputEvent::Kind::mouse) {
+      const int row = event.mouse.y / platform::kMouseUnitsPerCell - (top + 1);
+      if (at >= 0 && (event.mouse.buttons & platform::kMouseLeft) != 0) {
+        if (row < 0 || row >= rows) continue;
+        *view.cursor = static_cast<std::size_t>(first + row);
+        return kChosen;
+      }
       if (view.answers.empty() && (event.mouse.buttons & platform::kMouseLeft) != 0) return 0;
       continue;
     }
@@ -77,6 +103,10 @@ char show_list(const ListView& view) {
       case scan::kBackquote:
         return 0;
       case scan::kEnter:
+        if (at >= 0) {
+          *view.cursor = static_cast<std::size_t>(at);
+          return kChosen;
+        }
         if (view.any_key_goes_on) return kGoOn;
         if (view.answers.empty()) return 0;
         break;
@@ -84,16 +114,16 @@ char show_list(const ListView& view) {
         if (!view.help_topic.empty()) show_help(view.help_topic);
         break;
       case scan::kUp:
-        first = std::max(0, first - 1);
+        move(-1);
         break;
       case scan::kDown:
-        first = std::min(last_first, first + 1);
+        move(1);
         break;
       case scan::kPgUp:
-        first = std::max(0, first - rows);
+        move(-rows);
         break;
       case scan::kPgDn:
-        first = std::min(last_first, first + rows);
+        move(rows);
         break;
       case scan::kLeft:
         first_col = std::max(0, first_col - kSideStep);
@@ -102,10 +132,10 @@ char show_list(const ListView& view) {
         first_col = std::min(last_col, first_col + kSideStep);
         break;
       case scan::kHome:
-        first = 0;
+        move(-last_line - 1);
         break;
       case scan::kEnd:
-        first = last_first;
+        move(last_line + 1);
         break;
       default:
         if (view.any_key_goes_on) return kGoOn;

@@ -9,6 +9,7 @@
 #include "kit/kit.h"
 #include "kit/list_view.h"
 #include "personality/differences.h"
+#include "personality/safe_file.h"
 #include "radiolink/backup.h"
 #include "radiolink/eeprom_transfer.h"
 #include "radiolink/link_port.h"
@@ -161,15 +162,29 @@ class RadioRun {
   std::optional<RadioOutcome> backup_first();
   // The verify step after the write that `written` tells of.
   RadioOutcome verify(const TransferReport& written);
+  // What the backups are named after, and what the transfer windows name.
+  const std::string& backup_name() const {
+    return job_.restore ? job_.restore->personality_file : job_.file;
+  }
+  const std::string& window_name() const { return job_.restore ? job_.restore->title : job_.file; }
+  // The image for the write, in options.write_image; false after saying that it cannot be made.
+  bool make_write_image(const TransferOptions& options);
+  // A restore's one line, with how it ended; the outcome passed on.
+  RadioOutcome restore_ended(RadioOutcome outcome, const char* result) {
+    if (job_.restore) record("restore", job_.restore->bytes, result);
+    return outcome;
+  }
+  RadioOutcome steps();
 
   const ProgrammingJob& job_;
   std::string backup_file_;
   bool backup_ = false;
+  std::string failed_word_ = "failed";  // a restore's result when it failed: failed or disturbed
 };
 
 bool RadioRun::keep(std::span<const std::uint8_t> image) {
   const std::optional<std::filesystem::path> kept = keep_backup(
-      kBackupDir, job_.file, job_.model->image_model, image, *job_.tones, std::time(nullptr));
+      kBackupDir, backup_name(), job_.model->image_model, image, *job_.tones, std::time(nullptr));
   if (!kept) {
     record("backup", image, "failed");
     return ask("ERROR: Cannot write the backup in backups/@Program without a backup (Y/N)?",
@@ -189,7 +204,7 @@ RadioOutcome RadioRun::verify(const TransferReport& written) {
                                         "(one more power-up of the radio)",
                                     "verify");
     if (wanted != Answer::yes) return RadioOutcome::programmed;
-    TransferReport report = side_read("Verify: " + job_.file);
+    TransferReport report = side_read("Verify: " + window_name());
     if (report.end != TransferEnd::done) {
       record("verify", report.image, "not-verified");
       return RadioOutcome::programmed;
@@ -228,7 +243,7 @@ std::optional<RadioOutcome> RadioRun::backup_first() {
   }
   if (!backup_ || !radio_clocked(*job_.model)) return std::nullopt;
 
-  const TransferReport report = side_read("Backup: " + job_.file);
+  const TransferReport report = side_read("Backup: " + window_name());
   if (report.end != TransferEnd::done) {
     record("backup", report.image, result_word(report.end));
     return report.end == TransferEnd::abandoned ? RadioOutcome::abandoned : RadioOutcome::failed;
@@ -237,7 +252,36 @@ std::optional<RadioOutcome> RadioRun::backup_first() {
   return std::nullopt;
 }
 
+bool RadioRun::make_write_image(const TransferOptions& options) {
+  if (job_.restore) {
+    // Byte for byte as the radio gave it: never decoded and encoded again.
+    if (personality::replace_file(options.write_image.c_str(), job_.restore->bytes)) return true;
+  } else if (personality::write_encoded_image(job_.model->image_model, *job_.personality,
+                                              *job_.tones, options.write_image.c_str()) != 0) {
+    return true;
+  }
+  return false;
+}
+
 RadioOutcome RadioRun::run() {
+  if (!job_.restore) return steps();
+  const RadioOutcome outcome = steps();
+  switch (outcome) {
+    case RadioOutcome::verified:
+      return restore_ended(outcome, "verified");
+    case RadioOutcome::differs:
+      return restore_ended(outcome, "differs");
+    case RadioOutcome::programmed:
+      return restore_ended(outcome, "not-verified");
+    case RadioOutcome::abandoned:
+      return restore_ended(outcome, "abandoned");
+    case RadioOutcome::failed:
+      break;
+  }
+  return restore_ended(outcome, failed_word_.c_str());
+}
+
+RadioOutcome RadioRun::steps() {
   ProgrammingLog& log = programming_log();
   if (!log.writable() && !log.unwritable_accepted()) {
     if (ask("ERROR: Cannot write " + log.path().filename().string() +
@@ -250,13 +294,12 @@ RadioOutcome RadioRun::run() {
 
   // The image is made first, so that a file that cannot be made costs no power-up.
   TransferOptions options;
-  if (personality::write_encoded_image(job_.model->image_model, *job_.personality, *job_.tones,
-                                       options.write_image.c_str()) == 0) {
+  if (!make_write_image(options)) {
     // Only the 'M' command hides the pointer while its message shows.
     std::optional<PointerHidden> hidden;
     if (!radio_clocked(*job_.model)) hidden.emplace();
     show_error("ERROR: Could not create binary file");
-    record("program", {}, "failed");
+    if (!job_.restore) record("program", {}, "failed");
     return RadioOutcome::failed;
   }
   if (const std::optional<RadioOutcome> stopped = backup_first()) {
@@ -265,7 +308,7 @@ RadioOutcome RadioRun::run() {
     return *stopped;
   }
 
-  options.title = job_.file;
+  options.title = window_name();
   // 'P' and 'S' say " Routine complete" as ever; 'M' says what its verify pass found.
   options.say_complete = radio_clocked(*job_.model);
   if (backup_ && !radio_clocked(*job_.model)) {
@@ -276,7 +319,8 @@ RadioOutcome RadioRun::run() {
     PointerHidden hidden;
     report = write_radio_image(*job_.model, job_.port_choice, options);
   }
-  record("program", report.image, result_word(report.end));
+  if (!job_.restore) record("program", report.image, result_word(report.end));
+  failed_word_ = result_word(report.end);
   if (report.end == TransferEnd::abandoned) return RadioOutcome::abandoned;
   if (report.end != TransferEnd::done) return RadioOutcome::failed;
   return verify(report);

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "personality/personality.h"
 #include "personality/radio_image.h"
@@ -36,6 +37,14 @@ const char* result_word(TransferEnd end);
 bool check_before_programming(personality::ImageModel model, const personality::Personality& p,
                               const personality::ToneTable& tones, std::string_view file);
 
+// A backup put back into a radio: its image written byte for byte, never decoded and encoded
+// again.
+struct RestoreImage {
+  std::vector<std::uint8_t> bytes;  // exactly the model's image
+  std::string personality_file;     // "COUNTY.vhx": the backup made first is named after it
+  std::string title;                // the transfer windows' name for it
+};
+
 // One radio to program.
 struct ProgrammingJob {
   const personality::Personality* personality;
@@ -45,6 +54,10 @@ struct ProgrammingJob {
   const personality::ToneTable* tones = nullptr;
   ProgrammingChoices choices;
   int radio = 0;  // a fleet run's radio number; 0 outside a fleet
+  // A restore: the image written in place of the personality's (which is then not used), with
+  // `file` naming it (backups/NAME.img) and one line `restore` in the record, written last, whose
+  // result says how the whole restore ended. Null for a programming.
+  const RestoreImage* restore = nullptr;
 };
 
 enum class RadioOutcome {

@@ -20,4 +20,16 @@ Comparison compare_personalities(const personality::Personality& a,
   return comparison;
 }
 
+void add_wrapped(std::vector<std::string>& lines, std::string line, std::size_t width) {
+  while (line.size() > width) {
+    std::size_t cut = line.rfind(", ", width - 1);
+    cut = cut == std::string::npos ? width : cut + 1;
+    lines.push_back(line.substr(0, cut));
+    const std::size_t next = line.find_first_not_of(' ', cut);
+    if (next == std::string::npos) return;
+    line = "  " + line.substr(next);
+  }
+  lines.push_back(std::move(line));
+}
+
 }  // namespace shell

@@ -22,4 +22,8 @@ Comparison compare_personalities(const personality::Personality& a,
                                  const personality::Personality& b,
                                  const std::vector<std::string>& left_out = {});
 
+// Adds the line to `lines`, a line wider than `width` going on over the next lines (indented),
+// broken after a comma where it can be.
+void add_wrapped(std::vector<std::string>& lines, std::string line, std::size_t width);
+
 }  // namespace shell

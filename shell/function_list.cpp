@@ -10,6 +10,7 @@
 #include "shell/file_commands.h"
 #include "shell/log_command.h"
 #include "shell/resources.h"
+#include "shell/restore_command.h"
 #include "shell/settings.h"
 #include "shell/settings_form.h"
 #include "shell/setup_record.h"
@@ -69,6 +70,7 @@ constexpr std::array<kit::FunctionEntry, kCallbackCount + 1> function_list{{
     {"ps_on_val", kit::field_check<editing::ps_on_val>},
     {"put_channel", editing::put_channel},
     {"read_file", radio_command<radiolink::read_file>},
+    {"restore_backup", radio_command<restore_backup>},
     {"rx_validate", kit::field_check<editing::rx_validate>},
     {"save_data", editing::save_data},
     {"save_setup", save_setup},
@@ -81,7 +83,7 @@ constexpr std::array<kit::FunctionEntry, kCallbackCount + 1> function_list{{
     {"tx_validate", kit::field_check<editing::tx_validate>},
     {"validate_file", kit::field_check<validate_file>},
     {"veil_tone_scr", editing::veil_tone_scr},
-    {"view_log", menu_command<view_log>},
+    {"view_log", radio_command<view_log>},
     {"write_pers", radio_command<radiolink::write_pers>},
     {"write_radio", radio_command<radiolink::write_radio>},
     {nullptr, nullptr},

@@ -753,7 +753,8 @@ TEST_F(ProgramE2e, APRadioIsCheckedBackedUpProgrammedVerifiedAndRecorded) {
 
   session_.send_key("L");
   ASSERT_TRUE(shows("varnholt.log"));
-  ASSERT_TRUE(shows(" verify model=P file=COUNTY.vhx "));
+  // The columns read first: time, action, model, file, result.
+  ASSERT_TRUE(shows(" verify  P  COUNTY.vhx    verified "));
   session_.send_key("Escape");
   ASSERT_TRUE(menu_comes_back());
   session_.send_key("X");

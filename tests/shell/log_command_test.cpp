@@ -10,6 +10,7 @@
 
 #include "platform/headless_console.h"
 #include "platform/keys.h"
+#include "shell/resources.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
@@ -27,6 +28,8 @@ class LogWindow : public testing::Test {
  protected:
   test_support::ScratchDir dir_;
   platform::HeadlessConsole console_;
+  personality::ToneTable tones_{shell::resource_path("VARNHOLT.COD")};
+  radiolink::RadioSetup setup_{"STANDARD LPT1", &tones_};
 };
 
 TEST_F(LogWindow, OpensOnTheNewestLines) {
@@ -35,7 +38,7 @@ TEST_F(LogWindow, OpensOnTheNewestLines) {
     for (int n = 1; n <= 100; ++n) out << record_line(n) << '\n';
   }
   console_.push_key(keys::kEsc);
-  EXPECT_EQ(shell::view_log(), 0);
+  EXPECT_EQ(shell::view_log(setup_), 0);
   EXPECT_TRUE(console_.showed(" varnholt.log "));
   EXPECT_TRUE(console_.showed(record_line(100))) << console_.last_screen();
   EXPECT_FALSE(console_.showed(record_line(1))) << "the oldest lines are above the window";
@@ -50,7 +53,7 @@ TEST_F(LogWindow, WithoutARecordSaysNothingWasDoneYet) {
       ASSERT_EQ(::mkfifo("varnholt.log", 0600), 0);
     }
     console_.push_key(keys::kEsc);
-    EXPECT_EQ(shell::view_log(), 0);
+    EXPECT_EQ(shell::view_log(setup_), 0);
     EXPECT_TRUE(console_.showed("Nothing has been read or programmed yet."))
         << console_.last_screen();
     EXPECT_EQ(console_.pending(), 0u);
@@ -60,7 +63,7 @@ TEST_F(LogWindow, WithoutARecordSaysNothingWasDoneYet) {
 TEST_F(LogWindow, ControlCharactersAreShownAsQuestionMarks) {
   { std::ofstream("varnholt.log") << "a\tb\x1B[2Jc\n"; }
   console_.push_key(keys::kEsc);
-  shell::view_log();
+  shell::view_log(setup_);
   EXPECT_TRUE(console_.showed("a?b?[2Jc")) << console_.last_screen();
 }
 
@@ -73,7 +76,7 @@ TEST_F(LogWindow, AHugeRecordStartsAtAWholeLine) {
     for (int n = 1; n <= lines; ++n) out << record_line(n) << '\n';
   }
   console_.push_keys({keys::kHome, keys::kEsc});
-  shell::view_log();
+  shell::view_log(setup_);
   EXPECT_TRUE(console_.showed(record_line(lines)));
   // The first line kept is the one after the line that the 4 MB cut through.
   const std::size_t kept = 4 * 1024 * 1024 / (line.size() + 1);
