@@ -13,6 +13,7 @@
 #include "radiolink/eeprom_transfer.h"
 #include "radiolink/link_port.h"
 #include "radiolink/programming_log.h"
+#include "radiolink/transfer_signal.h"
 #include "radiolink/transfer_steps.h"
 #include "screen/toolkit.h"
 
@@ -25,7 +26,8 @@ constexpr std::uint8_t kWindowAttr = 0x1F;  // bright white on blue, as the form
 
 constexpr std::size_t kWrapWidth = 70;
 
-enum class Answer { yes, no, stop };
+constexpr char kWriteCut[] =
+    "ERROR: Write cut off, the radio may hold part of the image: program it again";
 
 // The text in lines of at most `width` characters, broken at blanks where it can be; the
 // lines after the first are indented.
@@ -106,7 +108,7 @@ void show_verify_differences(const ProgrammingJob& job, const std::vector<std::u
   view.title = " Radio Failed Verify ";
   view.attribute = screen::kErrorAttr;
   view.help_topic = "verify";
-  view.lines.push_back("ERROR: The radio does not hold " + job.file + ":");
+  view.lines.push_back("ERROR: The radio does not hold " + spoken_name(job) + ":");
   view.lines.emplace_back();
   for (const personality::Difference& d : personality::differences(meant, held)) {
     view.lines.push_back(personality::describe(d));
@@ -143,8 +145,8 @@ class RadioRun {
 
  private:
   void record(const char* action, std::span<const std::uint8_t> image, const char* result) {
-    programming_log().add(
-        LogEntry{action, job_.model->name, job_.file, image, backup_file_, result, job_.radio});
+    programming_log().add(LogEntry{action, job_.model->name, job_.file, image, backup_file_, result,
+                                   job_.radio, job_.unsaved_edits});
   }
   // A read for the backup or the verify: the image stays here, TEMPRD.MAX as it was.
   TransferReport side_read(const std::string& title) {
@@ -185,13 +187,15 @@ RadioOutcome RadioRun::verify(const TransferReport& written) {
   std::vector<std::uint8_t> read_back;
   if (radio_clocked(*job_.model)) {
     const Answer wanted = by_policy(job_.choices.verify,
-                                    "Read the radio back to verify " + job_.file + " (Y/N)?@" +
-                                        "(one more power-up of the radio)",
+                                    "Read the radio back to verify " + spoken_name(job_) +
+                                        " (Y/N)?@(one more power-up of the radio)",
                                     "verify");
     if (wanted != Answer::yes) return RadioOutcome::programmed;
-    TransferReport report = side_read("Verify: " + job_.file);
+    TransferReport report = side_read("Verify: " + frame_name(job_));
     if (report.end != TransferEnd::done) {
-      record("verify", report.image, "not-verified");
+      // A signal ends the program here: the radio was programmed, and nobody knows how well.
+      record("verify", report.image, stopped_by_signal() ? "abandoned" : "not-verified");
+      end_if_signalled();
       return RadioOutcome::programmed;
     }
     read_back = std::move(report.image);
@@ -200,7 +204,7 @@ RadioOutcome RadioRun::verify(const TransferReport& written) {
   }
   if (read_back == sent) {
     record("verify", read_back, "verified");
-    show_notice(" Verified: the radio holds " + job_.file);
+    show_notice(" Verified: the radio holds " + spoken_name(job_));
     return RadioOutcome::verified;
   }
   record("verify", read_back, "differs");
@@ -228,9 +232,10 @@ std::optional<RadioOutcome> RadioRun::backup_first() {
   }
   if (!backup_ || !radio_clocked(*job_.model)) return std::nullopt;
 
-  const TransferReport report = side_read("Backup: " + job_.file);
+  const TransferReport report = side_read("Backup: " + frame_name(job_));
   if (report.end != TransferEnd::done) {
     record("backup", report.image, result_word(report.end));
+    end_if_signalled();  // nothing was sent
     return report.end == TransferEnd::abandoned ? RadioOutcome::abandoned : RadioOutcome::failed;
   }
   if (!keep(report.image)) return RadioOutcome::abandoned;
@@ -265,7 +270,7 @@ RadioOutcome RadioRun::run() {
     return *stopped;
   }
 
-  options.title = job_.file;
+  options.title = frame_name(job_);
   // 'P' and 'S' say " Routine complete" as ever; 'M' says what its verify pass found.
   options.say_complete = radio_clocked(*job_.model);
   if (backup_ && !radio_clocked(*job_.model)) {
@@ -277,6 +282,7 @@ RadioOutcome RadioRun::run() {
     report = write_radio_image(*job_.model, job_.port_choice, options);
   }
   record("program", report.image, result_word(report.end));
+  end_if_signalled(report.cut_by_signal ? kWriteCut : "");
   if (report.end == TransferEnd::abandoned) return RadioOutcome::abandoned;
   if (report.end != TransferEnd::done) return RadioOutcome::failed;
   return verify(report);
@@ -304,12 +310,14 @@ bool radio_clocked(const personality::RadioModel& model) {
 
 TransferReport read_radio_image(const personality::RadioModel& model, int port_choice,
                                 const TransferOptions& options) {
+  SignalHold hold;
   return radio_clocked(model) ? clocked_read_image(port_choice, model, options)
                               : eeprom_read_image(port_choice, model, options);
 }
 
 TransferReport write_radio_image(const personality::RadioModel& model, int port_choice,
                                  const TransferOptions& options) {
+  SignalHold hold;
   return radio_clocked(model) ? clocked_write_image(port_choice, model, options)
                               : eeprom_write_image(port_choice, model, options);
 }
@@ -336,6 +344,18 @@ bool check_before_programming(ImageModel model, const personality::Personality& 
     for (std::string& line : wrapped(not_stored, kWrapWidth)) view.lines.push_back(line);
   }
   return kit::show_list(view) == 'Y';
+}
+
+Answer ask_yes_no(const std::string& question, const char* help_topic) {
+  return ask(question, kWindowAttr, help_topic);
+}
+
+std::string spoken_name(const ProgrammingJob& job) {
+  return job.unsaved_edits ? "the unsaved edits of " + job.file : job.file;
+}
+
+std::string frame_name(const ProgrammingJob& job) {
+  return job.unsaved_edits ? job.file + " (unsaved)" : job.file;
 }
 
 RadioOutcome program_radio(const ProgrammingJob& job) {

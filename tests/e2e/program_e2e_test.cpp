@@ -618,7 +618,10 @@ TEST_P(RadioRoundTrip, ProgramFromTheEditorAndTheMenuThenReadBack) {
   ASSERT_NO_FATAL_FAILURE(type_the_personality(c));
 
   // The editor's Program Radio button programs what is being edited: no backup, no verify read.
+  // RT.vhx is not on disk yet, so it asks first; Y saves it, and the radio holds the file.
   session_.send_key("Enter");
+  ASSERT_TRUE(shows("Save RT.vhx first? (Y/N)"));
+  session_.send_key("y");
   ASSERT_NO_FATAL_FAILURE(choose_model(c));
   ASSERT_NO_FATAL_FAILURE(past_the_check_and_backup(c, false));
   ASSERT_NO_FATAL_FAILURE(run_the_write(c, false));
