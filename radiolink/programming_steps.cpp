@@ -235,7 +235,6 @@ std::optional<RadioOutcome> RadioRun::backup_first() {
   const TransferReport report = side_read("Backup: " + frame_name(job_));
   if (report.end != TransferEnd::done) {
     record("backup", report.image, result_word(report.end));
-    end_if_signalled();  // nothing was sent
     return report.end == TransferEnd::abandoned ? RadioOutcome::abandoned : RadioOutcome::failed;
   }
   if (!keep(report.image)) return RadioOutcome::abandoned;
@@ -267,6 +266,7 @@ RadioOutcome RadioRun::run() {
   if (const std::optional<RadioOutcome> stopped = backup_first()) {
     std::error_code error;
     std::filesystem::remove(options.write_image, error);  // nothing is sent
+    end_if_signalled();
     return *stopped;
   }
 
