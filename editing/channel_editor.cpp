@@ -55,6 +55,28 @@ EditSession& edit_session() {
   return session;
 }
 
+const char* edited_path() {
+  const EditSession& session = edit_session();
+  return session.path != nullptr ? session.path : "";
+}
+
+bool edit_has_changes() {
+  const EditSession& session = edit_session();
+  return session.form != nullptr && has_changes(session);
+}
+
+bool save_edit() {
+  EditSession& session = edit_session();
+  if (session.path == nullptr) return false;
+  const personality::Personality& p = personality::the_personality();
+  if (!personality::personality_save(p, session.path)) {
+    screen::message_box("ERROR: Cannot write file", screen::kErrorAttr, true);
+    return false;
+  }
+  session.as_loaded = p;  // the file holds it now: Exit has nothing to discard
+  return true;
+}
+
 const kit::DataType& discard_question_type() {
   static const kit::DataType type = kit::data_type("discard_question", kDiscardQuestionMembers);
   return type;

@@ -20,6 +20,13 @@ inline constexpr char kEditorHelpLine[] =
 // ("Discard the changes to NAME.vhx (Y/N)?", the form "discard_changes").
 void edit_personality(const char* path, const char* setup_band_split);
 
+// The edit under way, for the editor's Program Radio: the file as it was opened (empty when no
+// edit runs), whether the editor holds changes that file does not, and a save of them as Done
+// makes it (false after "ERROR: Cannot write file"; afterwards the editor holds no changes).
+const char* edited_path();
+bool edit_has_changes();
+bool save_edit();
+
 // The area of the form "discard_changes".
 const kit::DataType& discard_question_type();
 

@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -115,6 +116,7 @@ class TerminalConsole final : public Console {
   void wait_until_large_enough();
   void redraw_all();
   void take_wake_ups();
+  std::optional<InputEvent> noted_signal_key();
   void on_resize();
   void on_continue();
   // Waits up to timeout_ms (-1: no limit) for input or a wake-up; reads what came.
@@ -548,9 +550,19 @@ void TerminalConsole::pump(int timeout_ms) {
   }
 }
 
+// An ending signal noted during a transfer: while the transfer still holds the signals, an Esc
+// that stops the key wait it is in; after it, the program ends here, at its next wait, if the
+// transfer's caller has not ended it already.
+std::optional<InputEvent> TerminalConsole::noted_signal_key() {
+  if (!options_.handle_signals || terminal_signals::noted_ending_signal() == 0) return std::nullopt;
+  if (!terminal_signals::ending_signals_held()) terminal_signals::end_by_noted_signal();
+  return InputEvent{InputEvent::Kind::key, keys::kEsc, {}};
+}
+
 InputEvent TerminalConsole::wait_event() {
   present();
   while (events_.empty()) {
+    if (const std::optional<InputEvent> stop = noted_signal_key()) return *stop;
     wait_until_large_enough();
     pump(-1);
     take_wake_ups();

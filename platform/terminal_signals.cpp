@@ -27,10 +27,30 @@ struct TerminalRestore {
 };
 TerminalRestore terminal_restore;
 
+// A transfer holds the ending signals back; the first one that comes meanwhile is noted here.
+volatile std::sig_atomic_t ending_held = 0;
+volatile std::sig_atomic_t ending_noted = 0;
+
 constexpr std::array<int, 3> kEndingSignals{SIGINT, SIGTERM, SIGHUP};
 constexpr std::array<int, 6> kCrashSignals{SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGQUIT};
 
+void wake(char why);
+void install_ending_handler(int signal_number);
+
+bool is_ending_signal(int signal_number) {
+  return std::find(kEndingSignals.begin(), kEndingSignals.end(), signal_number) !=
+         kEndingSignals.end();
+}
+
 void on_ending_signal(int signal_number) {
+  if (ending_held != 0 && ending_noted == 0 && is_ending_signal(signal_number)) {
+    const int saved_errno = errno;
+    ending_noted = signal_number;
+    install_ending_handler(signal_number);  // SA_RESETHAND put the default action back
+    wake(kWokenBySignal);
+    errno = saved_errno;
+    return;
+  }
   give_terminal_back();
   terminal_restore.armed = 0;
   // The handler was installed with SA_RESETHAND and SA_NODEFER: this ends the program with the
@@ -68,6 +88,15 @@ void on_stop(int) {
   ::sigaction(SIGTSTP, &ours, nullptr);
   wake(kWokenByContinue);
   errno = saved_errno;
+}
+
+// Async-signal-safe: only sigaction().
+void install_ending_handler(int signal_number) {
+  struct sigaction action {};
+  action.sa_handler = on_ending_signal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESETHAND | SA_NODEFER;
+  ::sigaction(signal_number, &action, nullptr);
 }
 
 void restore_at_exit() {
@@ -119,6 +148,42 @@ void end_as_hang_up() {
   ::sigprocmask(SIG_UNBLOCK, &only_hang_up, nullptr);
   ::raise(SIGHUP);
   ::_exit(128 + SIGHUP);  // not reached: SIGHUP's own action ends the program
+}
+
+EndingSignalsHeld::EndingSignalsHeld() {
+  ending_held = 1;
+}
+
+EndingSignalsHeld::~EndingSignalsHeld() {
+  ending_held = 0;
+}
+
+bool ending_signals_held() {
+  return ending_held != 0;
+}
+
+int noted_ending_signal() {
+  return ending_noted;
+}
+
+void end_by_noted_signal(std::string_view last_words) {
+  const int signal_number = ending_noted != 0 ? static_cast<int>(ending_noted) : SIGTERM;
+  give_terminal_back();
+  terminal_restore.armed = 0;
+  if (!last_words.empty()) {
+    write_all(STDERR_FILENO, last_words);
+    write_all(STDERR_FILENO, "\n");
+  }
+  struct sigaction default_action {};
+  default_action.sa_handler = SIG_DFL;
+  sigemptyset(&default_action.sa_mask);
+  ::sigaction(signal_number, &default_action, nullptr);
+  sigset_t only_this;
+  sigemptyset(&only_this);
+  sigaddset(&only_this, signal_number);
+  ::sigprocmask(SIG_UNBLOCK, &only_this, nullptr);
+  ::raise(signal_number);
+  ::_exit(128 + signal_number);  // not reached: the signal's own action ends the program
 }
 
 void Handlers::install() {

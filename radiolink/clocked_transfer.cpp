@@ -10,6 +10,7 @@
 #include "radiolink/link_port.h"
 #include "radiolink/port_session.h"
 #include "radiolink/temp_files.h"
+#include "radiolink/transfer_signal.h"
 #include "radiolink/transfer_steps.h"
 #include "radiolink/transfer_window.h"
 
@@ -45,7 +46,12 @@ static_assert(
     "every clocked model's read holds its image");
 
 // How the clocked stretch ended.
-enum class Clocking { done, radio_silent, wrong_frame };
+enum class Clocking { done, radio_silent, wrong_frame, stopped_by_signal };
+
+// A wait that gave up because an ending signal came, not because the radio fell silent.
+Clocking failed_wait() {
+  return stopped_by_signal() ? Clocking::stopped_by_signal : Clocking::radio_silent;
+}
 
 bool receive_bits(int count, std::uint16_t& value) {
   for (int bit = 0; bit < count; ++bit) {
@@ -93,13 +99,14 @@ bool lead_in(const FrameLayout& layout, ClockWatch& watch) {
 Clocking receive_frames(const FrameLayout& layout, ProgressScale scale,
                         std::array<std::uint16_t, kMostFramesRead>& bodies, ClockWatch& watch,
                         bool show_progress) {
-  if (!lead_in(layout, watch)) return Clocking::radio_silent;
+  if (!lead_in(layout, watch)) return failed_wait();
   for (int frame = 0; frame < layout.frames_read; ++frame) {
+    if (stopped_by_signal()) return Clocking::stopped_by_signal;
     std::uint16_t head = 0;
     std::uint16_t body = 0;
     if (!wait_clock_edge() || !receive_bits(layout.head_bits, head) ||
         !receive_bits(kBodyBits, body) || !wait_clock_edge()) {
-      return Clocking::radio_silent;
+      return failed_wait();
     }
     bodies[static_cast<std::size_t>(frame)] = body;
     if (frame >= layout.dropped_frames && show_progress) {
@@ -114,21 +121,22 @@ Clocking send_frames(const FrameLayout& layout, ProgressScale scale,
                      bool show_progress) {
   const std::uint8_t header_high = image[0];
   const std::uint8_t header_low = image[1];
-  if (!lead_in(layout, watch)) return Clocking::radio_silent;
+  if (!lead_in(layout, watch)) return failed_wait();
   if (layout.header_frame) {
     std::uint16_t ignored_head = 0;
     if (!wait_clock_edge() || !receive_bits(layout.head_bits, ignored_head) ||
         !send_body(header_high, header_low) || !clock_through(layout.header_gap_clocks)) {
-      return Clocking::radio_silent;
+      return failed_wait();
     }
   }
   const int frames = static_cast<int>(image.size() / 2);
   for (int frame = 0; frame < frames; ++frame) {
+    if (stopped_by_signal()) return Clocking::stopped_by_signal;
     std::uint16_t head = 0;
-    if (!wait_clock_edge() || !receive_bits(layout.head_bits, head)) return Clocking::radio_silent;
+    if (!wait_clock_edge() || !receive_bits(layout.head_bits, head)) return failed_wait();
     if (layout.head_carries_frame_number && (head & 0x3F) != frame) return Clocking::wrong_frame;
     const std::size_t byte = static_cast<std::size_t>(frame) * 2;
-    if (!send_body(image[byte], image[byte + 1])) return Clocking::radio_silent;
+    if (!send_body(image[byte], image[byte + 1])) return failed_wait();
     if (show_progress) progress_show(frame, scale);
   }
   return Clocking::done;
@@ -166,8 +174,10 @@ int clocked_write(int port_choice, const RadioModel& model) {
 }
 
 int clocked_write(int port_choice, const RadioModel& model, const TransferOptions& options) {
-  const TransferEnd end = clocked_write_image(port_choice, model, options).end;
-  return end == TransferEnd::done || end == TransferEnd::abandoned ? 1 : 0;
+  const TransferReport report = clocked_write_image(port_choice, model, options);
+  // Esc before anything moved is no failure; a write cut by a signal is.
+  if (report.end == TransferEnd::abandoned) return report.cut_by_signal ? 0 : 1;
+  return report.end == TransferEnd::done ? 1 : 0;
 }
 
 TransferReport clocked_read_image(int port_choice, const RadioModel& model,
@@ -204,6 +214,12 @@ TransferReport clocked_read_image(int port_choice, const RadioModel& model,
   // the PC is held up, so only a radio that clocks on, as every real one does, is disturbed.
   const bool lost_edge = watch.disturbed() && !session.io().radio_waits_for_pc();
   if (!close_transfer(session)) return report;
+  if (clocking == Clocking::stopped_by_signal) {
+    warning_line_clear();
+    report.end = TransferEnd::abandoned;
+    report.cut_by_signal = true;
+    return report;
+  }
   if (clocking != Clocking::done) {
     show_error(kRadioSilent);
     return report;
@@ -266,12 +282,20 @@ TransferReport clocked_write_image(int port_choice, const RadioModel& model,
     WatchedClock watched(watch);
     clocking =
         send_frames(layout, model.transfer.progress, report.image, watch, options.show_progress);
-    // The radio sent another frame than the one due: tell it the write is off.
-    if (clocking == Clocking::wrong_frame) line_set(kHeldLow, 1);
+    // The radio sent another frame than the one due, or the write was cut: tell it the write
+    // is off.
+    if (clocking == Clocking::wrong_frame || clocking == Clocking::stopped_by_signal) {
+      line_set(kHeldLow, 1);
+    }
   }
   const bool lost_edge = watch.disturbed() && !session.io().radio_waits_for_pc();
   if (clocking == Clocking::done) line_set(kFrameGate, 1);
   if (!close_transfer(session)) return report;
+  if (clocking == Clocking::stopped_by_signal) {
+    report.end = TransferEnd::abandoned;
+    report.cut_by_signal = true;  // the warning line stays: the radio may hold part of it
+    return report;
+  }
   if (clocking == Clocking::radio_silent) {
     show_error(kRadioSilent);
     return report;

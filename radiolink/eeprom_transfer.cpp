@@ -6,6 +6,7 @@
 #include "radiolink/link_port.h"
 #include "radiolink/port_session.h"
 #include "radiolink/temp_files.h"
+#include "radiolink/transfer_signal.h"
 #include "radiolink/transfer_steps.h"
 #include "radiolink/transfer_window.h"
 
@@ -89,14 +90,23 @@ void lines_low() {
   line_set(kPassMarker, 0);
 }
 
-void read_pass(const personality::RadioModel& model, std::vector<std::uint8_t>& image,
+// False when an ending signal stopped the pass between two words.
+bool read_pass(const personality::RadioModel& model, std::vector<std::uint8_t>& image,
                bool show_progress) {
   for (int address = 0; address < model.transfer.eeprom.words; ++address) {
+    if (stopped_by_signal()) return false;
     const std::uint16_t word = eeprom_read_word(static_cast<std::uint8_t>(address));
     image[static_cast<std::size_t>(2 * address)] = static_cast<std::uint8_t>(word >> 8);
     image[static_cast<std::size_t>(2 * address + 1)] = static_cast<std::uint8_t>(word & 0xFF);
     if (show_progress) progress_show(address, model.transfer.progress);
   }
+  return true;
+}
+
+// The transfer's end when an ending signal stopped it with words under way.
+void cut(TransferReport& report) {
+  report.end = TransferEnd::abandoned;
+  report.cut_by_signal = true;
 }
 
 // A READ; with dummy_zero, also one look at data-out before the data: a chip shows its dummy
@@ -181,7 +191,8 @@ int eeprom_write(int port_choice, const personality::RadioModel& model) {
 int eeprom_write(int port_choice, const personality::RadioModel& model,
                  const TransferOptions& options) {
   const TransferReport report = eeprom_write_image(port_choice, model, options);
-  if (report.end == TransferEnd::abandoned) return 1;
+  // Esc before anything moved is no failure; a write cut by a signal is.
+  if (report.end == TransferEnd::abandoned) return report.cut_by_signal ? 0 : 1;
   return report.end == TransferEnd::done && report.read_back == report.image ? 1 : 0;
 }
 
@@ -203,8 +214,13 @@ TransferReport eeprom_read_image(int port_choice, const personality::RadioModel&
   if (!port_ready(session)) return report;
   lines_low();
   report.image.resize(model.image_size);
-  read_pass(model, report.image, options.show_progress);
+  const bool whole = read_pass(model, report.image, options.show_progress);
   if (!close_transfer(session)) return report;
+  if (!whole) {
+    report.image.clear();  // nothing whole came from the radio
+    cut(report);
+    return report;
+  }
   if (options.store_read_image && !store_read_image(options.read_image, report.image)) {
     show_error(kNoTempFile);
     return report;
@@ -242,10 +258,11 @@ TransferReport eeprom_write_image(int port_choice, const personality::RadioModel
   if (options.before_write) {
     lines_low();
     std::vector<std::uint8_t> before(model.image_size);
-    read_pass(model, before, false);
+    const bool whole = read_pass(model, before, false);
     line_set(kPassMarker, 1);
     link_port().out_latch = 0;
-    if (!options.before_write(before)) {
+    // Stopped by a signal before a word was written: the chip holds what it held.
+    if (!whole || !options.before_write(before)) {
       close_transfer(session);
       report.end = TransferEnd::abandoned;
       return report;
@@ -256,6 +273,13 @@ TransferReport eeprom_write_image(int port_choice, const personality::RadioModel
   // write-protected between words.
   lines_low();
   for (int address = 0; address < model.transfer.eeprom.words; ++address) {
+    if (stopped_by_signal()) {
+      // Between two words: the chip is write-protected again and holds part of the image.
+      line_set(kPassMarker, 1);
+      close_transfer(session);
+      cut(report);
+      return report;
+    }
     const std::size_t byte = static_cast<std::size_t>(2 * address);
     const auto word = static_cast<std::uint16_t>(report.image[byte] * 256 + report.image[byte + 1]);
     eeprom_write_enable();
@@ -272,9 +296,14 @@ TransferReport eeprom_write_image(int port_choice, const personality::RadioModel
   link_port().out_latch = 0;
   lines_low();
   report.read_back.resize(model.image_size);
-  read_pass(model, report.read_back, options.show_progress);
+  const bool verified_whole = read_pass(model, report.read_back, options.show_progress);
   line_set(kPassMarker, 1);
   if (!close_transfer(session)) return report;
+  if (!verified_whole) {
+    report.read_back.clear();
+    cut(report);  // written whole, but not read back: the radio's state is not known
+    return report;
+  }
   report.end = TransferEnd::done;
   if (options.say_complete) {
     if (report.read_back != report.image) {

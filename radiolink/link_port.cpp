@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "platform/ppdev_port.h"
+#include "radiolink/transfer_signal.h"
 
 namespace radiolink {
 namespace {
@@ -23,7 +24,8 @@ platform::PortIo& io() {
   return *link_port().io;
 }
 
-// Reads the status register until the masked bit shows the level. False after kClockBoundNs.
+// Reads the status register until the masked bit shows the level. False after kClockBoundNs, or
+// at once when an ending signal came (the transfer stops there).
 // With a clock watch every look is timed (the look that ends a wait for the clock to rise sees
 // a rising edge); without one the clock is read only every so many polls.
 bool wait_status_level(std::uint8_t mask, bool level) {
@@ -44,6 +46,7 @@ bool wait_status_level(std::uint8_t mask, bool level) {
       watch->look(now, seen && level);
       if (seen) return true;
     }
+    if (stopped_by_signal()) return false;
     if (!timing) {
       start = now;
       timing = true;

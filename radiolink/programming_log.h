@@ -3,6 +3,8 @@
 // The programming record, varnholt.log in the working directory: one line per read, backup,
 // programming, verify and fleet step, appended and never rewritten:
 //   2026-12-31T09:15:02+01:00 program model=P file=COUNTY.vhx sha256=<64 hex> backup=- result=ok
+// A trailing '*' on the file (file=COUNTY.vhx*) says that what went to the radio was the channel
+// editor's unsaved version of it, which the file on disk does not hold.
 
 #include <cstdint>
 #include <ctime>
@@ -23,6 +25,7 @@ struct LogEntry {
   std::string backup;                   // the backup file; empty: "-"
   std::string_view result;  // ok, verified, differs, not-verified, disturbed, abandoned, failed
   int radio = 0;            // a fleet run's radio number; 0: none
+  bool unsaved = false;     // the editor's unsaved version of `file`: written file=NAME.vhx*
 };
 
 // The 64 lower-case hexadecimal digits of the SHA-256 of the bytes.

@@ -14,6 +14,7 @@
 #include "radiolink/eeprom_transfer.h"
 #include "radiolink/link_port.h"
 #include "radiolink/programming_log.h"
+#include "radiolink/transfer_signal.h"
 #include "radiolink/transfer_steps.h"
 #include "screen/toolkit.h"
 
@@ -26,7 +27,8 @@ constexpr std::uint8_t kWindowAttr = 0x1F;  // bright white on blue, as the form
 
 constexpr std::size_t kWrapWidth = 70;
 
-enum class Answer { yes, no, stop };
+constexpr char kWriteCut[] =
+    "ERROR: Write cut off, the radio may hold part of the image: program it again";
 
 // The text in lines of at most `width` characters, broken at blanks where it can be; the
 // lines after the first are indented.
@@ -107,7 +109,7 @@ void show_verify_differences(const ProgrammingJob& job, const std::vector<std::u
   view.title = " Radio Failed Verify ";
   view.attribute = screen::kErrorAttr;
   view.help_topic = "verify";
-  view.lines.push_back("ERROR: The radio does not hold " + job.file + ":");
+  view.lines.push_back("ERROR: The radio does not hold " + spoken_name(job) + ":");
   view.lines.emplace_back();
   for (const personality::Difference& d : personality::differences(meant, held)) {
     view.lines.push_back(personality::describe(d));
@@ -144,8 +146,8 @@ class RadioRun {
 
  private:
   void record(const char* action, std::span<const std::uint8_t> image, const char* result) {
-    programming_log().add(
-        LogEntry{action, job_.model->name, job_.file, image, backup_file_, result, job_.radio});
+    programming_log().add(LogEntry{action, job_.model->name, job_.file, image, backup_file_, result,
+                                   job_.radio, job_.unsaved_edits});
   }
   // A read for the backup or the verify: the image stays here, TEMPRD.MAX as it was.
   TransferReport side_read(const std::string& title) {
@@ -166,7 +168,13 @@ class RadioRun {
   const std::string& backup_name() const {
     return job_.restore ? job_.restore->personality_file : job_.file;
   }
-  const std::string& window_name() const { return job_.restore ? job_.restore->title : job_.file; }
+  // A signal ends the program here, after the record says so; a restore's one line is written
+  // first, since the program does not come back to write it.
+  void end_on_signal(const std::string& warning = {}) {
+    if (!stopped_by_signal()) return;
+    if (job_.restore) record("restore", job_.restore->bytes, "abandoned");
+    end_if_signalled(warning);
+  }
   // The image for the write, in options.write_image; false after saying that it cannot be made.
   bool make_write_image(const TransferOptions& options);
   // A restore's one line, with how it ended; the outcome passed on.
@@ -200,13 +208,15 @@ RadioOutcome RadioRun::verify(const TransferReport& written) {
   std::vector<std::uint8_t> read_back;
   if (radio_clocked(*job_.model)) {
     const Answer wanted = by_policy(job_.choices.verify,
-                                    "Read the radio back to verify " + job_.file + " (Y/N)?@" +
-                                        "(one more power-up of the radio)",
+                                    "Read the radio back to verify " + spoken_name(job_) +
+                                        " (Y/N)?@(one more power-up of the radio)",
                                     "verify");
     if (wanted != Answer::yes) return RadioOutcome::programmed;
-    TransferReport report = side_read("Verify: " + window_name());
+    TransferReport report = side_read("Verify: " + frame_name(job_));
     if (report.end != TransferEnd::done) {
-      record("verify", report.image, "not-verified");
+      // A signal ends the program here: the radio was programmed, and nobody knows how well.
+      record("verify", report.image, stopped_by_signal() ? "abandoned" : "not-verified");
+      end_on_signal();
       return RadioOutcome::programmed;
     }
     read_back = std::move(report.image);
@@ -215,7 +225,7 @@ RadioOutcome RadioRun::verify(const TransferReport& written) {
   }
   if (read_back == sent) {
     record("verify", read_back, "verified");
-    show_notice(" Verified: the radio holds " + job_.file);
+    show_notice(" Verified: the radio holds " + spoken_name(job_));
     return RadioOutcome::verified;
   }
   record("verify", read_back, "differs");
@@ -243,7 +253,7 @@ std::optional<RadioOutcome> RadioRun::backup_first() {
   }
   if (!backup_ || !radio_clocked(*job_.model)) return std::nullopt;
 
-  const TransferReport report = side_read("Backup: " + window_name());
+  const TransferReport report = side_read("Backup: " + frame_name(job_));
   if (report.end != TransferEnd::done) {
     record("backup", report.image, result_word(report.end));
     return report.end == TransferEnd::abandoned ? RadioOutcome::abandoned : RadioOutcome::failed;
@@ -305,10 +315,11 @@ RadioOutcome RadioRun::steps() {
   if (const std::optional<RadioOutcome> stopped = backup_first()) {
     std::error_code error;
     std::filesystem::remove(options.write_image, error);  // nothing is sent
+    end_on_signal();
     return *stopped;
   }
 
-  options.title = window_name();
+  options.title = frame_name(job_);
   // 'P' and 'S' say " Routine complete" as ever; 'M' says what its verify pass found.
   options.say_complete = radio_clocked(*job_.model);
   if (backup_ && !radio_clocked(*job_.model)) {
@@ -321,6 +332,7 @@ RadioOutcome RadioRun::steps() {
   }
   if (!job_.restore) record("program", report.image, result_word(report.end));
   failed_word_ = result_word(report.end);
+  end_on_signal(report.cut_by_signal ? kWriteCut : "");
   if (report.end == TransferEnd::abandoned) return RadioOutcome::abandoned;
   if (report.end != TransferEnd::done) return RadioOutcome::failed;
   return verify(report);
@@ -348,12 +360,14 @@ bool radio_clocked(const personality::RadioModel& model) {
 
 TransferReport read_radio_image(const personality::RadioModel& model, int port_choice,
                                 const TransferOptions& options) {
+  SignalHold hold;
   return radio_clocked(model) ? clocked_read_image(port_choice, model, options)
                               : eeprom_read_image(port_choice, model, options);
 }
 
 TransferReport write_radio_image(const personality::RadioModel& model, int port_choice,
                                  const TransferOptions& options) {
+  SignalHold hold;
   return radio_clocked(model) ? clocked_write_image(port_choice, model, options)
                               : eeprom_write_image(port_choice, model, options);
 }
@@ -380,6 +394,19 @@ bool check_before_programming(ImageModel model, const personality::Personality& 
     for (std::string& line : wrapped(not_stored, kWrapWidth)) view.lines.push_back(line);
   }
   return kit::show_list(view) == 'Y';
+}
+
+Answer ask_yes_no(const std::string& question, const char* help_topic) {
+  return ask(question, kWindowAttr, help_topic);
+}
+
+std::string spoken_name(const ProgrammingJob& job) {
+  return job.unsaved_edits ? "the unsaved edits of " + job.file : job.file;
+}
+
+std::string frame_name(const ProgrammingJob& job) {
+  if (job.restore) return job.restore->title;
+  return job.unsaved_edits ? job.file + " (unsaved)" : job.file;
 }
 
 RadioOutcome program_radio(const ProgrammingJob& job) {

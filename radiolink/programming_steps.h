@@ -31,6 +31,11 @@ TransferReport write_radio_image(const personality::RadioModel& model, int port_
 // The record's word for how a transfer ended: ok, abandoned, disturbed, failed.
 const char* result_word(TransferEnd end);
 
+enum class Answer { yes, no, stop };
+
+// Y, N or Esc, in the programming steps' window of the question's lines ("@" between them).
+Answer ask_yes_no(const std::string& question, const char* help_topic);
+
 // The check before programming: what a radio of the model would change of `p`, in words, in a
 // window where Y programs anyway and N or Esc stops. Nothing is shown when it would keep every
 // value it stores (fields it does not store at all are said only in that window). True to go on.
@@ -58,7 +63,17 @@ struct ProgrammingJob {
   // `file` naming it (backups/NAME.img) and one line `restore` in the record, written last, whose
   // result says how the whole restore ended. Null for a programming.
   const RestoreImage* restore = nullptr;
+  // The channel editor's changes that `file` on disk does not hold: the windows, the notices
+  // and the record say so ("the unsaved edits of COUNTY.vhx", file=COUNTY.vhx*).
+  bool unsaved_edits = false;
 };
+
+// What is programmed, as the questions and notices say it: "COUNTY.vhx", or "the unsaved edits
+// of COUNTY.vhx".
+std::string spoken_name(const ProgrammingJob& job);
+// The same in a transfer window's top frame: "COUNTY.vhx", "COUNTY.vhx (unsaved)", or a
+// restore's title.
+std::string frame_name(const ProgrammingJob& job);
 
 enum class RadioOutcome {
   abandoned,   // the user stopped: nothing was sent

@@ -18,6 +18,7 @@
 #include "radiolink/link_port.h"
 #include "radiolink/programming_log.h"
 #include "radiolink/programming_steps.h"
+#include "radiolink/transfer_signal.h"
 #include "radiolink/transfer_steps.h"
 #include "screen/file_chooser.h"
 #include "screen/toolkit.h"
@@ -82,16 +83,18 @@ bool load_for_programming(const char* name) {
 
 enum class Radios { one, fleet };
 
-// The steps of programming `p` (named `file`) into the radio of the model chosen, or into radio
-// after radio with the check made once.
-void program_steps(const personality::Personality& p, const char* file, const RadioModel& model,
-                   const RadioSetup& setup, Radios radios = Radios::one) {
-  if (setup.programming.check &&
-      !check_before_programming(model.image_model, p, *setup.tones, file)) {
-    return;
-  }
+// The steps of programming `p` (the file `file` on disk, or the editor's unsaved edits of it)
+// into the radio of the model chosen, or into radio after radio with the check made once.
+void program_steps(const personality::Personality& p, const std::string& file,
+                   const RadioModel& model, const RadioSetup& setup, Radios radios = Radios::one,
+                   bool unsaved_edits = false) {
   ProgrammingJob job{
       &p, file, &model, port_choice_of(setup.port_name), setup.tones, setup.programming, 0};
+  job.unsaved_edits = unsaved_edits;
+  if (setup.programming.check &&
+      !check_before_programming(model.image_model, p, *setup.tones, spoken_name(job))) {
+    return;
+  }
   if (radios == Radios::fleet) {
     program_fleet(job);
   } else {
@@ -209,6 +212,7 @@ int read_file(const RadioSetup& setup) {
     result = "failed";  // the radio was read, but no file holds it
   }
   programming_log().add(LogEntry{"read", model->name, entry.name, report.image, "", result, 0});
+  end_if_signalled();
   mouse_on();
   return -1;
 }
@@ -227,14 +231,28 @@ int fleet_programming(const RadioSetup& setup) {
   return 0;
 }
 
-int write_pers(const RadioSetup& setup) {
+int write_pers(const RadioSetup& setup, const EditedFile& edited) {
   if (!tone_table_usable(setup)) return kFormRedraw;
+  bool unsaved = edited.unsaved;
+  if (unsaved) {
+    // What the radio gets should be what the file holds; the technician may still say no.
+    switch (ask_yes_no("Save " + edited.path + " first? (Y/N)", "save_first")) {
+      case Answer::yes:
+        if (!edited.save || !edited.save()) return kFormRedraw;  // said; nothing is sent
+        unsaved = false;
+        break;
+      case Answer::no:
+        break;
+      case Answer::stop:
+        return kFormRedraw;
+    }
+  }
   const RadioModel* model = ask_model(setup);
   if (!model) return kFormRedraw;
 
   mouse_off();
-  const personality::Personality& p = personality::the_personality();
-  program_steps(p, p.main.file_name, *model, setup);
+  // The file's name on disk, never the name stored in it: a copied file keeps the old one.
+  program_steps(personality::the_personality(), edited.path, *model, setup, Radios::one, unsaved);
   mouse_on();
   if (radio_clocked(*model)) screen::put_text(kEditorHelpLine, kHelpLineAttr, 24, 0);
   return kFormRedraw;

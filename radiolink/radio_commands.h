@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <string>
 
 #include "kit/kit.h"
 #include "personality/radio_model.h"
@@ -77,8 +79,17 @@ int write_radio(const RadioSetup& setup);
 void program_file(const char* name, const RadioSetup& setup);
 // Programs one personality file, chosen in the file chooser, into radio after radio. Returns 0.
 int fleet_programming(const RadioSetup& setup);
-// Programs a radio from the personality being edited. Returns 32013.
-int write_pers(const RadioSetup& setup);
+// The personality the channel editor holds, for its Program Radio.
+struct EditedFile {
+  std::string path;             // the file's name on disk, as the editor opened it
+  bool unsaved = false;         // the editor holds changes the file does not
+  std::function<bool()> save;   // saves them as Done does; false after the error was shown
+};
+
+// Programs a radio from the personality being edited. With unsaved changes it asks first
+// "Save NAME.vhx first? (Y/N)": Y saves and programs the file, N programs the unsaved edits and
+// says so everywhere it names them, Esc sends nothing. Returns 32013.
+int write_pers(const RadioSetup& setup, const EditedFile& edited);
 
 // The key help line of the channel editor, which a clocked write clears from row 24.
 inline constexpr char kEditorHelpLine[] =

@@ -3,6 +3,7 @@
 #include "kit/kit.h"
 #include "radiolink/programming_steps.h"
 #include "radiolink/transfer_options.h"
+#include "radiolink/transfer_signal.h"
 
 namespace radiolink {
 
@@ -17,6 +18,7 @@ std::optional<RadioPersonality> read_radio_personality(const RadioSetup& setup) 
   kit::mouse_hide();
   kit::mouse_shutdown();
   const TransferReport report = read_radio_image(*model, port_choice_of(setup.port_name), options);
+  end_if_signalled();  // nothing is recorded of a read for comparing
   kit::mouse_restart();
   kit::mouse_show();
   if (report.end != TransferEnd::done) return std::nullopt;

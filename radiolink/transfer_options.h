@@ -37,7 +37,7 @@ struct TransferOptions {
 // How a transfer ended.
 enum class TransferEnd {
   done,       // the whole image went through
-  abandoned,  // Esc at the start key: nothing moved
+  abandoned,  // Esc at the start key: nothing moved; or an ending signal (cut_by_signal)
   failed,     // said to the user (no port, no window, radio silent, file, wrong frame)
   disturbed   // the PC was held up and may have lost a bit: said to the user
 };
@@ -48,6 +48,9 @@ struct TransferReport {
   std::vector<std::uint8_t> image;
   // An 'M' write: what the verify pass read back.
   std::vector<std::uint8_t> read_back;
+  // Abandoned by SIGINT, SIGTERM or SIGHUP after the start key, with words under way: a read
+  // so cut holds nothing whole, and a write so cut may have left part of the image in the radio.
+  bool cut_by_signal = false;
 };
 
 }  // namespace radiolink

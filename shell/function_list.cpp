@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "editing/callbacks.h"
+#include "editing/channel_editor.h"
 #include "editing/print_command.h"
 #include "personality/tone_table.h"
 #include "radiolink/radio_commands.h"
@@ -36,6 +37,13 @@ int radio_command(CallContext&) {
 template <int (*command)()>
 int menu_command(CallContext&) {
   return command();
+}
+
+// The editor's Program Radio, on the personality the channel editor holds.
+int write_pers(const radiolink::RadioSetup& setup) {
+  return radiolink::write_pers(
+      setup, radiolink::EditedFile{editing::edited_path(), editing::edit_has_changes(),
+                                   editing::save_edit});
 }
 
 int print_command(CallContext&) {
@@ -84,7 +92,7 @@ constexpr std::array<kit::FunctionEntry, kCallbackCount + 1> function_list{{
     {"validate_file", kit::field_check<validate_file>},
     {"veil_tone_scr", editing::veil_tone_scr},
     {"view_log", radio_command<view_log>},
-    {"write_pers", radio_command<radiolink::write_pers>},
+    {"write_pers", radio_command<write_pers>},
     {"write_radio", radio_command<radiolink::write_radio>},
     {nullptr, nullptr},
 }};

@@ -618,7 +618,10 @@ TEST_P(RadioRoundTrip, ProgramFromTheEditorAndTheMenuThenReadBack) {
   ASSERT_NO_FATAL_FAILURE(type_the_personality(c));
 
   // The editor's Program Radio button programs what is being edited: no backup, no verify read.
+  // RT.vhx is not on disk yet, so it asks first; Y saves it, and the radio holds the file.
   session_.send_key("Enter");
+  ASSERT_TRUE(shows("Save RT.vhx first? (Y/N)"));
+  session_.send_key("y");
   ASSERT_NO_FATAL_FAILURE(choose_model(c));
   ASSERT_NO_FATAL_FAILURE(past_the_check_and_backup(c, false));
   ASSERT_NO_FATAL_FAILURE(run_the_write(c, false));
@@ -969,6 +972,42 @@ TEST_F(ProgramE2e, SigtermInTheEditorGivesTheTerminalBackAndLeavesTheFileAsItWas
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"COUNTY.vhx", "MARINE.vhx", "SITE_UHF.vhx"}))
       << "no temporary file is left behind";
+}
+
+// ---- SIGTERM in the middle of a write ----
+
+TEST_F(ProgramE2e, SigtermInAWriteIsRecordedAsAbandonedAndSaysTheRadioMayHoldPartOfIt) {
+  make_demo_files();
+  ASSERT_TRUE(session_.start(
+      "ulimit -c 0; " + kVarnholt + " --simulate; echo \"status=$?\"; exec sleep 600",
+      dir_.string()));
+  past_the_version_window();
+  session_.send_key("W");
+  ASSERT_TRUE(shows(" COUNTY "));
+  session_.send_key("Enter");
+  ASSERT_TRUE(shows("Radio model"));
+  session_.send_keys({"p", "Enter"});
+  ASSERT_TRUE(shows("Check before programming"));
+  session_.send_key("y");
+  ASSERT_TRUE(shows("into backups/ before programming (Y/N)?"));
+  session_.send_key("n");
+  ASSERT_TRUE(shows("0% Complete"));
+  session_.send_key("Space");
+  ASSERT_TRUE(session_.wait_for([](const std::string& screen) {
+    return screen.find("0% Complete") == std::string::npos && screen.find("% Complete") != std::string::npos;
+  })) << session_.screen_text();
+
+  ASSERT_EQ(::kill(session_.program_pid(), SIGTERM), 0);
+  ASSERT_TRUE(shows("status=", kTransferTimeout));
+  const std::string screen = session_.screen_text();
+  EXPECT_NE(screen.find("status=" + std::to_string(128 + SIGTERM)), std::string::npos) << screen;
+  EXPECT_NE(screen.find("varnholt: Write cut off, the radio may hold part of the image"),
+            std::string::npos)
+      << screen;
+  const std::vector<std::string> lines = lines_in(dir_ / "varnholt.log");
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find(" program model=P file=COUNTY.vhx "), std::string::npos) << lines[0];
+  EXPECT_TRUE(lines[0].ends_with(" result=abandoned")) << lines[0];
 }
 
 // ---- a kernel port by name, and the connection test ----

@@ -120,7 +120,8 @@ TEST_P(WritePers, RowTwentyFourAfterAClockedWriteEvenWhenAbandoned) {
   console.push_key(*platform::key_for_character(c.letter));
   console.push_keys({keys::kEnter, keys::kEsc});  // the model, then Esc at the start key
   const personality::ToneTable tones(shell::resource_path("VARNHOLT.COD"));
-  EXPECT_EQ(radiolink::write_pers(radiolink::RadioSetup{"STANDARD LPT1", &tones, kTransferOnly}),
+  EXPECT_EQ(radiolink::write_pers(radiolink::RadioSetup{"STANDARD LPT1", &tones, kTransferOnly},
+                                  radiolink::EditedFile{"ROW.vhx", false, {}}),
             32013);
   const std::string row = HeadlessConsole::row_text(24);
   if (c.help_line_rewritten) {
@@ -267,7 +268,8 @@ TEST(WritePersWithoutItsForm, SaysTheWindowCannotBeOpenedAndProgramsNothing) {
   LockStepRadios radios(pattern_image(160));
   console.push_key(keys::kEnter);
   const personality::ToneTable tones(shell::resource_path("VARNHOLT.COD"));
-  EXPECT_EQ(radiolink::write_pers(radiolink::RadioSetup{"STANDARD LPT1", &tones, kTransferOnly}),
+  EXPECT_EQ(radiolink::write_pers(radiolink::RadioSetup{"STANDARD LPT1", &tones, kTransferOnly},
+                                  radiolink::EditedFile{"ROW.vhx", false, {}}),
             32013);
   const bool box_seen =
       !console.screens_at_waits().empty() &&
