@@ -1,10 +1,15 @@
 #include "sim/simulated_radios.h"
 
+#include <dirent.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <thread>
 
 #include "sim/clocked_radio.h"
 #include "sim/simulated_port.h"
@@ -62,6 +67,61 @@ TEST_F(SimulatedRadiosTest, ClockedRadioGoesOnClockingIdleAfterItsFrames) {
     EXPECT_EQ(radio.status() & 0x20, 0) << "no data after the frames";
   }
   EXPECT_EQ(radio.rising_edges(), read_edges + 50);
+}
+
+// The times the threads of this process other than the caller went to sleep so far.
+long long other_threads_wakeups() {
+  const std::string caller = std::to_string(::gettid());
+  DIR* tasks = ::opendir("/proc/self/task");
+  if (tasks == nullptr) return -1;
+  long long total = 0;
+  while (dirent* entry = ::readdir(tasks)) {
+    if (entry->d_name[0] == '.' || entry->d_name == caller) continue;
+    std::ifstream status(std::string("/proc/self/task/") + entry->d_name + "/status");
+    for (std::string line; std::getline(status, line);) {
+      if (line.starts_with("voluntary_ctxt_switches:")) total += std::stoll(line.substr(24));
+    }
+  }
+  ::closedir(tasks);
+  return total;
+}
+
+// While the transfer window waits for its start key the radio's clock thread sleeps until the
+// PC enters its stretch, and wakes then; stopped while it waits, it ends at once.
+TEST(RealTimeRadioClock, SleepsUntilTheStretchWithoutWakingAndClocksFromThen) {
+  using namespace std::chrono_literals;
+  for (const sim::RadioPace pace : {sim::RadioPace::strict, sim::RadioPace::patient}) {
+    SCOPED_TRACE(pace == sim::RadioPace::strict ? "strict" : "patient");
+    sim::RealTimeClockedRadioPort port(
+        sim::ClockedRadio(sim::FrameLength::short_frames, std::vector<std::uint8_t>(128)),
+        20'000.0, 0x378, pace);
+    std::this_thread::sleep_for(20ms);  // the thread has started and gone to sleep
+    const long long before = other_threads_wakeups();
+    std::this_thread::sleep_for(200ms);
+    EXPECT_EQ(other_threads_wakeups(), before) << "the clock thread woke while waiting";
+    EXPECT_EQ(port.port_in(0x379), port.port_in(0x379));
+
+    port.interrupts_off();
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    // The clock falls, then rises: two changes of the lines.
+    std::uint8_t lines = port.port_in(0x379);
+    int changes = 0;
+    while (changes < 2 && std::chrono::steady_clock::now() < deadline) {
+      const std::uint8_t now = port.port_in(0x379);
+      if (now != lines) ++changes;
+      lines = now;
+    }
+    EXPECT_EQ(changes, 2) << "the radio never clocked after the stretch began";
+    port.interrupts_on();
+    port.stop();
+    EXPECT_GT(port.radio().rising_edges(), 0u);
+  }
+  const auto start = std::chrono::steady_clock::now();
+  {
+    sim::RealTimeClockedRadioPort never_started(
+        sim::ClockedRadio(sim::FrameLength::long_frames, std::vector<std::uint8_t>(160)), 20'000.0);
+  }
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 2s) << "a waiting radio stops when told";
 }
 
 }  // namespace
