@@ -55,6 +55,47 @@ TEST_F(SimulatedRadiosTest, PortKeepsTheRadiosMemoryInItsFile) {
   EXPECT_FALSE(none.failure.empty());
 }
 
+// Real time is what a technician meets under --simulate: the 'P' and 'S' radios clock in their
+// own thread at their pace and wait for the PC; lock-step (for tests) keeps the radio's time by
+// the PC's looks. Either way the radio starts from its file and leaves its memory there.
+TEST_F(SimulatedRadiosTest, EachPacingGivesItsRadioOnItsClock) {
+  const sim::SampleImage sample = [](char model) {
+    return std::vector<std::uint8_t>(sim::image_size_of(model), static_cast<std::uint8_t>(model));
+  };
+  for (const sim::Pacing pacing : {sim::Pacing::real_time, sim::Pacing::lock_step}) {
+    const bool real_time = pacing == sim::Pacing::real_time;
+    std::filesystem::remove_all(dir / "radios");
+    std::filesystem::create_directory(dir / "radios");
+    sim::install_simulated_radios(dir / "radios", sample, pacing);
+    for (const char model : {'M', 'P', 'S'}) {
+      SCOPED_TRACE(std::string(real_time ? "real time " : "lock-step ") + model);
+      platform::PortOpening opening = platform::open_port({0x278, model});
+      ASSERT_NE(opening.port, nullptr);
+      platform::PortIo& port = *opening.port;
+      EXPECT_EQ(&port.clock() == &platform::system_monotonic_clock(), real_time);
+      if (model == 'M') {
+        EXPECT_NE(dynamic_cast<sim::EepromRadioPort*>(&port), nullptr);
+      } else if (real_time) {
+        auto* clocked = dynamic_cast<sim::RealTimeClockedRadioPort*>(&port);
+        ASSERT_NE(clocked, nullptr);
+        EXPECT_DOUBLE_EQ(clocked->clock_hz(), sim::simulated_clock_hz(model));
+        EXPECT_TRUE(port.radio_waits_for_pc());
+      } else {
+        auto* clocked = dynamic_cast<sim::ClockedRadioPort*>(&port);
+        ASSERT_NE(clocked, nullptr);
+        EXPECT_EQ(clocked->radio().frames(), model == 'S' ? sim::FrameLength::long_frames
+                                                          : sim::FrameLength::short_frames);
+        EXPECT_EQ(clocked->radio().memory(), sample(model));
+      }
+      EXPECT_EQ(port.port_in(0x278 + 1) & 0x08, model == 'M' ? 0 : 0x08)
+          << "the port answers at the base asked for";
+      opening.port.reset();
+      std::ifstream in(sim::memory_file_of(dir / "radios", model), std::ios::binary);
+      EXPECT_EQ(std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {}), sample(model));
+    }
+  }
+}
+
 TEST_F(SimulatedRadiosTest, ClockedRadioGoesOnClockingIdleAfterItsFrames) {
   sim::ClockedRadio radio(sim::FrameLength::short_frames, std::vector<std::uint8_t>(128, 0xFF));
   radio.press_monitor_button();
