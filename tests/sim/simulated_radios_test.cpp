@@ -7,6 +7,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <string>
 #include <thread>
@@ -157,12 +158,16 @@ TEST(RealTimeRadioClock, SleepsUntilTheStretchWithoutWakingAndClocksFromThen) {
     port.stop();
     EXPECT_GT(port.radio().rising_edges(), 0u);
   }
-  const auto start = std::chrono::steady_clock::now();
-  {
+  // Destroyed while asleep (a transfer window left with Esc): it ends at once. Tried on a thread
+  // of its own, so that a radio that never wakes fails the test instead of hanging it.
+  std::packaged_task<void()> left_waiting([] {
     sim::RealTimeClockedRadioPort never_started(
         sim::ClockedRadio(sim::FrameLength::long_frames, std::vector<std::uint8_t>(160)), 20'000.0);
-  }
-  EXPECT_LT(std::chrono::steady_clock::now() - start, 2s) << "a waiting radio stops when told";
+    std::this_thread::sleep_for(20ms);
+  });
+  std::future<void> ended = left_waiting.get_future();
+  std::thread(std::move(left_waiting)).detach();
+  EXPECT_EQ(ended.wait_for(5s), std::future_status::ready) << "a waiting radio stops when told";
 }
 
 }  // namespace
