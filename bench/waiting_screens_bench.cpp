@@ -61,7 +61,9 @@ std::vector<Step> then(std::vector<Step> way, const std::vector<Step>& more) {
 
 // Write radio with COUNTY.vhx to the model typed, as far as the model form's Enter.
 std::vector<Step> program_county(const std::string& model_key) {
-  return then(to_menu(), {{{"W"}, " COUNTY "}, {{"Enter"}, "Radio model"}, {{model_key}, "Model : "},
+  return then(to_menu(), {{{"W"}, " COUNTY "},
+                          {{"Enter"}, "Radio model"},
+                          {{model_key}, "Model : "},
                           {{"Enter"}, ""}});
 }
 
@@ -96,7 +98,8 @@ std::vector<WaitingScreen> waiting_screens() {
        then(editor, {{{"F8"}, " 1  CHAN 1 "}, {{"Escape"}, "Discard the changes to"}})},
       {"file_name_question", "", then(menu, {{{"N"}, "File name:"}})},
       {"overwrite_question", "",
-       then(menu, {{{"R"}, "Read into file:"}, {{"C", "O", "U", "N", "T", "Y", "Enter"}, "(Y/N)?"}})},
+       then(menu,
+            {{{"R"}, "Read into file:"}, {{"C", "O", "U", "N", "T", "Y", "Enter"}, "(Y/N)?"}})},
       {"model_question", "", then(menu, {{{"W"}, " COUNTY "}, {{"Enter"}, "Radio model"}})},
       {"check_window", "", checked},
       {"backup_question", "", asked_backup},
@@ -122,9 +125,11 @@ std::vector<WaitingScreen> waiting_screens() {
                    {{"Space"}, "Connect the next radio and press a key"}})},
       {"compare_form", "", then(menu, {{{"C"}, " COUNTY "}, {{"Enter"}, "Compare :"}})},
       {"connection_test", "",
-       then(menu, {{{"T"}, "Radio model"}, {{"M", "Enter"}, "Connect the radio and switch it on."}})},
+       then(menu,
+            {{{"T"}, "Radio model"}, {{"M", "Enter"}, "Connect the radio and switch it on."}})},
       {"connection_test_P", "",
-       then(menu, {{{"T"}, "Radio model"}, {{"P", "Enter"}, "Connect the radio and switch it on."}})},
+       then(menu,
+            {{{"T"}, "Radio model"}, {{"P", "Enter"}, "Connect the radio and switch it on."}})},
       {"connection_test_result", "",
        then(menu, {{{"T"}, "Radio model"},
                    {{"M", "Enter"}, "Connect the radio and switch it on."},
@@ -181,13 +186,14 @@ void BM_WakeupsWhileWaiting(benchmark::State& state, const WaitingScreen& screen
   }
   for (auto _ : state) {
     Workshop workshop;
-    const std::string make_files = std::string(MAKE_DEMO_FILES_PATH) + " " +
-                                   workshop.dir().string() + " >/dev/null";
+    const std::string make_files =
+        std::string(MAKE_DEMO_FILES_PATH) + " " + workshop.dir().string() + " >/dev/null";
     if (std::system(make_files.c_str()) != 0) {
       state.SkipWithError("the sample files could not be made");
       return;
     }
-    if (!screen.settings.empty()) std::ofstream(workshop.dir() / "varnholt.toml") << screen.settings;
+    if (!screen.settings.empty())
+      std::ofstream(workshop.dir() / "varnholt.toml") << screen.settings;
     e2e::TmuxSession session;
     if (!session.start("exec " + std::string(VARNHOLT_PROGRAM) + " --simulate",
                        workshop.dir().string())) {
@@ -197,8 +203,8 @@ void BM_WakeupsWhileWaiting(benchmark::State& state, const WaitingScreen& screen
     for (const Step& step : screen.steps) {
       for (const std::string& key : step.keys) session.send_key(key);
       if (!step.shows.empty() && !session.wait_for_text(step.shows, kReachTimeout)) {
-        state.SkipWithError(("never showed \"" + step.shows + "\":\n" + session.screen_text())
-                                .c_str());
+        state.SkipWithError(
+            ("never showed \"" + step.shows + "\":\n" + session.screen_text()).c_str());
         return;
       }
     }

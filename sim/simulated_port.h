@@ -146,7 +146,7 @@ class RealTimeClockedRadioPort final : public SimulatedPort {
   std::atomic<std::uint64_t> status_reads_{0};  // counted when patient
   std::mutex start_mutex_;
   std::condition_variable start_or_stop_;
-  bool start_ = false;  // under start_mutex_
+  bool start_ = false;             // under start_mutex_
   std::atomic<bool> stop_{false};  // set under start_mutex_, so that the wait cannot miss it
   std::atomic<std::uint8_t> status_;
   std::atomic<std::uint8_t> lines_{0};

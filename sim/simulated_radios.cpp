@@ -59,8 +59,8 @@ std::unique_ptr<platform::PortIo> open_simulated_radio(const std::filesystem::pa
     if (pacing == Pacing::lock_step) {
       port = std::make_unique<ClockedRadioPort>(std::move(radio), base_address);
     } else {
-      port = std::make_unique<RealTimeClockedRadioPort>(
-          std::move(radio), simulated_clock_hz(model), base_address, RadioPace::patient);
+      port = std::make_unique<RealTimeClockedRadioPort>(std::move(radio), simulated_clock_hz(model),
+                                                        base_address, RadioPace::patient);
     }
   }
   port->keep_memory_in(memory_file_of(working_dir, model));
@@ -69,14 +69,14 @@ std::unique_ptr<platform::PortIo> open_simulated_radio(const std::filesystem::pa
 
 void install_simulated_radios(const std::filesystem::path& working_dir, SampleImage sample,
                               Pacing pacing) {
-  platform::set_port_provider([working_dir, sample = std::move(sample),
-                               pacing](const platform::PortRequest& request) {
-    platform::PortOpening opening;
-    opening.port =
-        open_simulated_radio(working_dir, request.model, request.base_address, sample, pacing);
-    if (!opening.port) opening.failure = "ERROR: No simulated radio of that model";
-    return opening;
-  });
+  platform::set_port_provider(
+      [working_dir, sample = std::move(sample), pacing](const platform::PortRequest& request) {
+        platform::PortOpening opening;
+        opening.port =
+            open_simulated_radio(working_dir, request.model, request.base_address, sample, pacing);
+        if (!opening.port) opening.failure = "ERROR: No simulated radio of that model";
+        return opening;
+      });
 }
 
 }  // namespace sim

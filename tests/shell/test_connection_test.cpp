@@ -126,8 +126,8 @@ TEST(SimulatedClockSetting, OnlyLockStepChangesThePace) {
     const char* setting;
     sim::Pacing pacing;
   } cases[] = {
-      {nullptr, sim::Pacing::real_time},     {"", sim::Pacing::real_time},
-      {"lock-step", sim::Pacing::lock_step}, {"LOCK-STEP", sim::Pacing::real_time},
+      {nullptr, sim::Pacing::real_time},      {"", sim::Pacing::real_time},
+      {"lock-step", sim::Pacing::lock_step},  {"LOCK-STEP", sim::Pacing::real_time},
       {"lock-step ", sim::Pacing::real_time}, {"fast", sim::Pacing::real_time},
   };
   for (const auto& c : cases) {

@@ -84,8 +84,8 @@ TEST_F(SimulatedRadiosTest, EachPacingGivesItsRadioOnItsClock) {
       } else {
         auto* clocked = dynamic_cast<sim::ClockedRadioPort*>(&port);
         ASSERT_NE(clocked, nullptr);
-        EXPECT_EQ(clocked->radio().frames(), model == 'S' ? sim::FrameLength::long_frames
-                                                          : sim::FrameLength::short_frames);
+        EXPECT_EQ(clocked->radio().frames(),
+                  model == 'S' ? sim::FrameLength::long_frames : sim::FrameLength::short_frames);
         EXPECT_EQ(clocked->radio().memory(), sample(model));
       }
       EXPECT_EQ(port.port_in(0x278 + 1) & 0x08, model == 'M' ? 0 : 0x08)
@@ -135,8 +135,8 @@ TEST(RealTimeRadioClock, SleepsUntilTheStretchWithoutWakingAndClocksFromThen) {
   for (const sim::RadioPace pace : {sim::RadioPace::strict, sim::RadioPace::patient}) {
     SCOPED_TRACE(pace == sim::RadioPace::strict ? "strict" : "patient");
     sim::RealTimeClockedRadioPort port(
-        sim::ClockedRadio(sim::FrameLength::short_frames, std::vector<std::uint8_t>(128)),
-        20'000.0, 0x378, pace);
+        sim::ClockedRadio(sim::FrameLength::short_frames, std::vector<std::uint8_t>(128)), 20'000.0,
+        0x378, pace);
     std::this_thread::sleep_for(20ms);  // the thread has started and gone to sleep
     const long long before = other_threads_wakeups();
     std::this_thread::sleep_for(200ms);
