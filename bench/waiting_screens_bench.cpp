@@ -1,8 +1,9 @@
 // How often the program wakes while a screen waits for the technician: varnholt --simulate in
 // tmux is led to each waiting screen (the menu, the chooser, the editor, each question and form,
 // the check window, the Log window, each transfer window before its start key, the message
-// boxes), left alone for a few seconds, and its wakeups counted: the voluntary context switches
-// of all its threads, from /proc/PID/task/*/status. A screen that waits as it should costs 0.
+// boxes, the notice of a terminal too small), left alone for a few seconds, and its wakeups
+// counted: the voluntary context switches of all its threads, from /proc/PID/task/*/status. A
+// screen that waits as it should costs 0.
 //
 //   build/bench/waiting_screens_bench [--benchmark_filter=REGEX]
 
@@ -44,6 +45,7 @@ struct WaitingScreen {
   std::string name;
   std::string settings;  // varnholt.toml before the start; empty: none
   std::vector<Step> steps;
+  int rows = 25;  // of the terminal
 };
 
 // The settings that take programming straight from the model to the transfer window.
@@ -90,6 +92,7 @@ std::vector<WaitingScreen> waiting_screens() {
   const std::vector<Step> setup = then(menu, {{{"S"}, "Setup ═"}});
   return {
       {"version_window", "", {{{}, "Press a key to go on"}}},
+      {"terminal_too_small", "", {{{}, "Make the window 80 x 25"}}, 24},
       {"menu", "", menu},
       {"chooser", "", then(menu, {{{"E"}, " COUNTY "}})},
       {"editor", "", editor},
@@ -195,7 +198,7 @@ void BM_WakeupsWhileWaiting(benchmark::State& state, const WaitingScreen& screen
       std::ofstream(workshop.dir() / "varnholt.toml") << screen.settings;
     e2e::TmuxSession session;
     if (!session.start("exec " + std::string(VARNHOLT_PROGRAM) + " --simulate",
-                       workshop.dir().string())) {
+                       workshop.dir().string(), {}, 80, screen.rows)) {
       state.SkipWithError("tmux did not start the program");
       return;
     }
