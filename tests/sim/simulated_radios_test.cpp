@@ -2,13 +2,14 @@
 
 #include <dirent.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <future>
 #include <iterator>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -111,21 +112,25 @@ TEST_F(SimulatedRadiosTest, ClockedRadioGoesOnClockingIdleAfterItsFrames) {
   EXPECT_EQ(radio.rising_edges(), read_edges + 50);
 }
 
-// The times the threads of this process other than the caller went to sleep so far.
-long long other_threads_wakeups() {
-  const std::string caller = std::to_string(::gettid());
+// The threads of this process, by their ids.
+std::set<std::string> threads_now() {
+  std::set<std::string> ids;
   DIR* tasks = ::opendir("/proc/self/task");
-  if (tasks == nullptr) return -1;
-  long long total = 0;
+  if (tasks == nullptr) return ids;
   while (dirent* entry = ::readdir(tasks)) {
-    if (entry->d_name[0] == '.' || entry->d_name == caller) continue;
-    std::ifstream status(std::string("/proc/self/task/") + entry->d_name + "/status");
-    for (std::string line; std::getline(status, line);) {
-      if (line.starts_with("voluntary_ctxt_switches:")) total += std::stoll(line.substr(24));
-    }
+    if (entry->d_name[0] != '.') ids.insert(entry->d_name);
   }
   ::closedir(tasks);
-  return total;
+  return ids;
+}
+
+// The times the thread went to sleep so far; -1 when it is gone.
+long long wakeups_of_thread(const std::string& id) {
+  std::ifstream status("/proc/self/task/" + id + "/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.starts_with("voluntary_ctxt_switches:")) return std::stoll(line.substr(24));
+  }
+  return -1;
 }
 
 // While the transfer window waits for its start key the radio's clock thread sleeps until the
@@ -134,13 +139,23 @@ TEST(RealTimeRadioClock, SleepsUntilTheStretchWithoutWakingAndClocksFromThen) {
   using namespace std::chrono_literals;
   for (const sim::RadioPace pace : {sim::RadioPace::strict, sim::RadioPace::patient}) {
     SCOPED_TRACE(pace == sim::RadioPace::strict ? "strict" : "patient");
+    const std::set<std::string> before_the_radio = threads_now();
     sim::RealTimeClockedRadioPort port(
         sim::ClockedRadio(sim::FrameLength::short_frames, std::vector<std::uint8_t>(128)), 20'000.0,
         0x378, pace);
-    std::this_thread::sleep_for(20ms);  // the thread has started and gone to sleep
-    const long long before = other_threads_wakeups();
+    std::vector<std::string> clock_thread;
+    std::ranges::set_difference(threads_now(), before_the_radio, std::back_inserter(clock_thread));
+    ASSERT_EQ(clock_thread.size(), 1u);
+    // The thread has started once it has gone to sleep the first time.
+    const auto asleep_by = std::chrono::steady_clock::now() + 5s;
+    while (wakeups_of_thread(clock_thread[0]) == 0 &&
+           std::chrono::steady_clock::now() < asleep_by) {
+      std::this_thread::sleep_for(1ms);
+    }
+    const long long before = wakeups_of_thread(clock_thread[0]);
+    ASSERT_GT(before, 0) << "the clock thread never went to sleep";
     std::this_thread::sleep_for(200ms);
-    EXPECT_EQ(other_threads_wakeups(), before) << "the clock thread woke while waiting";
+    EXPECT_EQ(wakeups_of_thread(clock_thread[0]), before) << "the clock thread woke while waiting";
     EXPECT_EQ(port.port_in(0x379), port.port_in(0x379));
 
     port.interrupts_off();
