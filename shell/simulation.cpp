@@ -1,6 +1,8 @@
 #include "shell/simulation.h"
 
 #include <cstdint>
+#include <cstdlib>
+#include <string_view>
 #include <vector>
 
 #include "personality/radio_image.h"
@@ -24,8 +26,14 @@ bool simulating = false;
 
 }  // namespace
 
+sim::Pacing simulated_pacing(const char* setting) {
+  if (setting != nullptr && std::string_view(setting) == "lock-step") return sim::Pacing::lock_step;
+  return sim::Pacing::real_time;
+}
+
 void use_simulated_radios() {
-  sim::install_simulated_radios(".", sample_image);
+  sim::install_simulated_radios(".", sample_image,
+                                simulated_pacing(std::getenv(kSimulatedClockSetting)));
   simulating = true;
 }
 

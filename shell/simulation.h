@@ -1,6 +1,16 @@
 #pragma once
 
+#include "sim/simulated_port.h"
+
 namespace shell {
+
+// The environment setting by which a test asks for simulated radios that take no time: with
+// VARNHOLT_SIMULATED_CLOCK=lock-step the radios of --simulate clock in lock-step with the
+// program's looks at the cable instead of at a radio's pace, so that a transfer ends at once.
+// A test aid only: it changes nothing without --simulate, and any other value (or none) leaves
+// the radios at their real pace.
+constexpr const char* kSimulatedClockSetting = "VARNHOLT_SIMULATED_CLOCK";
+sim::Pacing simulated_pacing(const char* setting);
 
 // --simulate: every transfer talks to a simulated radio of the model chosen in "mob_port"
 // instead of the parallel port. Each radio keeps its memory in SIMRADIO.M, SIMRADIO.P or

@@ -150,7 +150,11 @@ bool RealTimeClockedRadioPort::pin_clock_thread(int cpu) {
 }
 
 void RealTimeClockedRadioPort::stop() {
-  stop_.store(true, std::memory_order_release);
+  {
+    const std::lock_guard lock(start_mutex_);
+    stop_.store(true, std::memory_order_release);
+  }
+  start_or_stop_.notify_one();
   if (clock_thread_.joinable()) clock_thread_.join();
 }
 
@@ -173,13 +177,24 @@ void RealTimeClockedRadioPort::port_out(std::uint16_t address, std::uint8_t valu
   count_data_write();
 }
 
+void RealTimeClockedRadioPort::stretch_entered() {
+  {
+    const std::lock_guard lock(start_mutex_);
+    start_ = true;
+  }
+  start_or_stop_.notify_one();
+}
+
+bool RealTimeClockedRadioPort::wait_for_start() {
+  std::unique_lock lock(start_mutex_);
+  while (!start_ && !stop_.load(std::memory_order_relaxed)) start_or_stop_.wait(lock);
+  return !stop_.load(std::memory_order_relaxed);
+}
+
 void RealTimeClockedRadioPort::run() {
   using Clock = std::chrono::steady_clock;
   using namespace std::chrono_literals;
-  while (!start_.load(std::memory_order_acquire)) {
-    if (stop_.load(std::memory_order_acquire)) return;
-    std::this_thread::sleep_for(100us);
-  }
+  if (!wait_for_start()) return;
   radio_.press_monitor_button();
   const auto half_period =
       std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(0.5 / clock_hz_));

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <thread>
 
@@ -109,7 +111,8 @@ enum class RadioPace {
 };
 
 // A 'P' or 'S' radio whose clock runs in real time at clock_hz in a thread of its own, from the
-// moment the PC enters its timed stretch until the port is destroyed.
+// moment the PC enters its timed stretch until the port is destroyed. Until then (the transfer
+// window waiting for its start key) the thread sleeps on a condition and never wakes.
 class RealTimeClockedRadioPort final : public SimulatedPort {
  public:
   RealTimeClockedRadioPort(ClockedRadio radio, double clock_hz, std::uint16_t base = 0x378,
@@ -132,15 +135,19 @@ class RealTimeClockedRadioPort final : public SimulatedPort {
   double clock_hz() const { return clock_hz_; }
 
  private:
-  void stretch_entered() override { start_.store(true, std::memory_order_release); }
+  void stretch_entered() override;
+  // Until the PC enters its stretch or the port stops; true when the radio is to clock.
+  bool wait_for_start();
   void run();
 
   ClockedRadio radio_;
   double clock_hz_;
   RadioPace pace_;
   std::atomic<std::uint64_t> status_reads_{0};  // counted when patient
-  std::atomic<bool> start_{false};
-  std::atomic<bool> stop_{false};
+  std::mutex start_mutex_;
+  std::condition_variable start_or_stop_;
+  bool start_ = false;             // under start_mutex_
+  std::atomic<bool> stop_{false};  // set under start_mutex_, so that the wait cannot miss it
   std::atomic<std::uint8_t> status_;
   std::atomic<std::uint8_t> lines_{0};
   std::thread clock_thread_;

@@ -45,33 +45,38 @@ double simulated_clock_hz(char model) {
 
 std::unique_ptr<platform::PortIo> open_simulated_radio(const std::filesystem::path& working_dir,
                                                        char model, std::uint16_t base_address,
-                                                       const SampleImage& sample) {
+                                                       const SampleImage& sample, Pacing pacing) {
   if (model != 'M' && model != 'P' && model != 'S') return nullptr;
   std::vector<std::uint8_t> memory = load_radio_memory(working_dir, model, sample);
+  std::unique_ptr<SimulatedPort> port;
   if (model == 'M') {
     EepromSettings settings;
     settings.write_cycle_ns = kSimulatedWriteCycleNs;
-    auto port = std::make_unique<EepromRadioPort>(EepromChip(memory, settings), Pacing::real_time,
-                                                  base_address);
-    port->keep_memory_in(memory_file_of(working_dir, model));
-    return port;
+    port = std::make_unique<EepromRadioPort>(EepromChip(memory, settings), pacing, base_address);
+  } else {
+    const FrameLength frames = model == 'S' ? FrameLength::long_frames : FrameLength::short_frames;
+    ClockedRadio radio(frames, std::move(memory));
+    if (pacing == Pacing::lock_step) {
+      port = std::make_unique<ClockedRadioPort>(std::move(radio), base_address);
+    } else {
+      port = std::make_unique<RealTimeClockedRadioPort>(std::move(radio), simulated_clock_hz(model),
+                                                        base_address, RadioPace::patient);
+    }
   }
-  const FrameLength frames = model == 'S' ? FrameLength::long_frames : FrameLength::short_frames;
-  auto port = std::make_unique<RealTimeClockedRadioPort>(ClockedRadio(frames, std::move(memory)),
-                                                         simulated_clock_hz(model), base_address,
-                                                         RadioPace::patient);
   port->keep_memory_in(memory_file_of(working_dir, model));
   return port;
 }
 
-void install_simulated_radios(const std::filesystem::path& working_dir, SampleImage sample) {
-  platform::set_port_provider([working_dir,
-                               sample = std::move(sample)](const platform::PortRequest& request) {
-    platform::PortOpening opening;
-    opening.port = open_simulated_radio(working_dir, request.model, request.base_address, sample);
-    if (!opening.port) opening.failure = "ERROR: No simulated radio of that model";
-    return opening;
-  });
+void install_simulated_radios(const std::filesystem::path& working_dir, SampleImage sample,
+                              Pacing pacing) {
+  platform::set_port_provider(
+      [working_dir, sample = std::move(sample), pacing](const platform::PortRequest& request) {
+        platform::PortOpening opening;
+        opening.port =
+            open_simulated_radio(working_dir, request.model, request.base_address, sample, pacing);
+        if (!opening.port) opening.failure = "ERROR: No simulated radio of that model";
+        return opening;
+      });
 }
 
 }  // namespace sim

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/port_io.h"
+#include "sim/simulated_port.h"
 
 namespace sim {
 
@@ -31,16 +32,19 @@ double simulated_clock_hz(char model);
 // The write cycle of the simulated 'M' radio's EEPROM.
 constexpr std::uint64_t kSimulatedWriteCycleNs = 5'000'000;
 
-// A real-time simulated radio of the model on a port at the base address, with its memory
-// loaded from the working directory and written back there when the port is destroyed.
-// Nothing for a model letter other than 'M', 'P' and 'S'.
+// A simulated radio of the model on a port at the base address, with its memory loaded from the
+// working directory and written back there when the port is destroyed. In real time (what a
+// technician meets under --simulate) a 'P' or 'S' radio clocks at simulated_clock_hz and waits
+// for the PC's looks; in lock-step it clocks as fast as the PC looks, so that a transfer takes
+// no time at all. Nothing for a model letter other than 'M', 'P' and 'S'.
 std::unique_ptr<platform::PortIo> open_simulated_radio(const std::filesystem::path& working_dir,
                                                        char model, std::uint16_t base_address,
-                                                       const SampleImage& sample);
+                                                       const SampleImage& sample,
+                                                       Pacing pacing = Pacing::real_time);
 
 // --simulate: every transfer from now on talks to a simulated radio of the model it transfers
 // instead of the parallel port.
 void install_simulated_radios(const std::filesystem::path& working_dir = ".",
-                              SampleImage sample = {});
+                              SampleImage sample = {}, Pacing pacing = Pacing::real_time);
 
 }  // namespace sim

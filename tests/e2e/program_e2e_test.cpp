@@ -35,8 +35,8 @@ const std::string kVarnholt = VARNHOLT_PATH;
 const std::string kMakeDemoFiles = MAKE_DEMO_FILES_PATH;
 const std::string kToneTable = TONE_TABLE_PATH;
 
-// A simulated transfer takes about two seconds (a write a little more); this leaves room for a
-// loaded machine.
+// A simulated transfer in lock-step takes a few milliseconds; this leaves room for a loaded
+// machine.
 constexpr auto kTransferTimeout = 20s;
 
 std::string file_bytes(const fs::path& path) {
@@ -103,9 +103,12 @@ class ProgramE2e : public testing::Test {
     if (!dir_.empty()) fs::remove_all(dir_);
   }
 
-  // The program as the pane's own process, so that its exit status is the pane's.
+  // The program as the pane's own process, so that its exit status is the pane's. Its simulated
+  // radios clock in lock-step with the program (no test here is about the radio's pace), so
+  // that a transfer ends at once instead of after the two seconds a technician waits.
   void start(const std::string& arguments = "--simulate") {
-    ASSERT_TRUE(session_.start("exec " + kVarnholt + " " + arguments, dir_.string()));
+    ASSERT_TRUE(session_.start("exec " + kVarnholt + " " + arguments, dir_.string(),
+                               {"VARNHOLT_SIMULATED_CLOCK=lock-step"}));
   }
   void make_demo_files() {
     ASSERT_EQ(std::system((kMakeDemoFiles + " " + dir_.string() + " >/dev/null").c_str()), 0);

@@ -158,6 +158,8 @@ TEST_F(ConnectionTestTest, EachFailedStepSaysHowToMendIt) {
     realtime = c.realtime;
     radiolink_test::ScriptedPort silent;
     silent.record_reads = false;
+    // A millisecond a look: the silent radio's 3 s go by in a few thousand looks, not millions.
+    silent.lock_step_clock = sim::LockStepClock{1'000'000};
     use(silent);
 
     const auto steps = run(c.port_name, 'S');

@@ -119,4 +119,20 @@ TEST_F(TestConnection, EscAtTheInstructionsLeavesTheRadioUntried) {
   EXPECT_FALSE(std::filesystem::exists("SIMRADIO.M")) << "no radio was reached";
 }
 
+// The test aid that runs --simulate's radios in lock-step takes its one value exactly; anything
+// else leaves a technician's radios at their real pace.
+TEST(SimulatedClockSetting, OnlyLockStepChangesThePace) {
+  const struct {
+    const char* setting;
+    sim::Pacing pacing;
+  } cases[] = {
+      {nullptr, sim::Pacing::real_time},      {"", sim::Pacing::real_time},
+      {"lock-step", sim::Pacing::lock_step},  {"LOCK-STEP", sim::Pacing::real_time},
+      {"lock-step ", sim::Pacing::real_time}, {"fast", sim::Pacing::real_time},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(shell::simulated_pacing(c.setting), c.pacing) << (c.setting ? c.setting : "(none)");
+  }
+}
+
 }  // namespace
