@@ -81,7 +81,7 @@ void radios_with_signal(int cut_transfer, int signal, long at) {
   });
 }
 
-enum class Flow { program, read };
+enum class Flow { program, read, restore };
 
 struct Case {
   const char* name;
@@ -103,6 +103,9 @@ const Case kCases[] = {
     {"EepromWrite", Flow::program, ImageModel::M, 0, 3000, SIGTERM,
      {"backup ok", "program abandoned"}, true},
     {"ReadRadio", Flow::read, ImageModel::P, 0, 1500, SIGTERM, {"read abandoned"}, false},
+    // A restore's one line comes last, so a cut restore writes it before the end.
+    {"RestoreWrite", Flow::restore, ImageModel::P, 1, 1500, SIGTERM,
+     {"backup ok", "restore abandoned"}, true},
 };
 
 std::string action_and_result(const std::string& line) {
@@ -163,7 +166,7 @@ TEST_P(TransferUnderSignal, StopsIsRecordedAsAbandonedAndEndsByTheSignal) {
     radios_with_signal(c.cut_transfer, c.signal, c.at);
     platform::HeadlessConsole console;
     console.answer_esc_when_done(20);  // whatever comes after the cut
-    if (c.flow == Flow::program) {
+    if (c.flow != Flow::read) {
       // The start keys and the notices of the backup, the write and the verify.
       console.push_keys({keys::kEnter, keys::kEnter, keys::kEnter, keys::kEnter, keys::kEnter});
       radiolink::ProgrammingJob job{
@@ -173,6 +176,13 @@ TEST_P(TransferUnderSignal, StopsIsRecordedAsAbandonedAndEndsByTheSignal) {
           radiolink::ProgrammingChoices{false, radiolink::StepPolicy::always,
                                         radiolink::StepPolicy::always},
           0};
+      const radiolink::RestoreImage image{
+          std::vector<std::uint8_t>(personality::image_size(c.model), 0xA5), "COUNTY.vhx",
+          "Restore COUNTY.vhx"};
+      if (c.flow == Flow::restore) {
+        job.file = "backups/COUNTY-P-20261231-091502.img";
+        job.restore = &image;
+      }
       radiolink::program_radio(job);
     } else {
       console.type("RADIO");
