@@ -81,7 +81,11 @@ bool replace_file(const char* path, std::span<const std::uint8_t> bytes) {
   if (path == nullptr || *path == '\0') return false;
   struct stat old_file {};
   const bool old_exists = ::lstat(path, &old_file) == 0;
-  if (old_exists && (S_ISDIR(old_file.st_mode) || read_only_file(path, old_file))) return false;
+  if (old_exists && S_ISDIR(old_file.st_mode)) {
+    errno = EISDIR;  // so that a caller can say why
+    return false;
+  }
+  if (old_exists && read_only_file(path, old_file)) return false;  // errno is EACCES
 
   const EndingSignalsHeld held;
   std::string temp_path;

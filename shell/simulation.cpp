@@ -24,8 +24,8 @@ bool simulating = false;
 
 }  // namespace
 
-void use_simulated_radios() {
-  sim::install_simulated_radios(".", sample_image);
+void use_simulated_radios(const std::filesystem::path& memory_dir) {
+  sim::install_simulated_radios(memory_dir, sample_image);
   simulating = true;
 }
 

@@ -259,7 +259,7 @@ TEST_F(ChannelCommands, ReportGivesThePrintersBytesOrTheTextOnPaper) {
   const CommandRun wrong = run_words({"varnholt", "report", "COUNTY.vhx", "--pdf"});
   EXPECT_EQ(wrong.status, kExitUsage);
   EXPECT_EQ(wrong.err,
-            "varnholt: unknown option --pdf\nUsage: varnholt report FILE.vhx [--text]\n");
+            "varnholt: unknown option --pdf\nUsage: varnholt report FILE.vhx... [--text]\n");
 }
 
 }  // namespace

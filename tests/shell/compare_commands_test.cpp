@@ -151,20 +151,20 @@ TEST(CompareAndCheck, WrongWordsAreUsageErrors) {
   ASSERT_TRUE(personality::personality_save(fresh(), "A.vhx"));
   const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
       {{"check", "A.vhx"},
-       "varnholt: check takes one personality file and --model\n"
-       "Usage: varnholt check FILE.vhx --model M|P|S|SW\n"},
+       "varnholt: check takes personality files and --model\n"
+       "Usage: varnholt check FILE.vhx... --model M|P|S|SW\n"},
       {{"check", "A.vhx", "--model", "Q"},
        "varnholt: no radio model Q (M, P, S or SW)\n"
-       "Usage: varnholt check FILE.vhx --model M|P|S|SW\n"},
+       "Usage: varnholt check FILE.vhx... --model M|P|S|SW\n"},
       {{"check", "A.vhx", "--model"},
        "varnholt: --model needs a model: M, P, S or SW\n"
-       "Usage: varnholt check FILE.vhx --model M|P|S|SW\n"},
+       "Usage: varnholt check FILE.vhx... --model M|P|S|SW\n"},
       {{"compare", "A.vhx"},
-       "varnholt: compare takes two personality files\n"
-       "Usage: varnholt compare A.vhx B.vhx [--model M|P|S|SW]\n"},
+       "varnholt: compare takes two or more personality files\n"
+       "Usage: varnholt compare A.vhx B.vhx... [--model M|P|S|SW]\n"},
       {{"compare", "A.vhx", "A.vhx", "--quick"},
        "varnholt: unknown option --quick\n"
-       "Usage: varnholt compare A.vhx B.vhx [--model M|P|S|SW]\n"},
+       "Usage: varnholt compare A.vhx B.vhx... [--model M|P|S|SW]\n"},
   };
   for (const auto& [args, err] : cases) {
     std::vector<std::string> words{"varnholt"};
