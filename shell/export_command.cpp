@@ -8,7 +8,6 @@
 #include <cstring>
 #include <filesystem>
 #include <set>
-#include <span>
 
 #include "editing/channel_csv.h"
 #include "personality/safe_file.h"
@@ -43,31 +42,34 @@ std::string dir_fault(const std::string& dir) {
 }
 
 // Every file's CSV into `dir`, each written whole (a temporary file renamed over the name) and
-// never through a link that stands at the name.
+// never through a link that stands at the name; all made durable together.
 int export_into(const std::vector<std::string>& files, const std::string& dir, std::ostream& out,
                 std::ostream& err) {
   if (const std::string fault = dir_fault(dir); !fault.empty()) {
     err << "varnholt: " << platform::shown_text(dir) << ": " << fault << '\n';
     return kExitUsage;
   }
-  std::set<std::string> written;
-  return each_personality(
+  std::vector<personality::FileReplacement> csvs;
+  std::set<std::string> names;
+  int worst = each_personality(
       files, out, err, nullptr, [&](const std::string& file, const personality::Personality& p) {
         const std::string path = (std::filesystem::path(dir) / csv_name_of(file)).string();
-        if (!written.insert(path).second) {
+        if (!names.insert(path).second) {
           err << "varnholt: " << platform::shown_text(file) << ": "
               << platform::shown_text(path) << " is written already from another file\n";
           return kExitUsage;
         }
         const std::string csv = editing::channels_csv(p);
-        const std::span<const std::uint8_t> bytes(
-            reinterpret_cast<const std::uint8_t*>(csv.data()), csv.size());
-        if (!personality::replace_file(path.c_str(), bytes)) {
-          err << cannot_write(platform::shown_text(path), errno) << '\n';
-          return kExitUsage;
-        }
+        csvs.push_back({path, std::vector<std::uint8_t>(csv.begin(), csv.end())});
         return kExitDone;
       });
+  personality::replace_files(csvs);
+  for (const personality::FileReplacement& csv : csvs) {
+    if (csv.replaced) continue;
+    err << cannot_write(platform::shown_text(csv.path), csv.error) << '\n';
+    worst = kExitUsage;
+  }
+  return worst;
 }
 
 }  // namespace
