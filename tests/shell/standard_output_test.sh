@@ -1,10 +1,12 @@
 #!/bin/bash
 # The built program's standard output: on a full disk (/dev/full) every path that writes there
 # ends with status 2 and says why; test-port --simulate leaves nothing in the working directory.
-# Usage: standard_output_test.sh VARNHOLT MAKE_DEMO_FILES
+# portfind's report, help and version the same.
+# Usage: standard_output_test.sh VARNHOLT MAKE_DEMO_FILES PORTFIND
 set -u
 varnholt=$1
 make_demo_files=$2
+portfind=$3
 failed=0
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
@@ -45,6 +47,17 @@ compare $a $a $b
 report $a
 report --text $a $b
 WORDS
+
+for words in "" --help --version; do
+  # shellcheck disable=SC2086
+  "$portfind" $words > /dev/full 2> err.txt
+  status=$?
+  said=$(cat err.txt)
+  if [ "$status" != 2 ] || [ "$said" != "portfind: cannot write the output: No space left on device" ]; then
+    echo "portfind $words > /dev/full: status $status, said: $said"
+    failed=1
+  fi
+done
 
 # The ordinary run writes and says nothing else.
 if [ "$("$varnholt" --version 2>&1)" != "$("$varnholt" --version 2>/dev/null)" ] ||
