@@ -1,8 +1,11 @@
 // The commands without a screen over a shop's 1,000 personality files: export, check and
-// compare, each run for every file in one process, and as 1,000 processes of the program started
-// by a shell loop (for f in *.vhx; do varnholt export "$f"; done).
+// compare, each run for every file in one process, as 1,000 processes of the program started
+// by a shell loop (for f in *.vhx; do varnholt export "$f"; done), and as the program started
+// once with all 1,000 files (varnholt check *.vhx --model P). And the program's start-up alone
+// (--version, --help) beside /bin/true's.
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -139,5 +142,94 @@ void BM_ProcessPerFile(benchmark::State& state) {
   state.SetLabel(std::string(kCommandNames[command]) + ", 1,000 processes from a shell loop");
 }
 BENCHMARK(BM_ProcessPerFile)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Runs `program` with `words` in `dir`, its standard output to /dev/null; its exit status, or
+// -1 when it could not be started.
+int run_program(const char* program, std::vector<std::string> words, const std::string& dir) {
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  pid_t child = 0;
+  const int started = posix_spawn(&child, program, &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (started != 0) return -1;
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The words of one call of the program on all 1,000 files (relative to the shop's directory).
+std::vector<std::string> one_call(int command) {
+  std::vector<std::string> words{"varnholt"};
+  switch (command) {
+    case 0:
+      words.push_back("export");
+      break;
+    case 1:
+      words.push_back("check");
+      break;
+    default:
+      words.insert(words.end(), {"compare", "F0000.vhx"});
+      break;
+  }
+  for (const std::string& file : shop().files()) words.push_back(fs::path(file).filename());
+  if (command == 0) words.insert(words.end(), {"--output-dir", "csv"});
+  if (command == 1) words.insert(words.end(), {"--model", "P"});
+  return words;
+}
+
+constexpr const char* kOneCallNames[] = {
+    "export *.vhx --output-dir csv (empty)", "check *.vhx --model P", "compare F0000.vhx *.vhx",
+    "export *.vhx --output-dir csv (over the last run's)"};
+
+// The goal: 1,000 files in one call within 0.5 s for each command. Export writes into an
+// empty csv/ each time (made outside the timing); /3 exports over the CSVs of the run before,
+// where the file system must also free each old file replaced.
+void BM_OneCall(benchmark::State& state) {
+  const int command = static_cast<int>(state.range(0));
+  const std::string dir = shop().dir().string();
+  const fs::path csv_dir = shop().dir() / "csv";
+  const std::vector<std::string> words = one_call(command == 3 ? 0 : command);
+  const int expected = command == 0 || command == 3 ? 0 : 1;  // the files differ; no labels on 'P'
+  fs::create_directories(csv_dir);
+  for (auto _ : state) {
+    if (command == 0) {
+      state.PauseTiming();
+      fs::remove_all(csv_dir);
+      fs::create_directories(csv_dir);
+      state.ResumeTiming();
+    }
+    const int status = run_program(VARNHOLT_PROGRAM, words, dir);
+    if (status != expected) {
+      state.SkipWithError(("exit status " + std::to_string(status)).c_str());
+      break;
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * kFiles);
+  state.SetLabel(std::string(kOneCallNames[command]) + ", 1,000 files in one call");
+}
+BENCHMARK(BM_OneCall)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Start-up: what --version and --help cost beside a program that does nothing.
+void BM_StartUp(benchmark::State& state) {
+  const int which = static_cast<int>(state.range(0));
+  const std::string dir = shop().dir().string();
+  const char* program = which == 0 ? "/bin/true" : VARNHOLT_PROGRAM;
+  const std::vector<std::string> words =
+      which == 0 ? std::vector<std::string>{"true"}
+                 : std::vector<std::string>{"varnholt", which == 1 ? "--version" : "--help"};
+  for (auto _ : state) {
+    if (run_program(program, words, dir) != 0) {
+      state.SkipWithError("did not exit 0");
+      break;
+    }
+  }
+  state.SetLabel(which == 0 ? "/bin/true" : which == 1 ? "varnholt --version" : "varnholt --help");
+}
+BENCHMARK(BM_StartUp)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace

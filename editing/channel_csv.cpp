@@ -10,6 +10,7 @@
 
 #include "editing/validators.h"
 #include "personality/text_field.h"
+#include "platform/counted.h"
 #include "platform/utf8_cp437.h"
 
 namespace editing {
@@ -348,7 +349,8 @@ std::optional<CsvProblem> read_row(
 std::optional<CsvProblem> wrong_width(const Row& row) {
   if (row.cells.size() == kColumnCount) return std::nullopt;
   return CsvProblem{row.line, "",
-                    "ERROR: " + std::to_string(row.cells.size()) + " columns; a line has " +
+                    "ERROR: " + platform::counted(row.cells.size(), "column", "columns") +
+                        "; a line has " +
                         std::to_string(kColumnCount) + ": " + header_line()};
 }
 
@@ -421,7 +423,8 @@ CsvChannels read_channels_csv(std::string_view bytes, const CsvRules& rules) {
   if (channel_rows < personality::kChannelCount) {
     result.problem =
         CsvProblem{rows.rows.back().line, "",
-                   "ERROR: " + std::to_string(channel_rows) + " channels; the file needs all 16"};
+                   "ERROR: " + platform::counted(channel_rows, "channel", "channels") +
+                       "; the file needs all 16"};
   }
   return result;
 }

@@ -7,8 +7,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 namespace personality {
 namespace {
@@ -81,7 +83,11 @@ bool replace_file(const char* path, std::span<const std::uint8_t> bytes) {
   if (path == nullptr || *path == '\0') return false;
   struct stat old_file {};
   const bool old_exists = ::lstat(path, &old_file) == 0;
-  if (old_exists && (S_ISDIR(old_file.st_mode) || read_only_file(path, old_file))) return false;
+  if (old_exists && S_ISDIR(old_file.st_mode)) {
+    errno = EISDIR;  // so that a caller can say why
+    return false;
+  }
+  if (old_exists && read_only_file(path, old_file)) return false;  // errno is EACCES
 
   const EndingSignalsHeld held;
   std::string temp_path;
@@ -94,6 +100,67 @@ bool replace_file(const char* path, std::span<const std::uint8_t> bytes) {
   ok = ok && ::rename(temp_path.c_str(), path) == 0;
   if (!ok) ::unlink(temp_path.c_str());
   return ok;
+}
+
+void replace_files(std::span<FileReplacement> files) {
+  const EndingSignalsHeld held;
+  std::vector<std::string> temp_paths(files.size());
+  std::vector<bool> written(files.size(), false);
+  std::vector<std::pair<dev_t, int>> file_systems;  // one open file on each, for its sync
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    FileReplacement& file = files[i];
+    file.replaced = false;
+    file.error = 0;
+    struct stat old_file {};
+    const bool old_exists = ::lstat(file.path.c_str(), &old_file) == 0;
+    if (old_exists && S_ISDIR(old_file.st_mode)) {
+      file.error = EISDIR;
+      continue;
+    }
+    if (old_exists && read_only_file(file.path.c_str(), old_file)) {
+      file.error = EACCES;
+      continue;
+    }
+    const int fd = create_temp_beside(file.path, temp_paths[i]);
+    if (fd < 0) {
+      file.error = errno;
+      continue;
+    }
+    if (old_exists && S_ISREG(old_file.st_mode)) (void)::fchmod(fd, old_file.st_mode & 07777);
+    const bool ok = write_all(fd, file.bytes);
+    file.error = ok ? 0 : errno;
+    struct stat info {};
+    if (ok && ::fstat(fd, &info) == 0 &&
+        std::ranges::find(file_systems, info.st_dev, &std::pair<dev_t, int>::first) ==
+            file_systems.end()) {
+      file_systems.emplace_back(info.st_dev, ::dup(fd));
+    }
+    if (::close(fd) != 0 && ok) file.error = errno;
+    written[i] = file.error == 0;
+    if (!written[i]) ::unlink(temp_paths[i].c_str());
+  }
+  bool synced = true;
+  int sync_error = 0;
+  for (const auto& [device, fd] : file_systems) {
+    if (fd < 0 || ::syncfs(fd) != 0) {
+      synced = false;
+      sync_error = fd < 0 ? EMFILE : errno;
+    }
+    if (fd >= 0) ::close(fd);
+  }
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    if (!written[i]) continue;
+    FileReplacement& file = files[i];
+    if (!synced) {
+      file.error = sync_error;
+    } else if (::rename(temp_paths[i].c_str(), file.path.c_str()) == 0) {
+      file.replaced = true;
+      continue;
+    } else {
+      file.error = errno;
+    }
+    ::unlink(temp_paths[i].c_str());
+  }
 }
 
 NewFile create_new_file(const char* path, std::span<const std::uint8_t> bytes) {

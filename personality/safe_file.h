@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace personality {
@@ -21,6 +22,21 @@ namespace personality {
 // was): a directory at `path`, an old file that may not be written (read-only), any failed
 // write, sync or close. No temporary file is left behind.
 bool replace_file(const char* path, std::span<const std::uint8_t> bytes);
+
+// One file of replace_files: its name and bytes, and afterwards whether it was replaced and,
+// when not, the errno of why.
+struct FileReplacement {
+  std::string path;
+  std::vector<std::uint8_t> bytes;
+  bool replaced = false;
+  int error = 0;
+};
+
+// Each file as replace_file writes it, for many files at once: every temporary file is
+// written first, then all are made durable by one sync of the file system (one per file would
+// cost a disk flush each), then each is renamed over its name. A file refused, or one whose
+// write fails, leaves its name as it was; a failed sync leaves every name as it was.
+void replace_files(std::span<FileReplacement> files);
 
 enum class NewFile {
   created,  // the file holds exactly the bytes

@@ -1,5 +1,9 @@
 // portfind: prints the I/O addresses assigned to the serial and parallel ports, so the
 // technician can tell which port name to choose in varnholt's setup.
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <iostream>
 
@@ -20,23 +24,34 @@ constexpr char kUsage[] =
     "  --help      show this text\n"
     "  --version   show the version\n";
 
+// What was written must reach standard output whole, up to its close: a full disk or a closed
+// pipe is said with its reason, status 2.
+int finish_output(int status) {
+  errno = 0;
+  std::cout.flush();
+  if (std::cout && std::fflush(stdout) == 0 && ::close(STDOUT_FILENO) == 0) return status;
+  const int error = errno;
+  std::cerr << "portfind: cannot write the output" << (error != 0 ? ": " : "")
+            << (error != 0 ? std::strerror(error) : "") << '\n';
+  return 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc > 1) {
     if (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
       std::cout << kUsage;
-      return 0;
+      return finish_output(0);
     }
     if (std::strcmp(argv[1], "--version") == 0) {
       std::cout << "portfind " << VARNHOLT_VERSION << '\n';
-      return 0;
+      return finish_output(0);
     }
     std::cerr << "portfind: unknown option " << argv[1] << "\n\n" << kUsage;
     return 2;
   }
   const portfind::FixedBiosDataArea bios(portfind::machine_port_table(portfind::MachinePaths{}));
   portfind::write_port_report(bios, std::cout);
-  std::cout.flush();
-  return 0;
+  return finish_output(0);
 }

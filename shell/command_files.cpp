@@ -11,6 +11,9 @@
 
 #include "editing/channel_csv.h"
 #include "kit/memory_file.h"
+#include "platform/counted.h"
+#include "platform/fd_output.h"
+#include "platform/shown_text.h"
 #include "personality/radio_model.h"
 #include "shell/resources.h"
 #include "shell/setup_record.h"
@@ -80,23 +83,30 @@ std::optional<std::string> read_up_to(const OpenFile& file, std::size_t limit) {
 
 std::optional<personality::Personality> load_personality_argument(const std::string& path,
                                                                   std::ostream& err) {
+  return load_personality_argument(path, setup_band_split(), err);
+}
+
+std::optional<personality::Personality> load_personality_argument(const std::string& path,
+                                                                  const std::string& band_split,
+                                                                  std::ostream& err) {
   std::uint64_t length = 0;
   {
     const OpenFile file(path);
     const std::string fault = regular_file_fault(file, length);
     if (!fault.empty()) {
-      err << "varnholt: " << path << ": " << fault << '\n';
+      err << "varnholt: " << platform::shown_text(path) << ": " << fault << '\n';
       return std::nullopt;
     }
   }
   if (std::ranges::find(kPersonalityLengths, length) == std::end(kPersonalityLengths)) {
-    err << "varnholt: " << path << ": not a personality file (" << length
-        << " bytes; a personality file has 738, 754, 820, 832 or 864)\n";
+    err << "varnholt: " << platform::shown_text(path) << ": not a personality file ("
+        << platform::counted(length, "byte", "bytes")
+        << "; a personality file has 738, 754, 820, 832 or 864)\n";
     return std::nullopt;
   }
   personality::Personality p{};
   personality::personality_load(p, path.c_str(), personality::LoadPreparation::editor,
-                                setup_band_split().c_str());
+                                band_split.c_str());
   return p;
 }
 
@@ -105,12 +115,13 @@ std::optional<std::string> read_csv_argument(const std::string& path, std::ostre
   std::uint64_t length = 0;
   const std::string fault = regular_file_fault(file, length);
   if (!fault.empty()) {
-    err << path << ":1: ERROR: Cannot open file: " << fault << '\n';
+    err << platform::shown_text(path) << ":1: ERROR: Cannot open file: " << fault << '\n';
     return std::nullopt;
   }
   std::optional<std::string> bytes = read_up_to(file, editing::kLargestCsv + 1);
   if (!bytes) {
-    err << path << ":1: ERROR: Cannot read file: " << std::strerror(errno) << '\n';
+    err << platform::shown_text(path) << ":1: ERROR: Cannot read file: " << std::strerror(errno)
+        << '\n';
     return std::nullopt;
   }
   return bytes;
@@ -125,22 +136,45 @@ std::optional<personality::ImageModel> model_named(const std::string& word) {
   return std::nullopt;
 }
 
-std::optional<ModelArgs> split_model_args(const CommandArgs& args, std::ostream& err) {
-  ModelArgs split;
+bool CommandWords::has(std::string_view flag) const {
+  return std::ranges::find(flags, flag) != flags.end();
+}
+
+std::optional<std::string> CommandWords::value(std::string_view option) const {
+  std::optional<std::string> found;
+  for (const auto& [name, word] : values) {
+    if (name == option) found = word;
+  }
+  return found;
+}
+
+std::optional<CommandWords> split_words(const CommandArgs& args, const WordRules& rules,
+                                        std::ostream& err) {
+  CommandWords split;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& word = args[i];
-    if (word == "--model") {
-      if (i + 1 == args.size()) {
+    const bool last = i + 1 == args.size();
+    if (rules.model && word == "--model") {
+      if (last) {
         err << "varnholt: --model needs a model: M, P, S or SW\n";
         return std::nullopt;
       }
       split.model = model_named(args[++i]);
       if (!split.model) {
-        err << "varnholt: no radio model " << args[i] << " (M, P, S or SW)\n";
+        err << "varnholt: no radio model " << platform::shown_text(args[i]) << " (M, P, S or SW)\n";
         return std::nullopt;
       }
+    } else if (std::ranges::find(rules.flags, word) != rules.flags.end()) {
+      split.flags.push_back(word);
+    } else if (const auto valued = std::ranges::find(rules.valued, word, &ValuedOption::name);
+               valued != rules.valued.end()) {
+      if (last) {
+        err << "varnholt: " << word << " needs " << valued->what << '\n';
+        return std::nullopt;
+      }
+      split.values.emplace_back(word, args[++i]);
     } else if (word.starts_with("-") && word != "-") {
-      err << "varnholt: unknown option " << word << '\n';
+      err << "varnholt: unknown option " << platform::shown_text(word) << '\n';
       return std::nullopt;
     } else {
       split.files.push_back(word);
@@ -185,10 +219,44 @@ int usage_error(std::string_view usage, const std::string& message, std::ostream
   return kExitUsage;
 }
 
+int each_personality(const std::vector<std::string>& files, std::ostream& out, std::ostream& err,
+                     const std::function<std::string(const std::string& file)>& heading,
+                     const std::function<int(const std::string& file,
+                                             personality::Personality& p)>& one) {
+  const std::string band_split = setup_band_split();
+  int worst = kExitDone;
+  bool first = true;
+  for (const std::string& file : files) {
+    std::optional<personality::Personality> p = load_personality_argument(file, band_split, err);
+    if (!p) {
+      worst = std::max(worst, kExitUsage);
+      continue;
+    }
+    if (heading) {
+      if (!first) out << '\n';
+      out << heading(file) << '\n';
+    }
+    first = false;
+    worst = std::max(worst, one(file, *p));
+    if (!out) break;
+  }
+  return worst;
+}
+
+std::string file_heading(const std::string& file) {
+  return "==> " + platform::shown_text(file) + " <==";
+}
+
+std::string cannot_write(std::string_view what, int error) {
+  std::string message = "varnholt: cannot write " + std::string(what);
+  if (error != 0) message += std::string(": ") + std::strerror(error);
+  return message;
+}
+
 int finish_output(std::ostream& out, std::ostream& err, int status) {
   out.flush();
   if (out) return status;
-  err << "varnholt: cannot write the output\n";
+  err << cannot_write("the output", platform::write_error(out)) << '\n';
   return kExitUsage;
 }
 

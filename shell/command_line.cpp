@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/shown_text.h"
 #include "shell/check_command.h"
+#include "shell/command_files.h"
 #include "shell/compare_command.h"
 #include "shell/export_command.h"
 #include "shell/import_command.h"
@@ -35,27 +37,33 @@ std::span<const Command> commands() {
 std::optional<int> run_command_line(int argc, char** argv, std::ostream& out, std::ostream& err) {
   if (argc < 2) return std::nullopt;
   const std::string_view name = argv[1];
+  // An option (--simulate, --help) is the screen program's; any other first word names a
+  // command.
+  if (name.starts_with("-")) return std::nullopt;
   const std::span<const Command> all = commands();
   const auto command = std::ranges::find(all, name, &Command::name);
-  if (command == all.end()) return std::nullopt;
+  if (command == all.end()) {
+    err << "varnholt: unknown command " << platform::shown_text(name) << '\n';
+    print_command_list(err);
+    return kExitUsage;
+  }
 
   CommandArgs args(argv + 2, argv + argc);
   if (std::ranges::any_of(args, is_help_word)) {
     out << "Usage: " << command->usage << "\n\n" << command->help;
-    return kExitDone;
+    return finish_output(out, err, kExitDone);
   }
-  return command->run(args, out, err);
+  return finish_output(out, err, command->run(args, out, err));
 }
 
 void print_command_list(std::ostream& out) {
   const std::span<const Command> all = commands();
-  std::size_t width = 0;
-  for (const Command& command : all) width = std::max(width, command.usage.size());
   out << "\nCommands (no screen; exit status 0 done or the same, 1 differs or fails, 2 usage or\n"
-         "file error):\n";
+         "file error; FILE.vhx... is one or more files):\n";
+  // Each usage line with its summary under it: the longest usages leave no room beside them
+  // in 80 columns.
   for (const Command& command : all) {
-    out << "  " << command.usage << std::string(width - command.usage.size() + 2, ' ')
-        << command.summary << '\n';
+    out << "  " << command.usage << "\n      " << command.summary << '\n';
   }
   out << "\n`varnholt COMMAND --help` tells more of each.\n";
 }

@@ -31,8 +31,10 @@ struct Command {
 // Every command, in the order `varnholt --help` lists them.
 std::span<const Command> commands();
 
-// Runs the command that argv[1] names (`COMMAND --help` and `-h` show its help). Nothing when
-// argv[1] names no command: the caller goes on to the screen program.
+// Runs the command that argv[1] names (`COMMAND --help` and `-h` show its help), then flushes
+// `out` and checks it ("varnholt: cannot write the output: REASON", kExitUsage). A first word
+// that names no command is a usage error that lists the commands. Nothing when there is no
+// first word or it is an option (--simulate, --help): the caller goes on to the screen program.
 std::optional<int> run_command_line(int argc, char** argv, std::ostream& out, std::ostream& err);
 
 // The lines of `varnholt --help` that list the commands.

@@ -7,22 +7,25 @@
 
 namespace shell {
 
-inline constexpr std::string_view kCompareUsage = "varnholt compare A.vhx B.vhx [--model M|P|S|SW]";
-inline constexpr std::string_view kCompareSummary = "differences in words";
+inline constexpr std::string_view kCompareUsage = "varnholt compare A.vhx B.vhx... [--model M|P|S|SW]";
+inline constexpr std::string_view kCompareSummary = "differences in words, A against each";
 inline constexpr std::string_view kCompareHelp =
     "Says every field whose meaning differs between the personality files A.vhx and B.vhx, one\n"
     "line each: the channel fields first, channel by channel in the report's column order, then\n"
     "the options; \"The personalities are the same\" when none does. Frequencies, tones and\n"
     "numbers are compared by value, flags as set or not, texts without trailing blanks.\n"
-    "Exit status 0 when they are the same, 1 when they differ.\n"
+    "Given more files, A.vhx is compared with each in turn, each one's lines under a heading\n"
+    "\"==> A.vhx -> B.vhx <==\". Exit status 0 when they are the same, 1 when one differs, 2\n"
+    "when a file cannot be read (it is said on standard error and the others go on).\n"
     "\n"
     "  --model M|P|S|SW  compare what a radio of that model would hold of each; the fields it\n"
     "                    does not store are left out (a line says which)\n"
     "\n"
     "  varnholt compare COUNTY.vhx READBACK.vhx\n"
-    "  Ch 7   Tx VT       100.0 -> 123.0\n";
+    "  Ch 7   Tx VT       100.0 -> 123.0\n"
+    "  varnholt compare COUNTY.vhx backups/*.vhx\n";
 
-// `varnholt compare A.vhx B.vhx [--model M|P|S|SW]`.
+// `varnholt compare A.vhx B.vhx... [--model M|P|S|SW]`.
 int compare_command(const CommandArgs& args, std::ostream& out, std::ostream& err);
 
 }  // namespace shell

@@ -1,16 +1,95 @@
 #include "shell/export_command.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <set>
+
 #include "editing/channel_csv.h"
+#include "personality/safe_file.h"
+#include "platform/shown_text.h"
 #include "shell/command_files.h"
 
 namespace shell {
+namespace {
+
+bool ends_in_vhx(std::string_view name) {
+  if (name.size() < 4) return false;
+  std::string end(name.substr(name.size() - 4));
+  std::ranges::transform(end, end.begin(), [](unsigned char c) { return std::tolower(c); });
+  return end == ".vhx";
+}
+
+// The name of FILE's CSV: its own name with .vhx (in any case) made .csv, or .csv added.
+std::string csv_name_of(const std::string& file) {
+  std::string name = std::filesystem::path(file).filename().string();
+  if (ends_in_vhx(name)) name.resize(name.size() - 4);
+  return name + ".csv";
+}
+
+std::string dir_fault(const std::string& dir) {
+  struct stat info {};
+  if (::stat(dir.c_str(), &info) != 0) {
+    return errno == ENOENT ? "no such directory" : std::string("cannot be read (") +
+                                                       std::strerror(errno) + ")";
+  }
+  if (!S_ISDIR(info.st_mode)) return "not a directory";
+  return "";
+}
+
+// Every file's CSV into `dir`, each written whole (a temporary file renamed over the name) and
+// never through a link that stands at the name; all made durable together.
+int export_into(const std::vector<std::string>& files, const std::string& dir, std::ostream& out,
+                std::ostream& err) {
+  if (const std::string fault = dir_fault(dir); !fault.empty()) {
+    err << "varnholt: " << platform::shown_text(dir) << ": " << fault << '\n';
+    return kExitUsage;
+  }
+  std::vector<personality::FileReplacement> csvs;
+  std::set<std::string> names;
+  int worst = each_personality(
+      files, out, err, nullptr, [&](const std::string& file, const personality::Personality& p) {
+        const std::string path = (std::filesystem::path(dir) / csv_name_of(file)).string();
+        if (!names.insert(path).second) {
+          err << "varnholt: " << platform::shown_text(file) << ": "
+              << platform::shown_text(path) << " is written already from another file\n";
+          return kExitUsage;
+        }
+        const std::string csv = editing::channels_csv(p);
+        csvs.push_back({path, std::vector<std::uint8_t>(csv.begin(), csv.end())});
+        return kExitDone;
+      });
+  personality::replace_files(csvs);
+  for (const personality::FileReplacement& csv : csvs) {
+    if (csv.replaced) continue;
+    err << cannot_write(platform::shown_text(csv.path), csv.error) << '\n';
+    worst = kExitUsage;
+  }
+  return worst;
+}
+
+}  // namespace
 
 int export_command(const CommandArgs& args, std::ostream& out, std::ostream& err) {
-  if (args.size() != 1) return usage_error(kExportUsage, "export takes one personality file", err);
-  const std::optional<personality::Personality> p = load_personality_argument(args[0], err);
-  if (!p) return kExitUsage;
-  out << editing::channels_csv(*p);
-  return finish_output(out, err, kExitDone);
+  const std::optional<CommandWords> words =
+      split_words(args, {.valued = {{"--output-dir", "a directory"}}}, err);
+  if (!words) return usage_error(kExportUsage, "", err);
+  if (words->files.empty()) return usage_error(kExportUsage, "export takes personality files", err);
+  if (const std::optional<std::string> dir = words->value("--output-dir")) {
+    return export_into(words->files, *dir, out, err);
+  }
+  if (words->files.size() > 1) {
+    return usage_error(kExportUsage, "export of many files takes --output-dir DIR", err);
+  }
+  return each_personality(words->files, out, err, nullptr,
+                          [&](const std::string&, const personality::Personality& p) {
+                            out << editing::channels_csv(p);
+                            return kExitDone;
+                          });
 }
 
 }  // namespace shell

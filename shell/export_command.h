@@ -7,7 +7,7 @@
 
 namespace shell {
 
-inline constexpr std::string_view kExportUsage = "varnholt export FILE.vhx";
+inline constexpr std::string_view kExportUsage = "varnholt export FILE.vhx... [--output-dir DIR]";
 inline constexpr std::string_view kExportSummary = "channels as CSV";
 inline constexpr std::string_view kExportHelp =
     "Writes the 16 channels of the personality file FILE.vhx as CSV on standard output: one\n"
@@ -18,9 +18,17 @@ inline constexpr std::string_view kExportHelp =
     "gets a ' in front, so that a spreadsheet shows it as text instead of running it as a\n"
     "formula; import drops it again. A file of any version is read.\n"
     "\n"
-    "  varnholt export COUNTY.vhx > county.csv\n";
+    "  --output-dir DIR  write each file's CSV into the directory DIR instead, as DIR/NAME.csv\n"
+    "                    for NAME.vhx, each written whole (a CSV there is replaced); needed\n"
+    "                    for more than one file\n"
+    "\n"
+    "A file that cannot be read is said on standard error and the others go on; the exit\n"
+    "status is then 2.\n"
+    "\n"
+    "  varnholt export COUNTY.vhx > county.csv\n"
+    "  varnholt export *.vhx --output-dir csv\n";
 
-// `varnholt export FILE.vhx`.
+// `varnholt export FILE.vhx... [--output-dir DIR]`.
 int export_command(const CommandArgs& args, std::ostream& out, std::ostream& err);
 
 }  // namespace shell

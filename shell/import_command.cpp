@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <string>
 
 #include "editing/channel_csv.h"
+#include "platform/shown_text.h"
 #include "shell/command_files.h"
 #include "shell/file_commands.h"
 
@@ -47,7 +49,7 @@ int import_command(const CommandArgs& args, std::ostream& out, std::ostream& err
   const std::string& csv_path = args[0];
   const std::string& name = args[1];
   if (const std::string fault = name_fault(name); !fault.empty()) {
-    err << "varnholt: " << name << ": " << fault << '\n';
+    err << "varnholt: " << platform::shown_text(name) << ": " << fault << '\n';
     return kExitUsage;
   }
 
@@ -67,7 +69,7 @@ int import_command(const CommandArgs& args, std::ostream& out, std::ostream& err
   const editing::CsvChannels read =
       editing::read_channels_csv(*bytes, editing::CsvRules{p.main.band_split, std::move(*tones)});
   if (read.problem) {
-    err << editing::describe(*read.problem, csv_path) << '\n';
+    err << editing::describe(*read.problem, platform::shown_text(csv_path)) << '\n';
     return kExitUsage;
   }
 
@@ -78,7 +80,8 @@ int import_command(const CommandArgs& args, std::ostream& out, std::ostream& err
   const bool target_in_order = !editing::first_out_of_order(p.main.channels);
   std::ranges::copy(read.channels, p.main.channels);
   if (!personality::personality_save(p, name.c_str())) {
-    err << "varnholt: " << name << ": ERROR: Cannot write file (it is as it was)\n";
+    err << "varnholt: " << name << ": ERROR: Cannot write file: " << std::strerror(errno)
+        << " (it is as it was)\n";
     return kExitUsage;
   }
   if (out_of_order && target_in_order) {

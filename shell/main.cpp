@@ -1,12 +1,18 @@
 // varnholt: the field programmer for the two-way radios on the PC parallel port.
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <exception>
 #include <iostream>
 #include <new>
-#include <sstream>
+#include <optional>
+#include <string_view>
 
+#include "platform/fd_output.h"
+#include "platform/shown_text.h"
+#include "shell/command_files.h"
 #include "shell/command_line.h"
 #include "shell/main_program.h"
 #include "shell/simulation.h"
@@ -27,26 +33,53 @@ constexpr char kUsage[] =
     "  -h, --help  show this text\n"
     "  --version   show the version\n";
 
-int run(int argc, char** argv) {
-  if (const auto status = shell::run_command_line(argc, argv, std::cout, std::cerr)) return *status;
-
-  bool simulate = false;
+// The words of the screen program: --simulate, --help, --version. Nothing when the program
+// is to start; else the exit status, after the help or version on `out` or the error on `err`.
+std::optional<int> screen_program_words(int argc, char** argv, bool& simulate, std::ostream& out,
+                                        std::ostream& err) {
   for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-      std::fputs(kUsage, stdout);
-      shell::print_command_list(std::cout);
+    const std::string_view word = argv[i];
+    if (word == "--help" || word == "-h") {
+      out << kUsage;
+      shell::print_command_list(out);
       return 0;
     }
-    if (std::strcmp(argv[i], "--version") == 0) {
-      std::printf("varnholt %s\n", VARNHOLT_VERSION);
+    if (word == "--version") {
+      out << "varnholt " << VARNHOLT_VERSION << '\n';
       return 0;
     }
-    if (std::strcmp(argv[i], "--simulate") == 0) {
+    if (word == "--simulate") {
       simulate = true;
       continue;
     }
-    std::fprintf(stderr, "varnholt: unknown option %s\n\n%s", argv[i], kUsage);
+    err << "varnholt: unknown " << (word.starts_with("-") ? "option " : "command ")
+        << platform::shown_text(word) << "\n\n"
+        << kUsage;
     return 2;
+  }
+  return std::nullopt;
+}
+
+// What the program has written must reach standard output whole, up to its close (a file
+// system may say only then that it is full): once `out` has been flushed and checked, its
+// descriptor is closed and checked too.
+int close_standard_output(const std::ostream& out, std::ostream& err, int status) {
+  if (!out) return status;  // said already
+  if (::close(STDOUT_FILENO) != 0) {
+    err << shell::cannot_write("the output", errno) << '\n';
+    return shell::kExitUsage;
+  }
+  return status;
+}
+
+int run(int argc, char** argv) {
+  platform::FdOutput out(STDOUT_FILENO);
+  if (const auto status = shell::run_command_line(argc, argv, out, std::cerr)) {
+    return close_standard_output(out, std::cerr, *status);
+  }
+  bool simulate = false;
+  if (const auto status = screen_program_words(argc, argv, simulate, out, std::cerr)) {
+    return close_standard_output(out, std::cerr, shell::finish_output(out, std::cerr, *status));
   }
   if (simulate) shell::use_simulated_radios();
   return shell::run_program();

@@ -1,5 +1,6 @@
 #include "shell/main_program.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <memory>
 #include <new>
@@ -8,6 +9,7 @@
 #include "kit/program_handles.h"
 #include "platform/terminal_console.h"
 #include "screen/toolkit.h"
+#include "shell/command_files.h"
 #include "shell/data_types.h"
 #include "shell/function_list.h"
 #include "shell/resources.h"
@@ -121,7 +123,7 @@ Outcome run_menu(const std::string& settings_error) {
 
   Outcome outcome = run_library_menu(handles, settings_error);
   if (!setup_write(the_setup())) {
-    outcome = Outcome{1, "varnholt: cannot write the setup to varnholt.cfg"};
+    outcome = Outcome{1, cannot_write("the setup to varnholt.cfg", errno)};
   }
   return outcome;
 }

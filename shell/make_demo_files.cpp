@@ -1,7 +1,9 @@
 // Fills a directory with the sample personality files, so that a new user can try every menu
 // entry at once: make_demo_files DIR. Files already there are left alone.
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -19,7 +21,8 @@ int main(int argc, char** argv) {
     const std::filesystem::path path = dir / sample.file_name;
     if (std::filesystem::exists(path, error)) continue;
     if (!personality::personality_save(sample.personality, path.c_str())) {
-      std::fprintf(stderr, "make_demo_files: cannot write %s\n", path.c_str());
+      std::fprintf(stderr, "make_demo_files: cannot write %s: %s\n", path.c_str(),
+                   std::strerror(errno));
       return 1;
     }
   }

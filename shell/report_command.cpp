@@ -7,23 +7,19 @@
 namespace shell {
 
 int report_command(const CommandArgs& args, std::ostream& out, std::ostream& err) {
-  std::vector<std::string> files;
-  bool text = false;
-  for (const std::string& word : args) {
-    if (word == "--text") {
-      text = true;
-    } else if (word.starts_with("-") && word != "-") {
-      return usage_error(kReportUsage, "unknown option " + word, err);
-    } else {
-      files.push_back(word);
-    }
-  }
-  if (files.size() != 1) return usage_error(kReportUsage, "report takes one personality file", err);
-  const std::optional<personality::Personality> p = load_personality_argument(files[0], err);
-  if (!p) return kExitUsage;
-  const std::string bytes = editing::personality_report(*p);
-  out << (text ? editing::report_text(bytes) : bytes);
-  return finish_output(out, err, kExitDone);
+  const std::optional<CommandWords> words = split_words(args, {.flags = {"--text"}}, err);
+  if (!words) return usage_error(kReportUsage, "", err);
+  if (words->files.empty()) return usage_error(kReportUsage, "report takes personality files", err);
+  const bool text = words->has("--text");
+  // The printer's bytes stay exactly the printer's: each report ends in its form feed, so the
+  // pages part by themselves. Only the text on paper gets a heading per file.
+  const auto heading = text && words->files.size() > 1 ? file_heading : nullptr;
+  return each_personality(words->files, out, err, heading,
+                          [&](const std::string&, const personality::Personality& p) {
+                            const std::string bytes = editing::personality_report(p);
+                            out << (text ? editing::report_text(bytes) : bytes);
+                            return kExitDone;
+                          });
 }
 
 }  // namespace shell

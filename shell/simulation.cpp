@@ -31,8 +31,8 @@ sim::Pacing simulated_pacing(const char* setting) {
   return sim::Pacing::real_time;
 }
 
-void use_simulated_radios() {
-  sim::install_simulated_radios(".", sample_image,
+void use_simulated_radios(const std::filesystem::path& memory_dir) {
+  sim::install_simulated_radios(memory_dir, sample_image,
                                 simulated_pacing(std::getenv(kSimulatedClockSetting)));
   simulating = true;
 }

@@ -2,12 +2,20 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "personality/radio_model.h"
+#include "platform/port_io.h"
+#include "platform/shown_text.h"
 #include "radiolink/connection_test.h"
 #include "radiolink/radio_commands.h"
+#include "shell/command_files.h"
 #include "shell/setup_record.h"
 #include "shell/simulation.h"
 
@@ -43,39 +51,71 @@ bool ready_radio(const std::vector<std::string>& instructions, std::ostream& out
   return static_cast<bool>(std::getline(std::cin, line));
 }
 
+// The simulated radios of a test keep their memory in a directory of their own, removed when
+// the test is over: the command leaves no SIMRADIO file in the working directory.
+class SimulatedRadiosAside {
+ public:
+  SimulatedRadiosAside() {
+    std::error_code error;
+    std::string pattern =
+        (std::filesystem::temp_directory_path(error) / "varnholt-test-port-XXXXXX").string();
+    if (error || ::mkdtemp(pattern.data()) == nullptr) {
+      error_ = error ? error.value() : errno;
+      return;
+    }
+    dir_ = pattern;
+    use_simulated_radios(dir_);
+  }
+  ~SimulatedRadiosAside() {
+    if (dir_.empty()) return;
+    platform::set_port_provider({});
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
+  }
+  SimulatedRadiosAside(const SimulatedRadiosAside&) = delete;
+  SimulatedRadiosAside& operator=(const SimulatedRadiosAside&) = delete;
+
+  bool ready() const { return !dir_.empty(); }
+  int error() const { return error_; }
+
+ private:
+  std::filesystem::path dir_;
+  int error_ = 0;
+};
+
 }  // namespace
 
 int test_port_command(const CommandArgs& args, std::ostream& out, std::ostream& err) {
-  char model = 'P';
-  bool simulate = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--simulate") {
-      simulate = true;
-    } else if (args[i] == "--model") {
-      if (i + 1 == args.size() ||
-          (args[i + 1] != "M" && args[i + 1] != "P" && args[i + 1] != "S")) {
-        err << "varnholt: --model takes M, P or S\n";
-        return kExitUsage;
-      }
-      model = args[++i][0];
-    } else {
-      err << "varnholt: unknown option " << args[i] << " (see varnholt test-port --help)\n";
-      return kExitUsage;
-    }
+  const std::optional<CommandWords> words =
+      split_words(args, {.model = true, .flags = {"--simulate"}}, err);
+  if (!words) return usage_error(kTestPortUsage, "", err);
+  if (!words->files.empty()) {
+    return usage_error(kTestPortUsage, "test-port takes no files", err);
   }
+  const personality::RadioModel& model =
+      personality::radio_model(words->model.value_or(personality::ImageModel::P));
 
   SetupRecord& setup = the_setup();
   setup_read(setup);
-  if (simulate) use_simulated_radios();
-  out << "Port " << setup.port_name << ", radio '" << model << "'\n";
+  std::optional<SimulatedRadiosAside> simulated;
+  if (words->has("--simulate")) {
+    simulated.emplace();
+    if (!simulated->ready()) {
+      err << "varnholt: cannot make a directory for the simulated radio: "
+          << std::strerror(simulated->error()) << '\n';
+      return kExitUsage;
+    }
+  }
+  out << "Port " << platform::shown_text(setup.port_name) << ", radio '" << model.name << "'\n";
 
   radiolink::ConnectionHooks hooks;
   hooks.step_done = [&out](const ConnectionStep& step) { print_step(step, out); };
   hooks.ready_radio = [&out](const std::vector<std::string>& instructions) {
     return ready_radio(instructions, out);
   };
-  const std::vector<ConnectionStep> steps = radiolink::test_connection(
-      radiolink::port_choice_of(setup.port_name), model, simulated_radios_in_use(), hooks);
+  const std::vector<ConnectionStep> steps =
+      radiolink::test_connection(radiolink::port_choice_of(setup.port_name), model.letter,
+                                 simulated_radios_in_use(), hooks);
   return radiolink::all_passed(steps) ? kExitDone : kExitDiffers;
 }
 

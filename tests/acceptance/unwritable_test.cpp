@@ -242,7 +242,9 @@ TEST_F(Unwritable, SetupThatCannotBeWrittenIsSaidOnStandardError) {
         },
         [&before](const HeadlessConsole&, const std::string& said, int status) {
           return check(status != 0, "status 0") +
-                 check(said.find("varnholt.cfg") != std::string::npos, "said: " + said) +
+                 check(said.find("varnholt: cannot write the setup to varnholt.cfg: File too large") !=
+                           std::string::npos,
+                       "said: " + said) +
                  check(file_bytes("varnholt.cfg") == before, "the old varnholt.cfg changed");
         });
   }));

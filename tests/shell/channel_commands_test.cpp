@@ -232,6 +232,9 @@ TEST_F(ChannelCommands, BadInputIsRefusedWithItsPlaceAndNothingIsWritten) {
   std::string bad = test_support::file_bytes("good.csv");
   bad.replace(bad.find("5,CHAN 5,"), 9, "5,CHAN 5,450");
   test_support::write_bytes("bad.csv", bad);
+  const std::string header = bad.substr(0, bad.find("\r\n") + 2);
+  test_support::write_bytes("narrow.csv", header + "1\r\n");
+  test_support::write_bytes("short.csv", header + bad.substr(header.size(), bad.find("\r\n", header.size()) + 2 - header.size()));
   fs::create_directory("dir.csv");
   ASSERT_EQ(::mkfifo("pipe.csv", 0600), 0);
   fs::create_symlink("loop.csv", "loop.csv");  // a file that cannot be opened, even by root
@@ -242,6 +245,11 @@ TEST_F(ChannelCommands, BadInputIsRefusedWithItsPlaceAndNothingIsWritten) {
   } cases[] = {
       {{"import", "bad.csv", "KEEP.vhx"}, "bad.csv:6: Tx Freq: ERROR: Frequency too high\n"},
       {{"import", "bad.csv", "NEW.vhx"}, "bad.csv:6: Tx Freq: ERROR: Frequency too high\n"},
+      {{"import", "narrow.csv", "NEW.vhx"},
+       "narrow.csv:2: ERROR: 1 column; a line has 11: " + header.substr(0, header.size() - 2) +
+           "\n"},
+      {{"import", "short.csv", "NEW.vhx"},
+       "short.csv:2: ERROR: 1 channel; the file needs all 16\n"},
       {{"import", "missing.csv", "NEW.vhx"},
        "missing.csv:1: ERROR: Cannot open file: no such file\n"},
       {{"import", "dir.csv", "NEW.vhx"},
@@ -283,11 +291,12 @@ TEST_F(ChannelCommands, BadInputIsRefusedWithItsPlaceAndNothingIsWritten) {
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names,
             (std::vector<std::string>{"KEEP.vhx", "bad.csv", "dir.csv", "good.csv", "loop.csv",
-                                      "pipe.csv"}));
+                                      "narrow.csv", "pipe.csv", "short.csv"}));
 }
 
 TEST_F(ChannelCommands, PersonalityArgumentsThatAreNoPersonalityFileAreRefused) {
   test_support::write_bytes("SHORT.vhx", std::string(100, 'x'));
+  test_support::write_bytes("BYTE.vhx", "x");
   fs::create_directory("DIR.vhx");
   ASSERT_EQ(::mkfifo("PIPE.vhx", 0600), 0);
   fs::create_symlink("LOOP.vhx", "LOOP.vhx");
@@ -295,6 +304,9 @@ TEST_F(ChannelCommands, PersonalityArgumentsThatAreNoPersonalityFileAreRefused) 
       {"MISSING.vhx", "varnholt: MISSING.vhx: no such file\n"},
       {"SHORT.vhx",
        "varnholt: SHORT.vhx: not a personality file (100 bytes; a personality file has 738, "
+       "754, 820, 832 or 864)\n"},
+      {"BYTE.vhx",
+       "varnholt: BYTE.vhx: not a personality file (1 byte; a personality file has 738, "
        "754, 820, 832 or 864)\n"},
       {"DIR.vhx", "varnholt: DIR.vhx: a directory, not a file\n"},
       {"PIPE.vhx", "varnholt: PIPE.vhx: a named pipe, not a file\n"},
@@ -334,7 +346,78 @@ TEST_F(ChannelCommands, ReportGivesThePrintersBytesOrTheTextOnPaper) {
   const CommandRun wrong = run_words({"varnholt", "report", "COUNTY.vhx", "--pdf"});
   EXPECT_EQ(wrong.status, kExitUsage);
   EXPECT_EQ(wrong.err,
-            "varnholt: unknown option --pdf\nUsage: varnholt report FILE.vhx [--text]\n");
+            "varnholt: unknown option --pdf\nUsage: varnholt report FILE.vhx... [--text]\n");
+}
+
+TEST_F(ChannelCommands, ReportOfManyFilesKeepsThePrintersBytesAndHeadsTheText) {
+  const std::vector<SamplePersonality> samples = sample_personalities();
+  test_support::write_bytes("ONE.vhx", file_of_version(samples[0].personality, 50));
+  test_support::write_bytes("TWO.vhx", file_of_version(samples[1].personality, 50));
+  const std::string one = editing::personality_report(samples[0].personality);
+  const std::string two = editing::personality_report(samples[1].personality);
+
+  const CommandRun bytes = run_words({"varnholt", "report", "ONE.vhx", "TWO.vhx"});
+  EXPECT_EQ(bytes.status, kExitDone);
+  EXPECT_EQ(bytes.out, one + two) << "nothing but the printer's bytes";
+  const CommandRun text = run_words({"varnholt", "report", "--text", "ONE.vhx", "GONE.vhx", "TWO.vhx"});
+  EXPECT_EQ(text.status, kExitUsage);
+  EXPECT_EQ(text.out, "==> ONE.vhx <==\n" + editing::report_text(one) + "\n==> TWO.vhx <==\n" +
+                          editing::report_text(two));
+  EXPECT_EQ(text.err, "varnholt: GONE.vhx: no such file\n");
+}
+
+TEST_F(ChannelCommands, ExportIntoADirectoryWritesEachFilesCsvWhole) {
+  const std::vector<SamplePersonality> samples = sample_personalities();
+  fs::create_directories("in/more");
+  test_support::write_bytes("in/ONE.vhx", file_of_version(samples[0].personality, 50));
+  test_support::write_bytes("in/more/TWO.VHX", file_of_version(samples[1].personality, 50));
+  test_support::write_bytes("in/more/ONE.vhx", file_of_version(samples[1].personality, 50));
+  fs::create_directory("csv");
+  // A link planted at a CSV's name is replaced, never written through.
+  test_support::write_bytes("target.txt", "keep");
+  fs::create_symlink("../target.txt", "csv/TWO.csv");
+  const std::string one = run_words({"varnholt", "export", "in/ONE.vhx"}).out;
+  const std::string two = run_words({"varnholt", "export", "in/more/TWO.VHX"}).out;
+  ASSERT_FALSE(one.empty());
+
+  const CommandRun run = run_words({"varnholt", "export", "in/ONE.vhx", "--output-dir", "csv",
+                                    "in/GONE.vhx", "in/more/TWO.VHX", "in/more/ONE.vhx"});
+  EXPECT_EQ(run.status, kExitUsage);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err,
+            "varnholt: in/GONE.vhx: no such file\n"
+            "varnholt: in/more/ONE.vhx: csv/ONE.csv is written already from another file\n");
+  EXPECT_EQ(test_support::file_bytes("csv/ONE.csv"), one);
+  EXPECT_EQ(test_support::file_bytes("csv/TWO.csv"), two);
+  EXPECT_FALSE(fs::is_symlink("csv/TWO.csv"));
+  EXPECT_EQ(test_support::file_bytes("target.txt"), "keep");
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator("csv")) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"ONE.csv", "TWO.csv"})) << "no temporary file left";
+
+  fs::create_directory("blocked");
+  fs::create_directory("blocked/ONE.csv");
+  const std::pair<std::vector<std::string>, std::string> refused[] = {
+      {{"in/ONE.vhx", "in/more/TWO.VHX"},
+       "varnholt: export of many files takes --output-dir DIR\n"
+       "Usage: varnholt export FILE.vhx... [--output-dir DIR]\n"},
+      {{"in/ONE.vhx", "--output-dir", "nowhere"}, "varnholt: nowhere: no such directory\n"},
+      {{"in/ONE.vhx", "--output-dir", "target.txt"}, "varnholt: target.txt: not a directory\n"},
+      {{"in/ONE.vhx", "--output-dir"},
+       "varnholt: --output-dir needs a directory\n"
+       "Usage: varnholt export FILE.vhx... [--output-dir DIR]\n"},
+      {{"in/ONE.vhx", "--output-dir", "blocked"},
+       "varnholt: cannot write blocked/ONE.csv: Is a directory\n"},
+  };
+  for (const auto& [args, err] : refused) {
+    std::vector<std::string> words{"varnholt", "export"};
+    words.insert(words.end(), args.begin(), args.end());
+    const CommandRun refusal = run_words(words);
+    EXPECT_EQ(refusal.status, kExitUsage) << args.back();
+    EXPECT_EQ(refusal.err, err);
+    EXPECT_EQ(refusal.out, "");
+  }
 }
 
 }  // namespace

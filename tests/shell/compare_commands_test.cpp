@@ -152,6 +152,61 @@ TEST(CheckCommand, NamesChannelNumbersThatARadioDoesNotKeep) {
   EXPECT_EQ(changed.status, kExitDiffers);
 }
 
+// A folder of files in one call: each file's lines under its heading, a file that cannot be read
+// said on standard error without stopping the rest, and the exit status of the worst.
+TEST(CheckAndCompare, ManyFilesEachUnderItsHeadingAndTheWorstStatus) {
+  test_support::ScratchDir dir;
+  Personality odd = fresh();
+  set_field(odd.main.channels[0].tx_freq, "150.00625");
+  Personality toned = fresh();
+  set_field(toned.main.channels[6].tx_vt, "123.0");
+  ASSERT_TRUE(personality::personality_save(fresh(), "A.vhx"));
+  ASSERT_TRUE(personality::personality_save(odd, "ODD.vhx"));
+  ASSERT_TRUE(personality::personality_save(toned, "TONED.vhx"));
+  const std::string holds = "The radio holds every value\nNot stored by this radio: Label, C\n";
+  const std::string same = "The personalities are the same\n";
+
+  struct Case {
+    std::vector<std::string> words;
+    std::string out;
+    std::string err;
+    int status;
+  };
+  const Case cases[] = {
+      {{"check", "A.vhx", "TONED.vhx", "--model", "S"},
+       "==> A.vhx <==\n" + holds + "\n==> TONED.vhx <==\n" + holds, "", kExitDone},
+      {{"check", "A.vhx", "ODD.vhx", "TONED.vhx", "--model", "S"},
+       "==> A.vhx <==\n" + holds +
+           "\n==> ODD.vhx <==\nCh 1   Tx Freq     150.00625 -> 150.0050  (this radio steps 5 kHz on "
+           "VHF)\n" +
+           holds.substr(holds.find("Not")) + "\n==> TONED.vhx <==\n" + holds,
+       "", kExitDiffers},
+      {{"check", "ODD.vhx", "GONE.vhx", "A.vhx", "--model", "SW"},
+       "==> ODD.vhx <==\nThe radio holds every value\nNot stored by this radio: Label\n"
+       "\n==> A.vhx <==\nThe radio holds every value\nNot stored by this radio: Label\n",
+       "varnholt: GONE.vhx: no such file\n", kExitUsage},
+      {{"compare", "A.vhx", "A.vhx", "TONED.vhx"},
+       "==> A.vhx -> A.vhx <==\n" + same +
+           "\n==> A.vhx -> TONED.vhx <==\nCh 7   Tx VT       NONE -> 123.0\n",
+       "", kExitDiffers},
+      {{"compare", "A.vhx", "GONE.vhx", "A.vhx"}, "==> A.vhx -> A.vhx <==\n" + same,
+       "varnholt: GONE.vhx: no such file\n", kExitUsage},
+      {{"compare", "GONE.vhx", "A.vhx", "TONED.vhx"}, "", "varnholt: GONE.vhx: no such file\n",
+       kExitUsage},
+      // A name is shown with its control characters escaped, on standard output and error.
+      {{"compare", "A.vhx", "A.vhx", "\033[2J.vhx"}, "==> A.vhx -> A.vhx <==\n" + same,
+       "varnholt: \\033[2J.vhx: no such file\n", kExitUsage},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> words{"varnholt"};
+    words.insert(words.end(), c.words.begin(), c.words.end());
+    const CommandRun run = run_words(words);
+    EXPECT_EQ(run.out, c.out) << c.words[0] << " " << c.words[2];
+    EXPECT_EQ(run.err, c.err) << c.words[0] << " " << c.words[2];
+    EXPECT_EQ(run.status, c.status) << c.words[0] << " " << c.words[2];
+  }
+}
+
 // A VARNHOLT.COD too large to read (2 GB, sparse) would have every tone judged " NONE": the
 // commands that judge by a model say so and judge nothing; a compare without a model needs no
 // table.
@@ -181,20 +236,20 @@ TEST(CompareAndCheck, WrongWordsAreUsageErrors) {
   ASSERT_TRUE(personality::personality_save(fresh(), "A.vhx"));
   const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
       {{"check", "A.vhx"},
-       "varnholt: check takes one personality file and --model\n"
-       "Usage: varnholt check FILE.vhx --model M|P|S|SW\n"},
+       "varnholt: check takes personality files and --model\n"
+       "Usage: varnholt check FILE.vhx... --model M|P|S|SW\n"},
       {{"check", "A.vhx", "--model", "Q"},
        "varnholt: no radio model Q (M, P, S or SW)\n"
-       "Usage: varnholt check FILE.vhx --model M|P|S|SW\n"},
+       "Usage: varnholt check FILE.vhx... --model M|P|S|SW\n"},
       {{"check", "A.vhx", "--model"},
        "varnholt: --model needs a model: M, P, S or SW\n"
-       "Usage: varnholt check FILE.vhx --model M|P|S|SW\n"},
+       "Usage: varnholt check FILE.vhx... --model M|P|S|SW\n"},
       {{"compare", "A.vhx"},
-       "varnholt: compare takes two personality files\n"
-       "Usage: varnholt compare A.vhx B.vhx [--model M|P|S|SW]\n"},
+       "varnholt: compare takes two or more personality files\n"
+       "Usage: varnholt compare A.vhx B.vhx... [--model M|P|S|SW]\n"},
       {{"compare", "A.vhx", "A.vhx", "--quick"},
        "varnholt: unknown option --quick\n"
-       "Usage: varnholt compare A.vhx B.vhx [--model M|P|S|SW]\n"},
+       "Usage: varnholt compare A.vhx B.vhx... [--model M|P|S|SW]\n"},
   };
   for (const auto& [args, err] : cases) {
     std::vector<std::string> words{"varnholt"};

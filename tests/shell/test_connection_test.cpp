@@ -4,17 +4,21 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
+#include <algorithm>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/headless_console.h"
 #include "platform/keys.h"
+#include "personality/radio_image.h"
+#include "personality/tone_table.h"
 #include "platform/port_io.h"
 #include "shell/command_line.h"
 #include "shell/main_program.h"
+#include "shell/resources.h"
+#include "shell/sample_personalities.h"
 #include "shell/simulation.h"
 #include "sim/simulated_port.h"
 #include "tests/support/scratch_dir.h"
@@ -23,13 +27,23 @@ namespace {
 
 namespace keys = platform::keys;
 
-std::string word_0_of(const char* path) {
-  std::ifstream in(path, std::ios::binary);
-  const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in), {}};
-  if (bytes.size() < 2) return "";
+// Word 0 of a new simulated 'M' radio: the first sample personality, encoded.
+std::string sample_word_0() {
+  const personality::ToneTable tones(shell::resource_path("VARNHOLT.COD"));
+  const std::vector<std::uint8_t> bytes = personality::encode_image(
+      personality::ImageModel::M, shell::sample_personalities().front().personality, tones);
   char text[8];
   std::snprintf(text, sizeof text, "%02X%02X", bytes[0], bytes[1]);
   return text;
+}
+
+std::vector<std::string> names_in(const std::filesystem::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 int test_port(std::vector<std::string> words, std::string& out, std::string& err) {
@@ -54,12 +68,30 @@ TEST_F(TestConnection, CommandTestsTheSimulatedRadioAndExitsZero) {
   std::string out, err;
   EXPECT_EQ(test_port({"--model", "M", "--simulate"}, out, err), shell::kExitDone) << out << err;
   EXPECT_NE(out.find("Port STANDARD LPT1, radio 'M'\n"), std::string::npos) << out;
-  EXPECT_NE(out.find("\u2713 EEPROM of the 'M' radio: word 0 read twice: " +
-                     word_0_of("SIMRADIO.M") + "\n"),
+  EXPECT_NE(out.find("\u2713 EEPROM of the 'M' radio: word 0 read twice: " + sample_word_0() +
+                     "\n"),
             std::string::npos)
       << out;
   EXPECT_EQ(err, "");
-  EXPECT_FALSE(std::filesystem::exists("varnholt.cfg")) << "the command leaves the setup alone";
+  EXPECT_EQ(names_in("."), std::vector<std::string>{})
+      << "no setup written, no SIMRADIO file left behind";
+}
+
+// --model is read as every command reads it: any case, and SW for the 'S' radio's variant.
+TEST_F(TestConnection, CommandTakesEveryModelInEitherCase) {
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"--model", "m", "--simulate"}, "radio 'M'\n\u2713 Port"},
+      {{"--simulate", "--model", "p"}, "radio 'P'\n\u2713 Port"},
+      {{"--model", "sw", "--simulate"}, "radio 'SW'\n\u2713 Port"},
+      {{"--model", "SW", "--simulate"}, "\u2713 Clock of the 'S' radio: clock seen"},
+      {{"--simulate"}, "radio 'P'\n"},
+  };
+  for (const auto& [words, said] : cases) {
+    std::string out, err;
+    EXPECT_EQ(test_port(words, out, err), shell::kExitDone) << words[1] << out << err;
+    EXPECT_NE(out.find(said), std::string::npos) << out;
+  }
+  EXPECT_EQ(names_in("."), std::vector<std::string>{});
 }
 
 TEST_F(TestConnection, CommandExitsOneWhenTheRadioDoesNotAnswer) {
@@ -79,12 +111,12 @@ TEST_F(TestConnection, CommandExitsOneWhenTheRadioDoesNotAnswer) {
 TEST_F(TestConnection, CommandRefusesWhatItDoesNotKnow) {
   std::string out, err;
   for (const auto& words : std::vector<std::vector<std::string>>{
-           {"--model"}, {"--model", "W"}, {"--model", "m"}, {"--port", "PARPORT0"}}) {
+           {"--model"}, {"--model", "W"}, {"--model", "PS"}, {"--port", "PARPORT0"}, {"FILE.vhx"}}) {
     EXPECT_EQ(test_port(words, out, err), shell::kExitUsage) << words.back();
     EXPECT_TRUE(err.starts_with("varnholt: ")) << err;
   }
   EXPECT_EQ(test_port({"--help"}, out, err), shell::kExitDone);
-  EXPECT_TRUE(out.starts_with("Usage: varnholt test-port [--model M|P|S] [--simulate]")) << out;
+  EXPECT_TRUE(out.starts_with("Usage: varnholt test-port [--model M|P|S|SW] [--simulate]")) << out;
 }
 
 TEST_F(TestConnection, MenuEntryMarksEachStepAndWaitsForAKey) {
