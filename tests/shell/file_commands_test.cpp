@@ -190,6 +190,21 @@ TEST_F(FileCommandTest, AnUnwritableDeletedFolderKeepsTheFile) {
   EXPECT_EXIT(denied(), testing::ExitedWithCode(0), "deleted/ cannot be written");
 }
 
+// A name from the directory with control characters shows them escaped wherever the screens
+// name the file: a form's display field (Compare's first file) and the bottom line after a
+// delete.
+TEST_F(FileCommandTest, ANameWithControlCharactersShowsThemEscaped) {
+  std::filesystem::rename("COUNTY.vhx", "A\x1B[2J.vhx");
+  run({platform::Key{46, 'c'}, keys::kEnter, keys::kEsc,     // compare it, leave the form
+       platform::Key{32, 'd'}, keys::kEnter, keys::kDown});  // delete it
+  EXPECT_TRUE(std::filesystem::exists("deleted/A\x1B[2J.vhx"));
+  EXPECT_TRUE(console_.showed("Compare : A\\033[2J.vhx"));
+  EXPECT_TRUE(console_.showed(" A\\033[2J.vhx moved to deleted/ "));
+  for (const platform::ScreenShot& shot : console_.screens_at_waits()) {
+    EXPECT_EQ(shot.text().find('\x1B'), std::string::npos) << shot.text();
+  }
+}
+
 TEST_F(FileCommandTest, EditOpensTheChosenFileAndEscLeavesItAlone) {
   const std::vector<char> before = file_bytes("COUNTY.vhx");
   run({platform::Key{18, 'e'}, keys::kEnter, keys::kEsc});
