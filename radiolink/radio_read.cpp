@@ -7,7 +7,7 @@
 namespace radiolink {
 
 std::optional<RadioPersonality> read_radio_personality(const RadioSetup& setup,
-                                                      const std::string& title) {
+                                                       const std::string& title) {
   if (!tone_table_usable(setup)) return std::nullopt;
   const personality::RadioModel* model = choose_model(setup.port_name, setup.port_shown);
   if (model == nullptr) return std::nullopt;

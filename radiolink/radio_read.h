@@ -16,12 +16,11 @@ struct RadioPersonality {
 };
 
 // Asks for the model in "mob_port", runs the model's usual read transfer (window with the title
-// in its top frame, start key, progress, its messages) and decodes the image. Nothing is written: no TEMPRD.MAX, no
-// personality file; the image never leaves memory.
-// Nothing when the user abandons or the read fails (the transfer has said why), and, before
-// anything is asked, when the tone table is too large to read (said as the radio commands say
-// it).
+// in its top frame, start key, progress, its messages) and decodes the image. Nothing is written:
+// no TEMPRD.MAX, no personality file; the image never leaves memory. Nothing when the user abandons
+// or the read fails (the transfer has said why), and, before anything is asked, when the tone table
+// is too large to read (said as the radio commands say it).
 std::optional<RadioPersonality> read_radio_personality(const RadioSetup& setup,
-                                                      const std::string& title);
+                                                       const std::string& title);
 
 }  // namespace radiolink

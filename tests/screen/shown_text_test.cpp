@@ -17,7 +17,7 @@ TEST(ShownText, ControlCharactersShowAsOctalEscapesAndTheRestAsItIs) {
       {"\x01", "\\001"},
       {"TAB\tNL\n", "TAB\\011NL\\012"},
       {"\x1F\x7F", "\\037\\177"},
-      {" ~", " ~"},                  // the ends of the printable range
+      {" ~", " ~"},                      // the ends of the printable range
       {"\x80\xB0\xFF", "\x80\xB0\xFF"},  // code page 437 letters and lines
       {"", ""},
   };

@@ -121,7 +121,9 @@ TEST_F(CompareScreen, AFileWithARadioReadsIntoMemoryOnlyAndLeavesOutWhatTheModel
   EXPECT_EQ(radios.models(), "P");
 
   // The transfer window names what the read is for, as the other transfers name theirs.
-  EXPECT_FALSE(rows_of_wait_showing(console_, "\xDA\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4 Compare: A.vhx ").empty());
+  EXPECT_FALSE(
+      rows_of_wait_showing(console_, "\xDA\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4 Compare: A.vhx ")
+          .empty());
   const std::vector<std::string> rows = rows_of_wait_showing(console_, " A.vhx -> radio P ");
   ASSERT_FALSE(rows.empty()) << "the window of differences was never shown";
   EXPECT_TRUE(any_row_has(rows, "Ch 7   Tx VT       NONE -> 123.0"));

@@ -147,9 +147,7 @@ TEST_F(FileCommandTest, ADeleteThatKeepsTheFileSaysWhy) {
        },
        " COUNTY.vhx kept: deleted/ is a link"},
       {"a folder in the file's place",
-       [] {
-         std::filesystem::create_directories("deleted/COUNTY.vhx/inside");
-       },
+       [] { std::filesystem::create_directories("deleted/COUNTY.vhx/inside"); },
        " COUNTY.vhx kept: deleted/COUNTY.vhx is a folder"},
   };
   const std::vector<char> county = file_bytes("COUNTY.vhx");
@@ -175,10 +173,9 @@ TEST_F(FileCommandTest, ADeleteThatKeepsTheFileSaysWhy) {
 TEST_F(FileCommandTest, AnUnwritableDeletedFolderKeepsTheFile) {
   std::filesystem::permissions(dir_.path(), std::filesystem::perms::all);
   std::filesystem::create_directory("deleted");
-  std::filesystem::permissions("deleted", std::filesystem::perms::owner_read |
-                                              std::filesystem::perms::owner_exec |
-                                              std::filesystem::perms::others_read |
-                                              std::filesystem::perms::others_exec);
+  std::filesystem::permissions(
+      "deleted", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
+                     std::filesystem::perms::others_read | std::filesystem::perms::others_exec);
   std::filesystem::permissions("COUNTY.vhx", std::filesystem::perms::all);
   const auto denied = [] {
     if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) std::_Exit(2);

@@ -142,8 +142,9 @@ TEST(ModelForm, ShowsThePortOrWhatAnswersInItsPlace) {
     const char* port_shown;
     const char* row;
   };
-  for (const Case& c : {Case{nullptr, "Port  : STANDARD LPT2"},
-                        Case{"simulated radio (--simulate)", "Port  : simulated radio (--simulate)"}}) {
+  for (const Case& c :
+       {Case{nullptr, "Port  : STANDARD LPT2"},
+        Case{"simulated radio (--simulate)", "Port  : simulated radio (--simulate)"}}) {
     SCOPED_TRACE(c.row);
     HeadlessConsole console;
     ShippedProgramKit program_kit;
