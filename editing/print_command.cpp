@@ -38,6 +38,12 @@ std::string printer_failure_text(const PrinterTarget& target, std::string_view n
     case PrinterTarget::Kind::spooler:
       return "ERROR: Cannot access printer " + target.device + " (nor the spooler lp)";
     case PrinterTarget::Kind::device:
+      // A missing device is printed to only through the spooler: here there is none either.
+      if (::access(target.path.c_str(), F_OK) != 0 && errno == ENOENT) {
+        return "ERROR: No printer " + target.path + " and no print spooler lp@" +
+               "Install cups-client (it prints through lp or CUPS),@" +
+               "or choose a file name as Printer in Setup";
+      }
       // Printer devices belong to the group lp, as the parallel ports do.
       if (::access(target.path.c_str(), F_OK) == 0 && ::access(target.path.c_str(), W_OK) != 0 &&
           errno == EACCES)

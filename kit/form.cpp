@@ -15,6 +15,7 @@
 #include "kit/panel.h"
 #include "platform/console.h"
 #include "platform/video_cells.h"
+#include "screen/shown_text.h"
 #include "screen/toolkit.h"
 
 namespace kit {
@@ -510,7 +511,8 @@ class FormRun {
         if (item.member.kind == MemberKind::flag) {
           return read_member(form_.base, item.member) == "1" ? "ON" : "OFF";
         }
-        return read_member(form_.base, item.member);
+        // A file name, a question naming one: text from outside, control characters escaped.
+        return screen::shown_text(read_member(form_.base, item.member));
       case ItemKind::text:
       case ItemKind::int16:
         return read_member(form_.base, item.member);

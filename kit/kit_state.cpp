@@ -7,6 +7,7 @@
 #include "kit/panel.h"
 #include "platform/console.h"
 #include "platform/video_cells.h"
+#include "screen/shown_text.h"
 #include "screen/toolkit.h"
 
 namespace kit {
@@ -44,7 +45,8 @@ constexpr int kNoticeRow = platform::kScreenRows - 1;
 }  // namespace
 
 void show_notice(const char* text) {
-  std::string line = std::string(" ") + (text != nullptr ? text : "");
+  // The notices name files: their control characters are shown escaped.
+  std::string line = " " + screen::shown_text(text != nullptr ? text : "");
   line.resize(static_cast<std::size_t>(platform::kScreenCols), ' ');
   screen::put_text(line.c_str(), screen::kNoticeAttr, kNoticeRow, 0);
   kit_state().notice_shown = true;

@@ -25,13 +25,14 @@ const char* how_it_went(RadioOutcome outcome) {
 }
 
 // "Radio N done." and the wait for the next radio; false when the user ends the fleet.
-bool next_radio(int radio, RadioOutcome outcome) {
+bool next_radio(const std::string& file, int radio, RadioOutcome outcome) {
   kit::ListView view;
+  view.title = "Fleet: " + file;
   view.lines = {"Radio " + std::to_string(radio) + " " + how_it_went(outcome) + ".",
                 "Connect the next radio and press a key (Esc ends)"};
   view.attribute = kPromptAttr;
   view.help_topic = "fleet_programming";
-  view.hint = " ESC = End ";
+  view.hint = "ANY KEY = Next radio   ESC = End";
   view.any_key_goes_on = true;
   return kit::show_list(view) == kit::kGoOn;
 }
@@ -50,7 +51,7 @@ FleetCounts program_fleet(ProgrammingJob job) {
     if (outcome == RadioOutcome::verified) ++counts.verified;
     if (outcome == RadioOutcome::failed || outcome == RadioOutcome::differs) ++counts.failed;
     if (outcome == RadioOutcome::abandoned) ++counts.not_programmed;
-    if (!next_radio(radio, outcome)) break;
+    if (!next_radio(job.file, radio, outcome)) break;
   }
   std::string summary = " Fleet of " + job.file + ": " + std::to_string(counts.programmed) +
                         " programmed, " + std::to_string(counts.verified) + " verified, " +

@@ -30,24 +30,6 @@ constexpr std::size_t kWrapWidth = 70;
 constexpr char kWriteCut[] =
     "ERROR: Write cut off, the radio may hold part of the image: program it again";
 
-// The text in lines of at most `width` characters, broken at blanks where it can be; the
-// lines after the first are indented.
-std::vector<std::string> wrapped(const std::string& text, std::size_t width) {
-  std::vector<std::string> lines;
-  std::string rest = text;
-  std::string indent;
-  while (indent.size() + rest.size() > width) {
-    const std::size_t room = width - indent.size();
-    std::size_t cut = rest.rfind(' ', room);
-    if (cut == std::string::npos || cut == 0) cut = room;
-    lines.push_back(indent + rest.substr(0, cut));
-    rest.erase(0, cut < rest.size() && rest[cut] == ' ' ? cut + 1 : cut);
-    indent = "  ";
-  }
-  lines.push_back(indent + rest);
-  return lines;
-}
-
 // Y, N, or Esc, in a window of the lines ("@" between them).
 Answer ask(const std::string& text, std::uint8_t attribute, const char* help_topic) {
   kit::ListView view;
@@ -60,7 +42,7 @@ Answer ask(const std::string& text, std::uint8_t attribute, const char* help_top
   }
   view.attribute = attribute;
   view.answers = "YN";
-  view.hint = " Y = Yes  N = No  ESC = Stop ";
+  view.hint = "Y = Yes   N = No   ESC = Stop";
   view.help_topic = help_topic;
   switch (show_list(view)) {
     case 'Y':
@@ -381,7 +363,7 @@ bool check_before_programming(ImageModel model, const personality::Personality& 
   view.attribute = kWindowAttr;
   view.help_topic = "check";
   view.answers = "YN";
-  view.hint = " Y = Program anyway  N = Stop ";
+  view.hint = "Y = Program anyway   N = Stop";
   view.lines.push_back("The " + std::string(personality::radio_model(model).name) +
                        " radio would change these values of " + std::string(file) + ":");
   view.lines.emplace_back();
@@ -391,7 +373,8 @@ bool check_before_programming(ImageModel model, const personality::Personality& 
   const std::string not_stored = personality::not_stored_line(held.not_stored);
   if (!not_stored.empty()) {
     view.lines.emplace_back();
-    for (std::string& line : wrapped(not_stored, kWrapWidth)) view.lines.push_back(line);
+    // Broken after a comma, so that no field name is split over two lines.
+    for (std::string& line : kit::wrapped_list(not_stored, kWrapWidth)) view.lines.push_back(line);
   }
   return kit::show_list(view) == 'Y';
 }

@@ -48,7 +48,8 @@ int run_form(const char* name, void* data, const kit::DataType& type,
 const RadioModel* ask_model(const RadioSetup& setup) {
   LinkChoice& choice = link_choice();
   if (choice.model[0] == '\0') personality::set_field(choice.model, "P");
-  personality::set_field(choice.port_name, setup.port_name);
+  personality::set_field(choice.port_name,
+                         setup.port_shown != nullptr ? setup.port_shown : setup.port_name);
   if (run_form("mob_port", &choice, link_choice_type(), kit::program_handles().text_file) ==
       kit::kAbandoned) {
     return nullptr;
@@ -171,9 +172,11 @@ const kit::DataType& overwrite_answer_type() {
   return type;
 }
 
-const RadioModel* choose_model(const char* port_name) {
+const RadioModel* choose_model(const char* port_name, const char* port_shown) {
   const personality::ToneTable* no_tones = nullptr;
-  return ask_model(RadioSetup{port_name, no_tones});
+  RadioSetup setup{port_name, no_tones};
+  setup.port_shown = port_shown;
+  return ask_model(setup);
 }
 
 int read_file(const RadioSetup& setup) {

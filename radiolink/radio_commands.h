@@ -11,12 +11,13 @@
 namespace radiolink {
 
 // The data area of the form "mob_port": the model letter ('M', 'P' or 'S') and, for 'S', the
-// variant letter 'W' or another; the setup's port name beside it, shown and not edited.
+// variant letter 'W' or another; beside it what the transfer talks to, shown and not edited:
+// the setup's port name, or the simulated radio that answers in its place.
 struct LinkChoice {
   char model[3];
-  char port_name[14];
+  char port_name[30];
 };
-static_assert(sizeof(LinkChoice) == 17);
+static_assert(sizeof(LinkChoice) == 33);
 
 // The name typed into "get_read_file": up to 8 characters, room for ".vhx" and the NUL.
 struct ReadFileName {
@@ -61,11 +62,15 @@ struct RadioSetup {
   const char* port_name;
   const personality::ToneTable* tones;
   ProgrammingChoices programming;
+  // What "mob_port" shows as the port when no port of the machine is used (the simulated radio
+  // of --simulate); null shows the port name.
+  const char* port_shown = nullptr;
 };
 
-// Runs "mob_port" for the setup's port: the model chosen, or null when the user left the form
-// or its letter names no model.
-const personality::RadioModel* choose_model(const char* port_name);
+// Runs "mob_port" for the setup's port (shown as port_shown when that is given): the model
+// chosen, or null when the user left the form or its letter names no model.
+const personality::RadioModel* choose_model(const char* port_name,
+                                            const char* port_shown = nullptr);
 
 // A tone table too large to read would have every tone read or programmed as " NONE": false,
 // after "ERROR: VARNHOLT.COD is too large", and the command starts nothing.

@@ -7,12 +7,14 @@
 
 namespace radiolink {
 
-std::optional<RadioPersonality> read_radio_personality(const RadioSetup& setup) {
+std::optional<RadioPersonality> read_radio_personality(const RadioSetup& setup,
+                                                       const std::string& title) {
   if (!tone_table_usable(setup)) return std::nullopt;
-  const personality::RadioModel* model = choose_model(setup.port_name);
+  const personality::RadioModel* model = choose_model(setup.port_name, setup.port_shown);
   if (model == nullptr) return std::nullopt;
   // The image stays in memory: TEMPRD.MAX is left as it was.
   TransferOptions options;
+  options.title = title;
   options.store_read_image = false;
 
   kit::mouse_hide();

@@ -6,6 +6,7 @@
 
 #include "platform/console.h"
 #include "platform/keys.h"
+#include "screen/shown_text.h"
 #include "screen/toolkit.h"
 
 namespace radiolink {
@@ -40,7 +41,8 @@ bool transfer_window_open() {
 
 void transfer_window_title(std::string_view title) {
   constexpr std::size_t kRoom = kWindowCols - 4;  // a corner and a frame cell either side
-  std::string text = " " + std::string(title.substr(0, kRoom - 2)) + " ";
+  // A file name from the directory: its control characters are shown escaped.
+  std::string text = " " + screen::shown_text(title).substr(0, kRoom - 2) + " ";
   const int col = kWindowLeft + (kWindowCols - static_cast<int>(text.size())) / 2;
   screen::put_text(text.c_str(), kWindowAttr, kWindowTop, col);
 }

@@ -15,6 +15,7 @@
 #include <system_error>
 
 #include "platform/console.h"
+#include "screen/shown_text.h"
 #include "screen/toolkit.h"
 
 namespace screen {
@@ -63,10 +64,12 @@ struct Colours {
 constexpr Colours kColourColours{113, 126};  // blue on grey, yellow on grey
 constexpr Colours kMonoColours{112, 7};
 
-// One listed file: the name as the list shows it (the entry's name cut at its first '.') and the
-// directory entry itself, which is what the caller gets.
+// One listed file: its name (the entry's name cut at its first '.'), that name as the list
+// shows it (control characters escaped) and the directory entry itself, which is what the
+// caller gets.
 struct ChooserNode {
   std::array<char, kNameField> name{};
+  std::string shown;
   std::string entry_name;
 };
 
@@ -94,7 +97,8 @@ void insert_in_order(ChooserList& list, ChooserNode node) {
 
 // The node for a directory entry, or false when the entry is not one to list: the rest of the
 // pattern must end the name (in any case), what stands before it must fit the name field on
-// screen without a further '.', and the whole name must fit the caller's path.
+// screen without a further '.' (as shown, its control characters escaped), and the whole name
+// must fit the caller's path.
 bool node_for_entry(std::string_view entry_name, std::string_view rest, std::size_t path_size,
                     ChooserNode& node) {
   if (entry_name.size() <= rest.size()) return false;
@@ -103,6 +107,8 @@ bool node_for_entry(std::string_view entry_name, std::string_view rest, std::siz
   if (!same_without_case(entry_name.substr(shown.size()), rest)) return false;
   // A name longer than the field, or holding a further '.', would be shown cut: skip it.
   if (shown.size() > kShownNameMax || shown.find('.') != std::string_view::npos) return false;
+  node.shown = shown_text(shown);
+  if (node.shown.size() > kShownNameMax) return false;
   std::memcpy(node.name.data(), shown.data(), shown.size());
   node.name[shown.size()] = '\0';
   node.entry_name = std::string(entry_name);
@@ -183,10 +189,9 @@ class ChooserWindow {
     return true;
   }
 
-  // Paging on until the bottom is the last node ends with the last node alone at the top.
   void end() { show_from(std::prev(list_.end())); }
 
-  // The first node whose name starts with the letter, in either case, becomes the top.
+  // The first node whose name starts with the letter, in either case, becomes the selection.
   void jump_to_letter(char letter) {
     const int wanted = std::toupper(static_cast<unsigned char>(letter));
     for (NodeRef node = list_.begin(); node != list_.end(); ++node) {
@@ -198,9 +203,17 @@ class ChooserWindow {
   }
 
  private:
+  // The node becomes the selection and the top, unless that would leave rows empty under the
+  // last name: then the top goes back until the last name stands on the bottom row (or the
+  // first name on the top row), so that the window always shows as many names as it can.
   void show_from(NodeRef node) {
     top_ = node;
     selected_ = node;
+    int shown = 1;
+    for (NodeRef below = node; std::next(below) != list_.end() && shown < kListRows; ++below) {
+      ++shown;
+    }
+    for (; shown < kListRows && top_ != list_.begin(); ++shown) --top_;
     set_bottom();
   }
 
@@ -239,7 +252,7 @@ void draw_list(const ChooserWindow& window, const Colours& colours) {
   clear_rect(kFirstListRow, kRowStartCol, kLastListRow, kRowEndCol, colours.list);
   int row = kFirstListRow;
   for (NodeRef node = window.top();; ++node, ++row) {
-    put_text(node->name.data(), colours.list, row, kNameCol);
+    put_text(node->shown.c_str(), colours.list, row, kNameCol);
     if (node == window.selected()) attr_run(row, kRowStartCol, kRowEndCol, colours.selection);
     if (node == window.bottom()) break;
   }

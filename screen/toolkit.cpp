@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <string>
 #include <utility>
 
 #include "platform/console.h"
 #include "platform/video_cells.h"
 #include "screen/box_styles.h"
+#include "screen/shown_text.h"
 
 namespace screen {
 
@@ -138,7 +140,10 @@ unsigned mouse_state(int* x, int* y) {
   return state.buttons;
 }
 
-void message_box(const char* text, std::uint8_t attribute, bool wait) {
+void message_box(const char* message, std::uint8_t attribute, bool wait) {
+  // The messages name files: their control characters are shown escaped.
+  const std::string shown = shown_text(message != nullptr ? message : "");
+  const char* text = shown.c_str();
   // Lines are separated by '@'; the box is as wide as the longest line, at least 12.
   int lines = 1;
   int width = 0;

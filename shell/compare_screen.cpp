@@ -52,21 +52,13 @@ std::optional<Personality> choose_and_load(char (&path)[96]) {
   return load_chosen(path);
 }
 
-// A line too wide for the window goes on over the next lines, broken after a comma.
-void add_wrapped(std::vector<std::string>& lines, std::string line) {
-  while (line.size() > kWindowWidth) {
-    std::size_t cut = line.rfind(", ", kWindowWidth - 1);
-    cut = cut == std::string::npos ? kWindowWidth : cut + 1;
-    lines.push_back(line.substr(0, cut));
-    line = "  " + line.substr(line.find_first_not_of(' ', cut));
-  }
-  lines.push_back(std::move(line));
-}
-
 void show_comparison(const std::string& title, const Comparison& comparison) {
   kit::ListView view;
   view.title = title;
-  for (const std::string& line : comparison.lines) add_wrapped(view.lines, line);
+  // A line too wide for the window goes on over the next lines, broken after a comma.
+  for (const std::string& line : comparison.lines) {
+    for (std::string& part : kit::wrapped_list(line, kWindowWidth)) view.lines.push_back(part);
+  }
   view.most_width = static_cast<int>(kWindowWidth);
   view.attribute = kCompareAttr;
   view.help_topic = "compare_window";
@@ -96,7 +88,7 @@ int compare_filename(const radiolink::RadioSetup& setup) {
   const std::string first_name = std::string(" ") + first_path;
   if (with.with[0] == 'R') {
     const std::optional<radiolink::RadioPersonality> radio =
-        radiolink::read_radio_personality(setup);
+        radiolink::read_radio_personality(setup, std::string("Compare: ") + first_path);
     if (!radio) return 0;
     // What the model does not store would show as a difference on every field; it is left out.
     const personality::ModelView view = personality::model_view(radio->model, *first, *setup.tones);

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "editing/channel_editor.h"
 #include "kit/member_table.h"
@@ -47,21 +48,71 @@ int open_filename() {
 int delete_filename() {
   char path[kPathSize] = {};
   if (screen::choose_file(kPattern, path, sizeof path) == screen::kChooseChosen) {
-    // A failed delete is not reported; a done one says so.
-    if (move_to_deleted(path)) kit::show_notice((std::string(path) + " moved to deleted/").c_str());
+    // The bottom line says what the delete did, until the next key.
+    const DeleteOutcome outcome = move_to_deleted(path);
+    const std::string notice = outcome.moved ? std::string(path) + " moved to deleted/"
+                                             : std::string(path) + " kept: " + outcome.why_kept;
+    kit::show_notice(notice.c_str());
   }
   return 0;
 }
 
-bool move_to_deleted(const char* name) {
-  if (name == nullptr || *name == '\0' || std::strchr(name, '/') != nullptr) return false;
-  if (::mkdir(kDeletedFolder, 0777) != 0 && errno != EEXIST) return false;
-  // The folder itself, never one that a link planted at its name leads to.
+namespace {
+
+DeleteOutcome kept(std::string why) {
+  return DeleteOutcome{false, std::move(why)};
+}
+
+std::string in_folder(const char* what) {
+  return std::string(kDeletedFolder) + "/" + what;
+}
+
+// Why a move into the folder failed, in the screen's words.
+std::string move_failure(int error, int folder, const char* name) {
+  switch (error) {
+    case EACCES:
+    case EPERM:
+    case EROFS:
+      if (::faccessat(folder, ".", W_OK, AT_EACCESS) != 0) return in_folder(" cannot be written");
+      return "the working folder cannot be written";
+    case EISDIR:
+    case ENOTEMPTY:
+    case EEXIST:
+      return in_folder(name) + " is a folder";
+    case EXDEV:
+      return in_folder(" is on another disk");
+    case ENOENT:
+      return "the file is gone";
+    default:
+      return std::strerror(error);
+  }
+}
+
+}  // namespace
+
+DeleteOutcome move_to_deleted(const char* name) {
+  if (name == nullptr || *name == '\0' || std::strchr(name, '/') != nullptr) {
+    return kept("not a file of the working folder");
+  }
+  if (::mkdir(kDeletedFolder, 0777) != 0 && errno != EEXIST) {
+    return kept(in_folder(" cannot be made (") + std::strerror(errno) + ")");
+  }
+  struct stat info {};
+  if (::lstat(kDeletedFolder, &info) != 0) return kept(std::strerror(errno));
+  if (S_ISLNK(info.st_mode)) return kept(in_folder(" is a link"));
+  if (!S_ISDIR(info.st_mode)) return kept(in_folder(" is not a folder"));
+  // The folder itself, never one that a link planted at its name since leads to.
   const int folder = ::open(kDeletedFolder, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  if (folder < 0) return false;
-  const bool moved = ::renameat(AT_FDCWD, name, folder, name) == 0;
+  if (folder < 0) {
+    if (errno == ELOOP || errno == ENOTDIR) return kept(in_folder(" is not a folder"));
+    return kept(in_folder(" cannot be written"));
+  }
+  DeleteOutcome outcome{true, {}};
+  if (::renameat(AT_FDCWD, name, folder, name) != 0) {
+    outcome = kept(move_failure(errno, folder, name));
+  }
   ::close(folder);
-  return moved;
+  return outcome;
 }
 
 int new_filename() {

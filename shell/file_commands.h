@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "kit/kit.h"
 
 namespace shell {
@@ -21,10 +23,17 @@ int delete_filename();
 // The folder of the working directory that deleted personality files are moved into.
 inline constexpr char kDeletedFolder[] = "deleted";
 
+// What a delete did: the file moved into deleted/, or why it stays where it is.
+struct DeleteOutcome {
+  bool moved = false;
+  std::string why_kept;  // "deleted/ is not a folder", "deleted/ is a link", ...
+};
+
 // Moves the file of the working directory into deleted/, made when missing; an older file of
-// that name there is replaced. False, with the file left where it was, when it cannot be moved
-// (deleted/ is not a folder of the working directory, a link included, or may not be written).
-bool move_to_deleted(const char* name);
+// that name there is replaced. Not moved, with the file left where it was and the reason said,
+// when deleted/ is not a folder of the working directory (a link to one included: the file
+// would land wherever it points), cannot be made or written, or the file cannot be moved.
+DeleteOutcome move_to_deleted(const char* name);
 
 // 1 when every character of the name is 'A' to 'Z', '0' to '9' or '_' (an empty name too);
 // otherwise the message box "ERROR: Invalid characters in filename" and 0.

@@ -16,6 +16,7 @@
 #include "shell/settings_form.h"
 #include "shell/setup_record.h"
 #include "shell/shell_callbacks.h"
+#include "shell/simulation.h"
 #include "shell/test_connection.h"
 
 namespace shell {
@@ -31,7 +32,9 @@ int radio_command(CallContext&) {
   const Settings& settings = the_settings();
   const radiolink::ProgrammingChoices choices{settings.check, settings.backup,
                                               settings.verify};
-  return command(radiolink::RadioSetup{the_setup().port_name, &tones, choices});
+  radiolink::RadioSetup setup{the_setup().port_name, &tones, choices};
+  if (simulated_radios_in_use()) setup.port_shown = kSimulatedPort;
+  return command(setup);
 }
 
 template <int (*command)()>

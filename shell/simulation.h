@@ -22,4 +22,7 @@ void use_simulated_radios(const std::filesystem::path& memory_dir = ".");
 // Whether use_simulated_radios() was called in this run.
 bool simulated_radios_in_use();
 
+// What the screens show as the port while simulated radios answer.
+inline constexpr char kSimulatedPort[] = "simulated radio (--simulate)";
+
 }  // namespace shell

@@ -108,12 +108,14 @@ const char* closing_line(const std::vector<ConnectionStep>& steps) {
 
 int test_connection(kit::CallContext&) {
   const char* port_name = the_setup().port_name;
-  const personality::RadioModel* model = radiolink::choose_model(port_name);
+  // Under --simulate no port of the machine is used: the windows name the simulated radio.
+  const char* shown = simulated_radios_in_use() ? kSimulatedPort : port_name;
+  const personality::RadioModel* model = radiolink::choose_model(port_name, shown);
   if (model == nullptr) return 0;
   const char letter = model->letter;
 
   StepWindow window;
-  if (!window.open(std::string("Port ") + port_name + ", radio '" + letter + "'")) return 0;
+  if (!window.open(std::string("Port ") + shown + ", radio '" + letter + "'")) return 0;
   radiolink::ConnectionHooks hooks;
   hooks.step_done = [&window](const ConnectionStep& step) { window.show(step); };
   hooks.ready_radio = [&window](const std::vector<std::string>& instructions) {

@@ -774,7 +774,7 @@ TEST_F(ProgramE2e, TheSettingsFormFromTheSetupScreenWritesVarnholtToml) {
   ASSERT_TRUE(shows("Setup ═"));
   press("Tab", 8);  // past the six fields and the Save and Exit buttons
   session_.send_key("Enter");
-  ASSERT_TRUE(shows("Check before programming :ON"));
+  ASSERT_TRUE(shows("Check before programming : ON"));
   session_.send_keys({"Space", "Tab", "Space", "Tab", "Space", "Space", "Tab"});
   type("office");
   session_.send_key("F10");
@@ -1027,7 +1027,8 @@ TEST_F(ProgramE2e, AKernelPortIsChosenInSetupAndTheConnectionTestRunsOnIt) {
   ASSERT_TRUE(menu_comes_back());
 
   session_.send_key("T");
-  ASSERT_TRUE(shows("PARPORT1"));  // "mob_port" shows the setup's port
+  // Under --simulate no port is used: "mob_port" names the radio that answers instead.
+  ASSERT_TRUE(shows("Port  : simulated radio (--simulate)"));
   session_.send_keys({"M", "Enter"});
   ASSERT_TRUE(shows("Connect the radio and switch it on."));
   session_.send_key("Enter");

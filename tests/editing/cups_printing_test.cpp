@@ -169,17 +169,27 @@ TEST(PrinterFailure, ADeviceWithoutTheRightSaysJoinGroupLp) {
     std::_Exit(text == "ERROR: Cannot access printer " + device.path + " (join group lp)" ? 0 : 1);
   };
   EXPECT_EXIT(denied(), testing::ExitedWithCode(0), "Cannot access printer");
-  const editing::PrinterTarget missing{editing::PrinterTarget::Kind::device, "/nonexistent/lp0"};
-  EXPECT_EQ(editing::printer_failure_text(missing, "LPT1"),
-            "ERROR: Cannot access printer /nonexistent/lp0");
 }
 
-TEST_F(CupsPrinting, AMissingPrinterDeviceIsNamed) {
+// Neither the printer device nor the spooler: the message says both are missing and what to
+// install or choose instead.
+TEST_F(CupsPrinting, NeitherTheDeviceNorTheSpoolerSaysWhatToInstall) {
+  const editing::PrinterTarget missing{editing::PrinterTarget::Kind::device, "/nonexistent/lp0"};
+  EXPECT_EQ(editing::printer_failure_text(missing, "LPT1"),
+            "ERROR: No printer /nonexistent/lp0 and no print spooler lp@"
+            "Install cups-client (it prints through lp or CUPS),@"
+            "or choose a file name as Printer in Setup");
+
   if (std::filesystem::exists("/dev/lp2")) GTEST_SKIP() << "this machine has /dev/lp2";
   use_path_of_bin();  // and no lp on it
   watch_.keys().push_key(platform::keys::kEnter);
   EXPECT_EQ(editing::print_personality_file("FIXTURE.VHX", "LPT3"), 0);
-  EXPECT_TRUE(watch_.saw("ERROR: Cannot access printer /dev/lp2"));
+  EXPECT_EQ(watch_.error_boxes(), 1);
+  for (const char* line : {"ERROR: No printer /dev/lp2 and no print spooler lp",
+                           "Install cups-client (it prints through lp or CUPS),",
+                           "or choose a file name as Printer in Setup"}) {
+    EXPECT_TRUE(watch_.saw(line)) << line;
+  }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "platform/keys.h"
 #include "platform/ppdev_port.h"
 #include "radiolink/radio_commands.h"
+#include "radiolink/transfer_window.h"
 #include "sim/clocked_radio.h"
 #include "sim/simulated_port.h"
 #include "transfer_test_support.h"
@@ -101,6 +102,17 @@ TEST_F(ClockedTransferTest, TheWindowsTopFrameNamesTheFile) {
   EXPECT_EQ(top,
             "\xDA\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4 COUNTY.vhx "
             "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xBF");
+}
+
+// A name from the directory with an Esc in it: the frame shows it escaped, never the raw byte.
+TEST_F(ClockedTransferTest, TheWindowsTitleShowsControlCharactersEscaped) {
+  ASSERT_TRUE(radiolink::transfer_window_open());
+  radiolink::transfer_window_title("A\x1B[2J.vhx");
+  const std::string top = platform::HeadlessConsole::screen_now().text_at(5, 23, 34);
+  radiolink::transfer_window_close();
+  EXPECT_EQ(top,
+            "\xDA\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4 A\\033[2J.vhx "
+            "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xBF");
 }
 
 TEST_F(ClockedTransferTest, LongWriteSendsBytesZeroAndOneTwice) {

@@ -178,7 +178,9 @@ TEST_F(FileChooser, DrawsTheWindowInTheColoursOfTheVideoMode) {
   }
 }
 
-TEST_F(FileChooser, ThirteenFilesPageDownToTheLastAlone) {
+// Paging never leaves rows empty under the last name: the thirteenth comes in at the bottom row
+// with the twelve before it, and the up arrow shows.
+TEST_F(FileChooser, ThirteenFilesPageDownWithTheWindowKeptFull) {
   for (int i = 1; i <= 13; ++i) {
     std::ofstream(std::string("F") + (i < 10 ? "0" : "") + std::to_string(i) + ".vhx") << "x";
   }
@@ -193,18 +195,20 @@ TEST_F(FileChooser, ThirteenFilesPageDownToTheLastAlone) {
   EXPECT_EQ(char_at(first, 20, 45), 25);
 
   const Screen& paged = seen(2);
-  EXPECT_EQ(list_rows(paged), std::vector<std::string>{"F13"});
-  EXPECT_EQ(selected_row(paged, 126), 9);
+  EXPECT_EQ(list_rows(paged).size(), 12u);
+  EXPECT_EQ(list_row(paged, 9), "F02");
+  EXPECT_EQ(list_row(paged, 20), "F13");
+  EXPECT_EQ(selected_row(paged, 126), 20);
   EXPECT_EQ(char_at(paged, 9, 45), 24);
   EXPECT_EQ(char_at(paged, 20, 45), ' ');
-  // Rows left empty are blank in the list colour, the old selection's row included.
+  // The old selection's row is back in the list colour.
   for (int col = 34; col <= 43; ++col) EXPECT_EQ(attr_at(paged, 10, col), 113) << col;
   EXPECT_STREQ(path, "F13.vhx");
 }
 
 TEST_F(FileChooser, KeysMoveTopAndSelection) {
-  // N01 .. N20: twelve rows show N01 .. N12 at first.
-  for (int i = 1; i <= 20; ++i) {
+  // N01 .. N30: twelve rows show N01 .. N12 at first; the last full window is N19 .. N30.
+  for (int i = 1; i <= 30; ++i) {
     std::ofstream(std::string("N") + (i < 10 ? "0" : "") + std::to_string(i) + ".vhx") << "x";
   }
   auto repeat = [](Key key, int times) { return std::vector<Key>(times, key); };
@@ -227,15 +231,16 @@ TEST_F(FileChooser, KeysMoveTopAndSelection) {
       {"up at the first", {keys::kUp}, "N01", "N01"},
       {"up past the top", join({repeat(keys::kDown, 12), repeat(keys::kUp, 12)}), "N01", "N01"},
       {"up within the window", join({repeat(keys::kDown, 12), {keys::kUp}}), "N02", "N12"},
-      {"down at the last", {keys::kEnd, keys::kDown}, "N20", "N20"},
-      {"up from the last", {keys::kEnd, keys::kUp}, "N19", "N19"},
+      {"down at the last", {keys::kEnd, keys::kDown}, "N19", "N30"},
+      {"up from the last", {keys::kEnd, keys::kUp}, "N19", "N29"},
       {"page down", {keys::kPgDn}, "N13", "N13"},
-      {"page down with nothing below", {keys::kPgDn, keys::kPgDn}, "N13", "N13"},
+      {"page down near the end keeps the window full", repeat(keys::kPgDn, 2), "N19", "N25"},
+      {"page down with nothing below", repeat(keys::kPgDn, 3), "N19", "N25"},
       {"page down from a moved selection", {keys::kDown, keys::kDown, keys::kPgDn}, "N13", "N13"},
       {"page up at the first", {keys::kPgUp}, "N01", "N01"},
-      {"page up by twelve", {keys::kEnd, keys::kPgUp}, "N08", "N08"},
+      {"page up by twelve", {keys::kEnd, keys::kPgUp}, "N07", "N07"},
       {"page up by fewer", {keys::kPgDn, keys::kDown, keys::kPgUp}, "N01", "N01"},
-      {"end", {keys::kEnd}, "N20", "N20"},
+      {"end", {keys::kEnd}, "N19", "N30"},
       {"home", {keys::kEnd, keys::kHome}, "N01", "N01"},
       {"home after down", {keys::kDown, keys::kDown, keys::kHome}, "N01", "N01"},
   };
@@ -254,6 +259,10 @@ TEST_F(FileChooser, KeysMoveTopAndSelection) {
 
 TEST_F(FileChooser, LetterKeyJumpsToTheFirstNameWithThatLetter) {
   make_files({"ALPHA.vhx", "BETA.vhx", "BRAVO.vhx", "CHARLIE.vhx", "bob.vhx"});
+  // Twelve more between CHARLIE and bob, so that a jump has a window to scroll.
+  for (int i = 1; i <= 12; ++i) {
+    std::ofstream(std::string("D") + (i < 10 ? "0" : "") + std::to_string(i) + ".vhx") << "x";
+  }
   struct Case {
     const char* what;
     std::vector<Key> keys;
@@ -277,11 +286,14 @@ TEST_F(FileChooser, LetterKeyJumpsToTheFirstNameWithThatLetter) {
     EXPECT_EQ(list_row(last_seen(), 9), c.top);
     EXPECT_EQ(std::string(path), c.chosen);
   }
-  // Only lower-case names under a letter: that one is found.
+  // Only lower-case names under a letter: that one is found. It is the last name, so it comes
+  // in on the bottom row with the eleven names before it.
   fs::remove("BETA.vhx");
   fs::remove("BRAVO.vhx");
   EXPECT_EQ(choose({letter('B'), keys::kEnter}), screen::kChooseChosen);
   EXPECT_STREQ(path, "bob.vhx");
+  EXPECT_EQ(list_row(last_seen(), 9), "D02");
+  EXPECT_EQ(selected_row(last_seen(), 126), 20);
 }
 
 TEST_F(FileChooser, EndingKeysGiveTheirResultAndRestoreTheScreen) {
@@ -357,6 +369,18 @@ TEST_F(FileChooser, SkipsWhatItCannotShowWhole) {
   headless.push_key(keys::kEnter);
   EXPECT_EQ(screen::choose_file("*.vhx", tiny, sizeof(tiny)), screen::kChooseNoFiles);
   EXPECT_STREQ(tiny, "xxxxx");
+}
+
+// A name's control characters are shown escaped, and the escaped name must fit the field as
+// any other; the file chosen is the directory entry itself.
+TEST_F(FileChooser, ControlCharactersInANameShowEscaped) {
+  make_files({"A\x1B[2J.vhx", "B\x01.vhx", "C\x1B\x1B\x1B.vhx"});
+  EXPECT_EQ(choose({keys::kEnter}), screen::kChooseChosen);
+  EXPECT_EQ(list_rows(last_seen()), (std::vector<std::string>{"A\\033[2J", "B\\001"}));
+  EXPECT_STREQ(path, "A\x1B[2J.vhx");
+  for (int row = 9; row <= 20; ++row) {
+    for (int col = 34; col <= 43; ++col) EXPECT_GE(char_at(last_seen(), row, col), 0x20) << row;
+  }
 }
 
 // The list's rows start at row 9: A on 9, B on 10, C on 11, E on 13.

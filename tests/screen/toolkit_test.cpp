@@ -76,6 +76,17 @@ TEST(MessageBox, LinesSplitAtTheSign) {
   EXPECT_EQ(HeadlessConsole::text_at(10, 33, 6), "second");
 }
 
+// A file name in a message may carry control characters: they show escaped, and the box is as
+// wide as the text it shows.
+TEST(MessageBox, ControlCharactersOfANameShowEscaped) {
+  HeadlessConsole console;
+  screen::message_box("Saved A\x1B[2J.vhx", 30, false);
+  // "Saved A\033[2J.vhx" is 18 wide -> W = 21: top = 9, left = 29.
+  EXPECT_EQ(screen::read_cell(9, 29) & 0xFF, 201);
+  EXPECT_EQ(screen::read_cell(9, 49) & 0xFF, 187);
+  EXPECT_EQ(HeadlessConsole::text_at(10, 30, 18), "Saved A\\033[2J.vhx");
+}
+
 TEST(MessageBox, NoSaveAreaDrawsNothingAndReadsNoKey) {
   HeadlessConsole console;
   fill_with_pattern();

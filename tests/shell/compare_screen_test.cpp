@@ -120,6 +120,10 @@ TEST_F(CompareScreen, AFileWithARadioReadsIntoMemoryOnlyAndLeavesOutWhatTheModel
   EXPECT_EQ(run_program(console_), 0);
   EXPECT_EQ(radios.models(), "P");
 
+  // The transfer window names what the read is for, as the other transfers name theirs.
+  EXPECT_FALSE(
+      rows_of_wait_showing(console_, "\xDA\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4 Compare: A.vhx ")
+          .empty());
   const std::vector<std::string> rows = rows_of_wait_showing(console_, " A.vhx -> radio P ");
   ASSERT_FALSE(rows.empty()) << "the window of differences was never shown";
   EXPECT_TRUE(any_row_has(rows, "Ch 7   Tx VT       NONE -> 123.0"));
@@ -128,6 +132,27 @@ TEST_F(CompareScreen, AFileWithARadioReadsIntoMemoryOnlyAndLeavesOutWhatTheModel
   EXPECT_TRUE(any_row_has(rows, "Scan w / VT")) << "the long line goes on below";
   EXPECT_EQ(names_in_directory(), (std::vector<std::string>{"A.vhx", "B.vhx", "varnholt.cfg"}))
       << "no TEMPRD.MAX, no personality file";
+}
+
+// A file name and a label from outside show their control characters escaped, in the window's
+// title and in its lines; nothing of them reaches the screen raw.
+TEST_F(CompareScreen, ControlCharactersInNamesAndLabelsShowEscaped) {
+  Personality odd = county();
+  personality::set_field(odd.main.channels[0].label, "A\x1B[2J");
+  ASSERT_TRUE(personality::personality_save(odd, "C\x07.vhx"));
+  platform::HeadlessConsole& console = console_;
+  console.push_keys({keys::kEnter, kCompare, keys::kEnter});  // the version window, C, A.vhx
+  console.push_keys({keys::kEnter});                          // with: File
+  console.type("c");                                          // C\007 in the chooser
+  console.push_keys({keys::kEnter, keys::kEsc, kExit});
+  EXPECT_EQ(run_program(console_), 0);
+
+  const std::vector<std::string> rows = rows_of_wait_showing(console_, " A.vhx -> C\\007.vhx ");
+  ASSERT_FALSE(rows.empty()) << "the window of differences was never shown";
+  EXPECT_TRUE(any_row_has(rows, "Ch 1   Label       DISPATCH -> A\\033[2J"));
+  for (const std::string& row : rows) {
+    EXPECT_EQ(row.find_first_of("\x07\x1B"), std::string::npos) << row;
+  }
 }
 
 }  // namespace

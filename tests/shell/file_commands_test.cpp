@@ -4,8 +4,11 @@
 #include "shell/file_commands.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -125,6 +128,78 @@ TEST_F(FileCommandTest, DeleteMakesDeletedAndNeverFollowsALinkAtItsName) {
   run({keys::kEnter, platform::Key{32, 'd'}, keys::kEnter});  // the version; MARINE is first
   EXPECT_TRUE(std::filesystem::exists("MARINE.vhx"));
   EXPECT_FALSE(std::filesystem::exists("elsewhere/MARINE.vhx"));
+}
+
+// When the file cannot go into deleted/, it stays where it is and the bottom line says why.
+TEST_F(FileCommandTest, ADeleteThatKeepsTheFileSaysWhy) {
+  struct Case {
+    const char* what;
+    void (*plant)();
+    const char* notice;
+  };
+  const Case cases[] = {
+      {"a file at the folder's name", [] { std::ofstream("deleted") << "not a folder"; },
+       " COUNTY.vhx kept: deleted/ is not a folder"},
+      {"a link at the folder's name",
+       [] {
+         std::filesystem::create_directory("elsewhere");
+         std::filesystem::create_directory_symlink("elsewhere", "deleted");
+       },
+       " COUNTY.vhx kept: deleted/ is a link"},
+      {"a folder in the file's place",
+       [] { std::filesystem::create_directories("deleted/COUNTY.vhx/inside"); },
+       " COUNTY.vhx kept: deleted/COUNTY.vhx is a folder"},
+  };
+  const std::vector<char> county = file_bytes("COUNTY.vhx");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all("deleted");
+    std::filesystem::remove_all("elsewhere");
+    c.plant();
+    console_.forget_screens();
+    run({platform::Key{32, 'd'}, keys::kEnter, keys::kDown});
+    console_.push_key(keys::kEnter);  // the version window of the next run
+    EXPECT_EQ(file_bytes("COUNTY.vhx"), county);
+    const std::vector<platform::ScreenShot>& waits = console_.screens_at_waits();
+    ASSERT_GE(waits.size(), 2u);
+    const std::string notice = c.notice;
+    EXPECT_EQ(waits[waits.size() - 2].text_at(24, 0, static_cast<int>(notice.size()) + 1),
+              notice + " ");
+  }
+}
+
+// A folder this user may not write into keeps the file and says so. Tried in a child that gives
+// up root first, since root writes anywhere.
+TEST_F(FileCommandTest, AnUnwritableDeletedFolderKeepsTheFile) {
+  std::filesystem::permissions(dir_.path(), std::filesystem::perms::all);
+  std::filesystem::create_directory("deleted");
+  std::filesystem::permissions(
+      "deleted", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
+                     std::filesystem::perms::others_read | std::filesystem::perms::others_exec);
+  std::filesystem::permissions("COUNTY.vhx", std::filesystem::perms::all);
+  const auto denied = [] {
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) std::_Exit(2);
+    const shell::DeleteOutcome outcome = shell::move_to_deleted("COUNTY.vhx");
+    std::fprintf(stderr, "%s\n", outcome.why_kept.c_str());
+    const bool kept = !outcome.moved && std::filesystem::exists("COUNTY.vhx");
+    std::_Exit(kept && outcome.why_kept == "deleted/ cannot be written" ? 0 : 1);
+  };
+  EXPECT_EXIT(denied(), testing::ExitedWithCode(0), "deleted/ cannot be written");
+}
+
+// A name from the directory with control characters shows them escaped wherever the screens
+// name the file: a form's display field (Compare's first file) and the bottom line after a
+// delete.
+TEST_F(FileCommandTest, ANameWithControlCharactersShowsThemEscaped) {
+  std::filesystem::rename("COUNTY.vhx", "A\x1B[2J.vhx");
+  run({platform::Key{46, 'c'}, keys::kEnter, keys::kEsc,     // compare it, leave the form
+       platform::Key{32, 'd'}, keys::kEnter, keys::kDown});  // delete it
+  EXPECT_TRUE(std::filesystem::exists("deleted/A\x1B[2J.vhx"));
+  EXPECT_TRUE(console_.showed("Compare : A\\033[2J.vhx"));
+  EXPECT_TRUE(console_.showed(" A\\033[2J.vhx moved to deleted/ "));
+  for (const platform::ScreenShot& shot : console_.screens_at_waits()) {
+    EXPECT_EQ(shot.text().find('\x1B'), std::string::npos) << shot.text();
+  }
 }
 
 TEST_F(FileCommandTest, EditOpensTheChosenFileAndEscLeavesItAlone) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "personality/differences.h"
 #include "personality/personality.h"
 #include "personality/radio_image.h"
 #include "personality/text_field.h"
@@ -165,6 +166,26 @@ TEST_F(ProgrammingSteps, CheckListsWhatTheRadioWouldChangeAndOnlyYGoesOn) {
     }
   }
   EXPECT_EQ(radios.transfers(), 0);
+}
+
+// The fields a radio does not store are one line of names that the window breaks after a comma:
+// each name stands whole on one row.
+TEST_F(ProgrammingSteps, CheckWindowNeverSplitsAFieldName) {
+  personality::set_field(p.power.rx_on_time, "50");
+  const personality::ModelView held = personality::model_view(ImageModel::P, p, tones);
+  const std::string line = personality::not_stored_line(held.not_stored);
+  ASSERT_GT(line.size(), 74u) << "a line the window must break";
+  console.push_key(kN);
+  EXPECT_FALSE(radiolink::check_before_programming(ImageModel::P, p, tones, "COUNTY.vhx"));
+  ASSERT_EQ(console.screens_at_waits().size(), 1u);
+  const platform::ScreenShot& shot = console.screens_at_waits()[0];
+  std::size_t start = line.find(':') + 2;
+  while (start < line.size()) {
+    const std::size_t comma = line.find(", ", start);
+    const std::string name = line.substr(start, comma == std::string::npos ? comma : comma - start);
+    EXPECT_TRUE(shot.shows(name)) << name << "\n" << shot.text();
+    start = comma == std::string::npos ? line.size() : comma + 2;
+  }
 }
 
 TEST_F(ProgrammingSteps, CheckShowsNothingWhenTheRadioKeepsEveryValueItStores) {

@@ -136,6 +136,29 @@ INSTANTIATE_TEST_SUITE_P(Models, WritePers,
                          ::testing::Values(RowCase{'m', false}, RowCase{'p', true},
                                            RowCase{'s', true}, RowCase{'w', true}));
 
+// "mob_port" shows the port the transfer uses: the setup's port name, or what answers in its
+// place (the simulated radio of --simulate), never a port that is not used.
+TEST(ModelForm, ShowsThePortOrWhatAnswersInItsPlace) {
+  struct Case {
+    const char* port_shown;
+    const char* row;
+  };
+  for (const Case& c :
+       {Case{nullptr, "Port  : STANDARD LPT2"},
+        Case{"simulated radio (--simulate)", "Port  : simulated radio (--simulate)"}}) {
+    SCOPED_TRACE(c.row);
+    HeadlessConsole console;
+    ShippedProgramKit program_kit;
+    ASSERT_NE(kit::program_handles().form_library, nullptr) << kit::last_error();
+    console.push_keys({*platform::key_for_character('m'), keys::kEnter});
+    const personality::RadioModel* model = radiolink::choose_model("STANDARD LPT2", c.port_shown);
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->letter, 'M');
+    EXPECT_TRUE(console.showed(c.row)) << console.last_screen();
+    EXPECT_EQ(console.showed("LPT2"), c.port_shown == nullptr);
+  }
+}
+
 TEST(ProgramFile, AFileThatVanishedIsRefusedWithNoTransfer) {
   ScratchDir dir;
   HeadlessConsole console;

@@ -126,4 +126,43 @@ TEST_F(ShippedLibrary, EveryShellItemLiesInsideItsFrame) {
   }
 }
 
+// A field stands one blank after its label ("Check before programming : ON"), never against the
+// label's colon.
+TEST_F(ShippedLibrary, EveryShellFieldStandsABlankAfterItsLabel) {
+  ASSERT_NE(library_, nullptr) << kit::last_error();
+  for (const char* name : kShellForms) {
+    SCOPED_TRACE(name);
+    const kit::FormDef& form = library_->forms.at(name);
+    for (const kit::BoundItem& bound : form.items) {
+      const kit::ItemDef& item = bound.def;
+      // Items stand on the screen; the screen block's lines come first among the texts.
+      const int row = item.at.row - form.panel.origin.row;
+      const int col = item.at.col - form.panel.origin.col;
+      ASSERT_GT(col, 0);
+      const std::string& line = form.panel.texts.at(static_cast<std::size_t>(row)).text;
+      EXPECT_EQ(line.at(static_cast<std::size_t>(col - 1)), ' ')
+          << item.member << item.label << " in: " << line;
+    }
+  }
+}
+
+// The Programming settings open over the Setup screen: their box and its shadow lie inside the
+// Setup frame, so that neither frame runs over the other.
+TEST_F(ShippedLibrary, TheProgrammingSettingsStandInsideTheSetupFrame) {
+  ASSERT_NE(library_, nullptr) << kit::last_error();
+  const kit::PanelDef& setup = library_->forms.at("setup_screen").panel;
+  const kit::PanelDef& settings = library_->forms.at("settings").panel;
+  ASSERT_TRUE(settings.shadow);
+  const Box outer = box_of(setup);
+  const Box inner = box_of(settings);
+  const int outer_top = setup.origin.row;
+  const int outer_bottom = outer_top + static_cast<int>(setup.texts.size()) - 1;
+  const int inner_top = settings.origin.row;
+  const int inner_bottom = inner_top + static_cast<int>(settings.texts.size()) - 1;
+  EXPECT_GT(inner_top, outer_top);
+  EXPECT_LT(inner_bottom + 1, outer_bottom);  // the shadow's row too
+  EXPECT_GT(inner.left, outer.left);
+  EXPECT_LT(inner.right + 1, outer.right);  // the shadow's column too
+}
+
 }  // namespace
