@@ -15,7 +15,7 @@
 #include "kit/panel.h"
 #include "platform/console.h"
 #include "platform/video_cells.h"
-#include "screen/shown_text.h"
+#include "platform/shown_text.h"
 #include "screen/toolkit.h"
 
 namespace kit {
@@ -512,7 +512,7 @@ class FormRun {
           return read_member(form_.base, item.member) == "1" ? "ON" : "OFF";
         }
         // A file name, a question naming one: text from outside, control characters escaped.
-        return screen::shown_text(read_member(form_.base, item.member));
+        return platform::shown_cells(read_member(form_.base, item.member));
       case ItemKind::text:
       case ItemKind::int16:
         return read_member(form_.base, item.member);

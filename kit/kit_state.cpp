@@ -7,7 +7,7 @@
 #include "kit/panel.h"
 #include "platform/console.h"
 #include "platform/video_cells.h"
-#include "screen/shown_text.h"
+#include "platform/shown_text.h"
 #include "screen/toolkit.h"
 
 namespace kit {
@@ -46,7 +46,7 @@ constexpr int kNoticeRow = platform::kScreenRows - 1;
 
 void show_notice(const char* text) {
   // The notices name files: their control characters are shown escaped.
-  std::string line = " " + screen::shown_text(text != nullptr ? text : "");
+  std::string line = " " + platform::shown_cells(text != nullptr ? text : "");
   line.resize(static_cast<std::size_t>(platform::kScreenCols), ' ');
   screen::put_text(line.c_str(), screen::kNoticeAttr, kNoticeRow, 0);
   kit_state().notice_shown = true;

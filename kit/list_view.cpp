@@ -8,7 +8,7 @@
 #include "platform/console.h"
 #include "platform/keys.h"
 #include "platform/video_cells.h"
-#include "screen/shown_text.h"
+#include "platform/shown_text.h"
 #include "screen/toolkit.h"
 
 namespace kit {
@@ -33,7 +33,7 @@ std::string without_blanks_around(const std::string& text) {
 
 // The title as the forms and menus write theirs: one blank either side, centred in the frame.
 std::string framed_title(const std::string& title) {
-  const std::string words = without_blanks_around(screen::shown_text(title));
+  const std::string words = without_blanks_around(platform::shown_cells(title));
   return words.empty() ? std::string() : " " + words + " ";
 }
 
@@ -68,7 +68,7 @@ std::vector<std::string> wrapped_list(const std::string& line, std::size_t width
 
 char show_list(const ListView& view) {
   std::vector<std::string> lines;
-  for (const std::string& line : view.lines) lines.push_back(screen::shown_text(line));
+  for (const std::string& line : view.lines) lines.push_back(platform::shown_cells(line));
   if (lines.empty()) lines.emplace_back();
   const std::string title = framed_title(view.title);
   // Lines wider than the window scroll sideways with Left and Right.

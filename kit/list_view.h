@@ -11,7 +11,7 @@ namespace kit {
 // sideways with Left and Right where lines are wider than it. It looks as the forms do: a
 // double frame with the title centred in its top edge, and the help line as the last line
 // inside, under a blank one. The lines and the title may hold text from outside (a file name, a
-// label): their control characters are shown escaped (screen::shown_text).
+// label): their control characters are shown escaped (platform::shown_cells).
 struct ListView {
   std::string title;                // in the top frame, e.g. "HELP" (blanks put around it)
   std::vector<std::string> lines;

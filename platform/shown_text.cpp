@@ -74,4 +74,18 @@ std::string shown_text(std::string_view text) {
   return shown;
 }
 
+std::string shown_cells(std::string_view text) {
+  std::string shown;
+  shown.reserve(text.size());
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F) {
+      append_octal(shown, byte);
+    } else {
+      shown += c;
+    }
+  }
+  return shown;
+}
+
 }  // namespace platform

@@ -16,4 +16,12 @@ namespace platform {
 // "\033]2;X\007.vhx" is shown as the 17 characters \033]2;X\007.vhx.
 std::string shown_text(std::string_view text);
 
+// The same for text drawn in the screen's cells, which hold code page 437 bytes: each control
+// (0 to 31, and 127) as a backslash and three octal digits, every other byte as it is (a glyph).
+// The terminal console draws each cell as the glyph a PC shows for its byte, so no cell reaches
+// the terminal as a control; but the PC's glyphs for the controls (a small arrow for Esc, a note
+// for 14) read as part of the name, and a name must read the same on the screen and on the
+// command line.
+std::string shown_cells(std::string_view text);
+
 }  // namespace platform

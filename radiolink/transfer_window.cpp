@@ -6,7 +6,7 @@
 
 #include "platform/console.h"
 #include "platform/keys.h"
-#include "screen/shown_text.h"
+#include "platform/shown_text.h"
 #include "screen/toolkit.h"
 
 namespace radiolink {
@@ -42,7 +42,7 @@ bool transfer_window_open() {
 void transfer_window_title(std::string_view title) {
   constexpr std::size_t kRoom = kWindowCols - 4;  // a corner and a frame cell either side
   // A file name from the directory: its control characters are shown escaped.
-  std::string text = " " + screen::shown_text(title).substr(0, kRoom - 2) + " ";
+  std::string text = " " + platform::shown_cells(title).substr(0, kRoom - 2) + " ";
   const int col = kWindowLeft + (kWindowCols - static_cast<int>(text.size())) / 2;
   screen::put_text(text.c_str(), kWindowAttr, kWindowTop, col);
 }

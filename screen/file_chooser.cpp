@@ -15,7 +15,7 @@
 #include <system_error>
 
 #include "platform/console.h"
-#include "screen/shown_text.h"
+#include "platform/shown_text.h"
 #include "screen/toolkit.h"
 
 namespace screen {
@@ -107,7 +107,7 @@ bool node_for_entry(std::string_view entry_name, std::string_view rest, std::siz
   if (!same_without_case(entry_name.substr(shown.size()), rest)) return false;
   // A name longer than the field, or holding a further '.', would be shown cut: skip it.
   if (shown.size() > kShownNameMax || shown.find('.') != std::string_view::npos) return false;
-  node.shown = shown_text(shown);
+  node.shown = platform::shown_cells(shown);
   if (node.shown.size() > kShownNameMax) return false;
   std::memcpy(node.name.data(), shown.data(), shown.size());
   node.name[shown.size()] = '\0';

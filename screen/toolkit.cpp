@@ -9,7 +9,7 @@
 #include "platform/console.h"
 #include "platform/video_cells.h"
 #include "screen/box_styles.h"
-#include "screen/shown_text.h"
+#include "platform/shown_text.h"
 
 namespace screen {
 
@@ -142,7 +142,7 @@ unsigned mouse_state(int* x, int* y) {
 
 void message_box(const char* message, std::uint8_t attribute, bool wait) {
   // The messages name files: their control characters are shown escaped.
-  const std::string shown = shown_text(message != nullptr ? message : "");
+  const std::string shown = platform::shown_cells(message != nullptr ? message : "");
   const char* text = shown.c_str();
   // Lines are separated by '@'; the box is as wide as the longest line, at least 12.
   int lines = 1;
