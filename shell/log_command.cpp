@@ -61,12 +61,8 @@ std::vector<std::string> lines_of(const std::string& text) {
   while (start < text.size()) {
     std::size_t end = text.find('\n', start);
     if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(start, end - start);
-    // Nothing in the record is drawn as a control code.
-    for (char& c : line) {
-      if (static_cast<unsigned char>(c) < ' ') c = '?';
-    }
-    lines.push_back(std::move(line));
+    // A control code in the record is shown escaped by the window, as every screen shows one.
+    lines.push_back(text.substr(start, end - start));
     start = end + 1;
   }
   return lines;
@@ -176,7 +172,14 @@ int view_log(const radiolink::RadioSetup& setup) {
     kit::show_list(view);
     return 0;
   }
-  for (const std::string& line : lines) view.lines.push_back(shown_line(line));
+  bool names_a_backup = false;
+  for (const std::string& line : lines) {
+    view.lines.push_back(shown_line(line));
+    names_a_backup = names_a_backup || backup_named(line).has_value();
+  }
+  if (names_a_backup) {
+    view.hint = "\x18\x19 ENTER = Restore a backup   \x1B\x1A = Sideways   ESC = Exit";
+  }
   std::size_t at = lines.size() - 1;
   view.cursor = &at;
   if (kit::show_list(view) != kit::kChosen) return 0;

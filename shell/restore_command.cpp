@@ -139,7 +139,7 @@ bool restore_wanted(const BackupImage& image, const Personality& held, const Rad
   view.attribute = kWindowAttr;
   view.help_topic = "restore_backup";
   view.answers = "YN";
-  view.hint = " Y = Restore  N = Stop ";
+  view.hint = "Y = Restore   N = Stop";
   view.most_width = kWindowWidth;
   const std::string& file = image.name->personality_file;
   view.lines.push_back("Into the " + std::string(model.name) +
@@ -220,7 +220,7 @@ int restore_backup(const radiolink::RadioSetup& setup) {
   view.title = " Restore backup ";
   view.attribute = kWindowAttr;
   view.help_topic = "restore_backup";
-  view.hint = " \x18\x19 Enter = Restore  Esc ";
+  view.hint = "\x18\x19 = Choose   ENTER = Restore   ESC = Exit";
   view.most_width = kWindowWidth;
   for (const BackupImage& image : listing.images) {
     std::string line = shown_name(image.entry);

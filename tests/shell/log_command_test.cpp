@@ -60,11 +60,28 @@ TEST_F(LogWindow, WithoutARecordSaysNothingWasDoneYet) {
   }
 }
 
-TEST_F(LogWindow, ControlCharactersAreShownAsQuestionMarks) {
+TEST_F(LogWindow, ControlCharactersAreShownEscaped) {
   { std::ofstream("varnholt.log") << "a\tb\x1B[2Jc\n"; }
   console_.push_key(keys::kEsc);
   shell::view_log(setup_);
-  EXPECT_TRUE(console_.showed("a?b?[2Jc")) << console_.last_screen();
+  EXPECT_TRUE(console_.showed("a\\011b\\033[2Jc")) << console_.last_screen();
+}
+
+TEST_F(LogWindow, SaysEnterRestoresWhereALineNamesABackup) {
+  for (const bool backup : {false, true}) {
+    {
+      std::ofstream out("varnholt.log");
+      out << "2026-12-31T09:15:02+01:00 program model=P file=COUNTY.vhx sha256=- backup=- "
+             "result=ok\n";
+      if (backup) {
+        out << "2026-12-31T09:15:03+01:00 backup model=P file=COUNTY.vhx sha256=- "
+               "backup=backups/COUNTY-P-20261231-091503.img result=ok\n";
+      }
+    }
+    console_.push_key(keys::kEsc);
+    shell::view_log(setup_);
+    EXPECT_EQ(console_.showed("ENTER = Restore a backup"), backup) << console_.last_screen();
+  }
 }
 
 // A record beyond the window's 4 MB shows its newest part, from the first whole line in it.
