@@ -172,7 +172,7 @@ void restore_image(const BackupImage& image, const radiolink::RadioSetup& setup)
   const RadioModel& model = personality::radio_model(image.name->model);
   // The model question comes preset to the backup's model.
   personality::set_field(radiolink::link_choice().model, model.name);
-  const RadioModel* chosen = radiolink::choose_model(setup.port_name);
+  const RadioModel* chosen = radiolink::choose_model(setup.port_name, setup.port_shown);
   if (chosen == nullptr) {
     record(image, model.name, "", "abandoned");
     return;

@@ -263,6 +263,18 @@ TEST_F(Restore, RefusedAbandonedDisturbedOrUnverifiedIsRecordedAsSuch) {
   }
 }
 
+// The model question shows the port the restore uses, or what answers in its place, as every
+// transfer's does.
+TEST_F(Restore, TheModelQuestionShowsWhatAnswersInThePortsPlace) {
+  const std::string entry = keep(ImageModel::P, odd_image(128, 7));
+  radiolink::RadioSetup simulated = setup();
+  simulated.port_shown = "simulated radio (--simulate)";
+  console.push_keys({keys::kEnter, keys::kEsc});  // the list, then Esc at the model
+  shell::restore_backup(simulated);
+  EXPECT_TRUE(console.showed("Port  : simulated radio (--simulate)")) << console.last_screen();
+  EXPECT_FALSE(console.showed("STANDARD LPT1"));
+}
+
 TEST_F(Restore, AWriteDisturbedIsRecordedDisturbed) {
   const std::vector<std::uint8_t> image = odd_image(128, 7);
   keep(ImageModel::P, image);
