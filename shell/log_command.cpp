@@ -117,9 +117,19 @@ void add_column(std::string& shown, std::string text, std::size_t width) {
   shown += text + " ";
 }
 
+// The file a line names as the window shows it: an image in backups/ (a restore, and the backup
+// and verify of a restore) without the folder, which the action tells.
+std::string shown_file(const RecordLine& record) {
+  std::string file = record.value("file");
+  const std::string folder = std::string(radiolink::kBackupDir) + "/";
+  if (file.starts_with(folder)) file.erase(0, folder.size());
+  return file;
+}
+
 // The columns a technician reads first: the local time, the action, the model, the file, the
 // result and a fleet's radio; then the digest, the backup and anything else, as recorded. A
-// restore's image in backups/ is named without the folder, which its action tells.
+// backup image's name (28 characters) is wider than its column and moves the rest of its line
+// on, so that even then the result stands within the window.
 std::string shown_line(const std::string& line) {
   const std::optional<RecordLine> record = record_line_of(line);
   if (!record) return line;
@@ -127,10 +137,7 @@ std::string shown_line(const std::string& line) {
   add_column(shown, record->time.substr(0, 10) + " " + record->time.substr(11, 8), 19);
   add_column(shown, record->action, 7);
   add_column(shown, record->value("model"), 2);
-  std::string file = record->value("file");
-  const std::string folder = std::string(radiolink::kBackupDir) + "/";
-  if (record->action == "restore" && file.starts_with(folder)) file.erase(0, folder.size());
-  add_column(shown, file, 13);
+  add_column(shown, shown_file(*record), 13);
   add_column(shown, record->value("result"), 12);
   const std::string radio = record->value("radio");
   if (!radio.empty()) add_column(shown, "radio=" + radio, 0);

@@ -423,7 +423,9 @@ TEST_F(Restore, TheLogShowsTimeActionModelFileResultAndRadioFirst) {
     log << "2026-12-31T09:15:02+01:00 program model=SW file=COUNTY.vhx sha256=" << digest
         << " backup=backups/COUNTY-SW-20261231-091500.img result=ok radio=3\n"
         << "2026-12-31T09:16:02+01:00 restore model=P file=backups/COUNTY-P-20261231-091500.img"
-        << " sha256=" << digest << " backup=- result=not-verified\n";
+        << " sha256=" << digest << " backup=- result=not-verified\n"
+        << "2026-12-31T09:16:03+01:00 verify model=P file=backups/COUNTY-P-20261231-091500.img"
+        << " sha256=" << digest << " backup=- result=verified\n";
   }
   console.push_key(keys::kEsc);
   shell::view_log(setup());
@@ -432,6 +434,9 @@ TEST_F(Restore, TheLogShowsTimeActionModelFileResultAndRadioFirst) {
       << console.last_screen();
   EXPECT_TRUE(
       console.showed("2026-12-31 09:16:02 restore P  COUNTY-P-20261231-091500.img not-verified"))
+      << console.last_screen();
+  // The verify of a restore names the same image, and its result stands within the window too.
+  EXPECT_TRUE(console.showed("2026-12-31 09:16:03 verify  P  COUNTY-P-20261231-091500.img verified"))
       << console.last_screen();
 }
 
