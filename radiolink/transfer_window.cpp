@@ -40,7 +40,9 @@ bool transfer_window_open() {
 
 void transfer_window_title(std::string_view title) {
   constexpr std::size_t kRoom = kWindowCols - 4;  // a corner and a frame cell either side
-  std::string text = " " + std::string(title.substr(0, kRoom - 2)) + " ";
+  std::string text(1, ' ');
+  text += title.substr(0, kRoom - 2);
+  text += ' ';
   const int col = kWindowLeft + (kWindowCols - static_cast<int>(text.size())) / 2;
   screen::put_text(text.c_str(), kWindowAttr, kWindowTop, col);
 }
