@@ -1,7 +1,7 @@
 // The radio link against the real-time simulated radios: how far apart the PC's looks at the
-// radio's clock are, how fast a radio may clock before the polling PC loses a bit, what a
-// transfer costs the processor beside the radio's own pace, and how long the first 'M' write
-// with its verify pass takes beside the EEPROM's own limit.
+// radio's clock are in a transfer beside a bare polling loop on the same port, what a transfer
+// costs the processor beside the radio's own pace, and how long the first 'M' write with its
+// verify pass takes beside the EEPROM's own limit.
 
 #include <benchmark/benchmark.h>
 #include <sched.h>
@@ -195,16 +195,36 @@ class OnCpu {
   bool pinned_ = false;
 };
 
+// What one access to a real port's register costs: an ISA bus cycle of the parallel port, or a
+// ppdev ioctl, takes about a microsecond. The simulated port answers in a few nanoseconds, so
+// without this the PC's looks would be a clock read apart and any work between them would
+// show many times larger than on a port of the machine.
+constexpr std::uint64_t kPortAccessNs = 1'000;
+
+// Spins until the access has taken as long as a real port's.
+void as_long_as_a_real_access(std::chrono::steady_clock::time_point start) {
+  while (std::chrono::steady_clock::now() - start < std::chrono::nanoseconds(kPortAccessNs)) {
+  }
+}
+
 // A simulated port whose timed stretch is the real one (memory locked, real-time priority, one
-// CPU, each where the machine permits it), as a port of this machine has it. Only where the radio
-// has a CPU of its own: a PC at real-time priority would otherwise starve the radio's clock.
+// CPU, each where the machine permits it), as a port of this machine has it, and whose every
+// register access costs what a real port's does. The real stretch only where the radio has a
+// CPU of its own: a PC at real-time priority would otherwise starve the radio's clock.
 class StretchedPort final : public platform::PortIo {
  public:
   StretchedPort(sim::RealTimeClockedRadioPort& port, bool real_stretch)
       : port_(port), real_stretch_(real_stretch) {}
-  std::uint8_t port_in(std::uint16_t address) override { return port_.port_in(address); }
+  std::uint8_t port_in(std::uint16_t address) override {
+    const auto start = std::chrono::steady_clock::now();
+    const std::uint8_t value = port_.port_in(address);
+    as_long_as_a_real_access(start);
+    return value;
+  }
   void port_out(std::uint16_t address, std::uint8_t value) override {
+    const auto start = std::chrono::steady_clock::now();
     port_.port_out(address, value);
+    as_long_as_a_real_access(start);
   }
   // The stretch is entered before the radio starts clocking (locking the memory takes
   // milliseconds), as a real radio's button is pressed only after the PC waits for it.
@@ -243,9 +263,13 @@ class GapHistogram final : public radiolink::GapRecorder {
   void gap(std::uint64_t ns) override {
     ++counts_[bucket(ns)];
     ++total_;
+    sum_ns_ += ns;
     if (ns > max_) max_ = ns;
   }
   std::uint64_t max() const { return max_; }
+  double mean() const {
+    return total_ == 0 ? 0 : static_cast<double>(sum_ns_) / static_cast<double>(total_);
+  }
   // The gap that `fraction` of all gaps do not exceed (the bucket's upper edge).
   std::uint64_t quantile(double fraction) const {
     const auto wanted = static_cast<std::uint64_t>(fraction * static_cast<double>(total_));
@@ -273,6 +297,7 @@ class GapHistogram final : public radiolink::GapRecorder {
   }
   std::array<std::uint64_t, 64 << kSubBits> counts_{};
   std::uint64_t total_ = 0;
+  std::uint64_t sum_ns_ = 0;
   std::uint64_t max_ = 0;
 };
 
@@ -343,85 +368,45 @@ BareLoop bare_loop(double clock_hz, radiolink::GapRecorder* gaps = nullptr) {
   return {every_edge, every_edge && !watch.disturbed()};
 }
 
-// The gaps between the PC's looks at the clock line through a whole read, against half the
-// radio's clock period, and right after it those of the bare loop at the same rate (what the
-// machine alone holds the PC up for, beside what the transfer adds).
+// What watching the radio's clock costs a transfer: the gaps between the PC's looks at the
+// clock line through whole long-frame reads (their progress drawn, as in the program) against
+// those of the bare polling loop on the same port, in the same stretch and at the same rate,
+// every register access costing what a real port's does. The two take turns, a read then a
+// bare loop, several times in one run, so that whatever else the machine does falls on both
+// alike. gap_ratio, the transfer's mean gap over the bare loop's, is the watch's cost (goal:
+// at most 1.05); the quantiles show where it lies, and half_period_us what a gap may reach
+// before an edge may go by unseen.
+constexpr int kTurns = 4;
+
 void BM_ClockLookGaps(benchmark::State& state, Variant v, double clock_hz) {
   for (auto _ : state) {
     GapHistogram gaps;
-    const StretchedRead read = stretched_read(v, clock_hz, &gaps, true);
     GapHistogram bare_gaps;
-    const BareLoop bare = bare_loop(clock_hz, &bare_gaps);
-    state.SetLabel(read.stretch);
-    state.counters["clean"] = read.clean ? 1 : 0;
-    state.counters["half_period_us"] = 0.5e6 / clock_hz;
-    state.counters["p50_us"] = static_cast<double>(gaps.quantile(0.5)) / 1000;
-    state.counters["p99_us"] = static_cast<double>(gaps.quantile(0.99)) / 1000;
-    state.counters["p99.99_us"] = static_cast<double>(gaps.quantile(0.9999)) / 1000;
-    state.counters["max_us"] = static_cast<double>(gaps.max()) / 1000;
-    state.counters["bare_clean"] = bare.watched_clean ? 1 : 0;
-    state.counters["bare_p99.99_us"] = static_cast<double>(bare_gaps.quantile(0.9999)) / 1000;
-    state.counters["bare_max_us"] = static_cast<double>(bare_gaps.max()) / 1000;
-  }
-}
-
-// A rate counts as followed when every one of several trials at it is clean.
-constexpr int kTrials = 3;
-constexpr int kBisections = 6;
-constexpr double kFirstRate = 1'000;
-constexpr double kLastRate = 16'384'000;
-
-template <typename Clean>
-bool follows(double rate, Clean clean) {
-  for (int trial = 0; trial < kTrials; ++trial) {
-    if (!clean(rate)) return false;
-  }
-  return true;
-}
-
-// Every doubled rate is tried (a slow transfer lasts long enough to meet the machine's rare long
-// hold-ups, a fast one may not), then the interval between the highest rate followed and the
-// next one up is halved.
-template <typename Clean>
-double highest_followed(Clean clean) {
-  double good = 0;
-  for (double rate = kFirstRate; rate <= kLastRate; rate *= 2) {
-    if (follows(rate, clean)) good = rate;
-  }
-  if (good == 0) return 0;
-  double bad = good * 2;
-  for (int step = 0; step < kBisections && bad <= kLastRate; ++step) {
-    const double middle = (good + bad) / 2;
-    if (follows(middle, clean)) {
-      good = middle;
-    } else {
-      bad = middle;
-    }
-  }
-  return good;
-}
-
-// The highest clock rate that a long-frame read follows cleanly (with its progress drawn, as in
-// the program, and not disturbed), against the bare loop's by the same watch, and the bare
-// loop's by its edges alone. By the watch, both are bound by the longest hold-up the machine
-// gives a thread at real-time priority during a trial (a trial clean only when it stays under
-// half a period); BM_ClockLookGaps shows those beside each other.
-void BM_HighestFollowedRate(benchmark::State& state) {
-  for (auto _ : state) {
+    bool clean = true;
+    bool bare_clean = true;
     std::string stretch;
-    const double transfer = highest_followed([&stretch](double rate) {
-      const StretchedRead read = stretched_read(kLong, rate, nullptr, true);
+    for (int turn = 0; turn < kTurns; ++turn) {
+      const StretchedRead read = stretched_read(v, clock_hz, &gaps, true);
+      clean = clean && read.clean;
       stretch = read.stretch;
-      return read.clean;
-    });
-    const double bare = highest_followed([](double rate) { return bare_loop(rate).watched_clean; });
-    const double bare_edges =
-        highest_followed([](double rate) { return bare_loop(rate).every_edge; });
+      bare_clean = bare_loop(clock_hz, &bare_gaps).watched_clean && bare_clean;
+    }
+    const auto us = [](std::uint64_t ns) { return static_cast<double>(ns) / 1000; };
     state.SetLabel(stretch);
-    state.counters["transfer_kHz"] = transfer / 1000;
-    state.counters["bare_loop_kHz"] = bare / 1000;
-    state.counters["bare_loop_edges_only_kHz"] = bare_edges / 1000;
-    state.counters["transfer_share_pct"] = bare > 0 ? 100 * transfer / bare : 0;
+    state.counters["gap_ratio"] = bare_gaps.mean() > 0 ? gaps.mean() / bare_gaps.mean() : 0;
+    state.counters["clean"] = clean ? 1 : 0;
+    state.counters["bare_clean"] = bare_clean ? 1 : 0;
+    state.counters["half_period_us"] = 0.5e6 / clock_hz;
+    state.counters["mean_us"] = gaps.mean() / 1000;
+    state.counters["bare_mean_us"] = bare_gaps.mean() / 1000;
+    state.counters["p50_us"] = us(gaps.quantile(0.5));
+    state.counters["bare_p50_us"] = us(bare_gaps.quantile(0.5));
+    state.counters["p99_us"] = us(gaps.quantile(0.99));
+    state.counters["bare_p99_us"] = us(bare_gaps.quantile(0.99));
+    state.counters["p99.99_us"] = us(gaps.quantile(0.9999));
+    state.counters["bare_p99.99_us"] = us(bare_gaps.quantile(0.9999));
+    state.counters["max_us"] = us(gaps.max());
+    state.counters["bare_max_us"] = us(bare_gaps.max());
   }
 }
 
@@ -506,7 +491,6 @@ BENCHMARK_CAPTURE(BM_ClockLookGaps, long_read_simulate_pace, kLong, 2351.0 / 2)
 BENCHMARK_CAPTURE(BM_ClockLookGaps, long_read_20kHz, kLong, 20'000.0)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HighestFollowedRate)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_TransferCost, long_read_20kHz, kLong, true, 20'000.0)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);

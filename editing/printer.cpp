@@ -75,9 +75,10 @@ std::string printer_device_of(std::string_view name) {
 std::string find_program(std::string_view program, std::string_view search_path) {
   while (true) {
     const std::size_t colon = search_path.find(':');
-    std::string directory(search_path.substr(0, colon));
-    if (directory.empty()) directory = ".";
-    const std::string candidate = directory + "/" + std::string(program);
+    const std::string_view directory = search_path.substr(0, colon);
+    std::string candidate(directory.empty() ? std::string_view(".") : directory);
+    candidate += '/';
+    candidate += program;
     if (::access(candidate.c_str(), X_OK) == 0) {
       struct stat info {};
       if (::stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode)) return candidate;

@@ -12,7 +12,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  for (const auto [lines, width] : {std::pair{4, 8}, std::pair{64, 80}, std::pair{100000, 1000}}) {
+  for (const auto& [lines, width] : {std::pair{4, 8}, std::pair{64, 80}, std::pair{100000, 1000}}) {
     kit::MemoryFile* file = kit::mf_def(lines, width);
     if (file == nullptr) continue;
     kit::mf_rd_text(text, file);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <optional>
 
+#include "personality/radio_model.h"
 #include "platform/port_io.h"
 #include "radiolink/clocked_transfer.h"
 #include "radiolink/eeprom_transfer.h"
@@ -145,13 +146,20 @@ void realtime_step(const PortSystem& system, StepList& steps) {
   }
 }
 
+// Whether the PC clocks the radio's EEPROM (else the radio clocks the link), as the model's row
+// says; a letter of no model is taken as a radio that clocks.
+bool pc_clocks_eeprom(char model) {
+  const personality::RadioModel* row = personality::radio_model_of(model, 0);
+  return row != nullptr && row->transfer.kind == personality::TransferKind::eeprom;
+}
+
 std::string radio_step_name(char model) {
-  if (model == 'M') return "EEPROM of the 'M' radio";
+  if (pc_clocks_eeprom(model)) return std::string("EEPROM of the '") + model + "' radio";
   return std::string("Clock of the '") + model + "' radio";
 }
 
 std::vector<std::string> instructions_for(char model) {
-  if (model == 'M') return {"Connect the radio and switch it on."};
+  if (pc_clocks_eeprom(model)) return {"Connect the radio and switch it on."};
   return {"Power up the radio with the monitor button pressed in.",
           "When the busy light goes out, release the button.",
           "Go on, then at once press and release the monitor button."};
@@ -159,7 +167,7 @@ std::vector<std::string> instructions_for(char model) {
 
 // The radio on the port: its clock, or its EEPROM's answer.
 bool radio_step(int port_choice, char model, StepList& steps) {
-  const bool eeprom = model == 'M';
+  const bool eeprom = pc_clocks_eeprom(model);
   const std::string what = radio_step_name(model);
   PortSession session(port_choice, model);
   if (!session.opened()) return steps.fail(what, as_note(session.failure()));

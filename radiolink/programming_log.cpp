@@ -57,7 +57,8 @@ std::string sha256_hex(std::span<const std::uint8_t> bytes) {
 
 std::string log_line(const LogEntry& entry, std::time_t when) {
   std::string line = local_time_text(when);
-  line += " " + field_text(entry.action);
+  line += ' ';
+  line += field_text(entry.action);
   line += " model=" + field_text(entry.model);
   line += " file=" + field_text(entry.file) + (entry.unsaved && !entry.file.empty() ? "*" : "");
   line += " sha256=" + (entry.image.empty() ? std::string("-") : sha256_hex(entry.image));

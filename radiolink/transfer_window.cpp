@@ -42,7 +42,9 @@ bool transfer_window_open() {
 void transfer_window_title(std::string_view title) {
   constexpr std::size_t kRoom = kWindowCols - 4;  // a corner and a frame cell either side
   // A file name from the directory: its control characters are shown escaped.
-  std::string text = " " + platform::shown_cells(title).substr(0, kRoom - 2) + " ";
+  std::string text(1, ' ');
+  text += platform::shown_cells(title).substr(0, kRoom - 2);
+  text += ' ';
   const int col = kWindowLeft + (kWindowCols - static_cast<int>(text.size())) / 2;
   screen::put_text(text.c_str(), kWindowAttr, kWindowTop, col);
 }

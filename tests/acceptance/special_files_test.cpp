@@ -3,6 +3,7 @@
 // (the defaults, " NONE", a missing help file) and go on. Each row runs in a child with an
 // alarm, so a hang fails the row instead of the suite.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,6 +17,7 @@
 #include "personality/personality.h"
 #include "personality/tone_table.h"
 #include "shell/main_program.h"
+#include "shell/settings.h"
 #include "shell/setup_record.h"
 #include "sim/simulated_radios.h"
 #include "tests/support/dos_flow.h"
@@ -160,6 +162,61 @@ INSTANTIATE_TEST_SUITE_P(Files, NamedPipe, ::testing::ValuesIn(kPipeCases),
                          [](const ::testing::TestParamInfo<PipeCase>& info) {
                            return std::string(info.param.name);
                          });
+
+// A file's name that gives bytes as a file would but is no file: a device (through a link to
+// /dev/zero, as no test may make a device node) or a named pipe that a writer keeps open and has
+// filled with just what a reader asks for (a whole personality, a whole settings file). The
+// personality the editor opens is then the defaults, not the pipe's bytes or the device's zeros;
+// varnholt.toml cannot be read and the settings are the defaults.
+enum class Special { device, pipe_with_a_writer };
+
+// Makes the special file at `name`; a pipe is filled with `bytes`. The writer's descriptor, which
+// the caller closes, or -1 for the device.
+int make_special(Special kind, const char* name, const std::string& bytes) {
+  if (kind == Special::device) {
+    std::filesystem::create_symlink("/dev/zero", name);
+    return -1;
+  }
+  if (::mkfifo(name, 0644) != 0) return -1;
+  const int writer = ::open(name, O_RDWR | O_NONBLOCK);  // both ends: opening does not wait
+  if (writer < 0) return -1;
+  ::fcntl(writer, F_SETPIPE_SZ, 256 * 1024);
+  if (::write(writer, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
+    ::close(writer);
+    return -1;
+  }
+  return writer;
+}
+
+TEST(SpecialFile, IsNotReadAsThePersonalityOrTheSettings) {
+  // A settings text that asks for no check, padded with blank lines to the most the reader asks
+  // for (the largest settings file and one byte more).
+  std::string settings_text = "[programming]\ncheck = false\n";
+  settings_text.resize(64 * 1024 + 1, '\n');
+  const struct {
+    const char* name;
+    Special kind;
+  } cases[] = {{"a device", Special::device}, {"a pipe with a writer", Special::pipe_with_a_writer}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDir dir;
+    const int vhx_writer =
+        make_special(c.kind, "SPECIAL.vhx", std::string(sizeof(personality::Personality), 'A'));
+    ASSERT_TRUE(c.kind == Special::device || vhx_writer >= 0);
+    personality::Personality p{};
+    personality::personality_load(p, "SPECIAL.vhx", personality::LoadPreparation::editor, "");
+    EXPECT_EQ(std::string(p.main.channels[0].label), "CHAN 1") << "not the defaults";
+    EXPECT_EQ(personality::personality_file_version("SPECIAL.vhx"), 0);
+
+    const int toml_writer = make_special(c.kind, "varnholt.toml", settings_text);
+    ASSERT_TRUE(c.kind == Special::device || toml_writer >= 0);
+    const shell::SettingsLoad load = shell::settings_read("varnholt.toml");
+    EXPECT_EQ(load.settings, shell::Settings{});
+    EXPECT_EQ(load.error, "varnholt.toml: cannot be read");
+    if (vhx_writer >= 0) ::close(vhx_writer);
+    if (toml_writer >= 0) ::close(toml_writer);
+  }
+}
 
 // A directory where a simulated radio keeps its memory: the memory cannot be written back, and
 // nothing half-made is left beside it.

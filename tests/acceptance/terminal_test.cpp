@@ -97,6 +97,15 @@ class ProgramOnATerminal {
     }
     return text;
   }
+  // What the program drew until `text` was among it (at most `limit`, then all it drew).
+  std::string output_until_shown(const std::string& text, std::chrono::milliseconds limit = 5s) {
+    std::string shown;
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (shown.find(text) == std::string::npos && std::chrono::steady_clock::now() < end) {
+      shown += output_until_quiet(10ms, 50ms);
+    }
+    return shown;
+  }
   // Whether anything arrives from the program within the time.
   bool answers_within(std::chrono::milliseconds time) {
     pollfd watched{master_, POLLIN, 0};
@@ -192,19 +201,21 @@ TEST_F(OnATerminal, CtrlSFreezesNothing) {
   EXPECT_NE(modes.c_iflag & IXON, 0u) << "the terminal's flow control was not given back";
 }
 
-// F10 arriving in two pieces, as over a slow SSH link. Within the escape delay (ESCDELAY, 250 ms
+// F10 arriving in two pieces, as over a slow SSH link. Within the escape delay (ESCDELAY; 250 ms
 // when unset) it is F10 and the edit is saved; past it the pieces are Esc and plain keys, and the
-// old file stays whole and the program answers.
+// old file stays whole and the program answers. Nothing here races the program's clock: the
+// pieces within the delay come 400 ms apart against a delay of ten seconds (the longest ESCDELAY
+// takes, longer than the unset 250 ms, so a console that ignored ESCDELAY would fail), and the
+// rest of a key past the delay is sent only once the program has shown that it took the Esc.
 TEST_F(OnATerminal, AnF10InPiecesIsOneKeyWithinTheEscapeDelay) {
   struct Case {
     const char* escdelay;  // nullptr: unset
-    std::chrono::milliseconds gap;
-    bool saved;
+    bool within;           // the rest comes within the delay, else once the Esc was taken
   };
-  const Case cases[] = {{nullptr, 100ms, true}, {"100", 150ms, false}, {"600", 400ms, true}};
+  const Case cases[] = {{nullptr, false}, {"100", false}, {"10000", true}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string("ESCDELAY ") + (c.escdelay ? c.escdelay : "unset") + ", a gap of " +
-                 std::to_string(c.gap.count()) + " ms");
+    SCOPED_TRACE(std::string("ESCDELAY ") + (c.escdelay ? c.escdelay : "unset") +
+                 (c.within ? ", the rest within it" : ", the rest past it"));
     ASSERT_EQ(first_label(), "OLDLABEL");
     ProgramOnATerminal program([&c] {
       if (c.escdelay != nullptr) ::setenv("ESCDELAY", c.escdelay, 1);
@@ -216,18 +227,25 @@ TEST_F(OnATerminal, AnF10InPiecesIsOneKeyWithinTheEscapeDelay) {
     program.type("\x1b[F\x7f");  // End, Backspace: "OLDLABE"
     program.output_until_quiet();
     program.type("\x1b");
-    std::this_thread::sleep_for(c.gap);
+    if (c.within) {
+      std::this_thread::sleep_for(400ms);
+    } else {
+      // Esc asks before the change goes.
+      const std::string asked = program.output_until_shown("Discard the changes");
+      ASSERT_NE(asked.find("Discard the changes"), std::string::npos) << asked;
+    }
     program.type(kF10 + 1);
-    const std::string shown = program.output_until_quiet();
-    EXPECT_EQ(first_label(), c.saved ? "OLDLABE" : "OLDLABEL");
-    if (!c.saved) {
-      // Esc asked before the change goes and the pieces went on as plain keys; Esc and Y leave
-      // the editor and the old file stays whole.
-      EXPECT_NE(shown.find("Discard the changes"), std::string::npos) << shown;
+    program.output_until_quiet();
+    EXPECT_EQ(first_label(), c.within ? "OLDLABE" : "OLDLABEL");
+    if (!c.within) {
+      // The pieces went on as plain keys; Esc and Y leave the editor and the old file stays
+      // whole.
       program.type("\x1b");
-      std::this_thread::sleep_for(c.gap);
+      const std::string asked = program.output_until_shown("Discard the changes");
+      ASSERT_NE(asked.find("Discard the changes"), std::string::npos) << asked;
       program.type("y");
       program.output_until_quiet();
+      EXPECT_EQ(first_label(), "OLDLABEL");
       EXPECT_EQ(acceptance::file_bytes("COUNTY.vhx").size(), personality::kPersonalityFileSize);
     }
     program.type("x");

@@ -23,6 +23,7 @@
 #include "personality/tone_table.h"
 #include "tests/e2e/screen_capture.h"
 #include "tests/e2e/tmux_session.h"
+#include "tests/support/scratch_dir.h"
 
 namespace e2e {
 namespace {
@@ -94,7 +95,7 @@ class ProgramE2e : public testing::Test {
  protected:
   void SetUp() override {
     if (!TmuxSession::tmux_available()) GTEST_SKIP() << "tmux is not installed";
-    std::string pattern = (fs::temp_directory_path() / "varnholt-e2e-XXXXXX").string();
+    std::string pattern = (test_support::scratch_parent() / "varnholt-e2e-XXXXXX").string();
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     dir_ = pattern;
   }

@@ -75,8 +75,11 @@ std::vector<std::string> readme_binding_names(std::string text) {
     if (list.compare(close + 1, 2, "-`") == 0) {  // a range F1-F10
       const std::size_t last_close = list.find('`', close + 3);
       const int last = std::stoi(list.substr(close + 4, last_close - close - 4));
-      for (int n = std::stoi(name.substr(1)); n <= last; ++n)
-        names.push_back("F" + std::to_string(n));
+      for (int n = std::stoi(name.substr(1)); n <= last; ++n) {
+        std::string key(1, 'F');
+        key += std::to_string(n);
+        names.push_back(key);
+      }
       open = last_close;
     } else {
       names.push_back(name);

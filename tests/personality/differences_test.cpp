@@ -92,6 +92,35 @@ TEST(Differences, NoToneIsSaidAsNoneHoweverItIsWritten) {
                                       }));
 }
 
+// Values are told apart to the millionth (a hertz of a frequency in MHz), however they are
+// written; texts of one value are no difference.
+TEST(Differences, ValuesAMillionthApartDifferAndOneValueWrittenTwoWaysDoesNot) {
+  const struct {
+    const char* a;
+    const char* b;
+    bool differ;
+  } cases[] = {
+      {"99.820001", "99.820000", true},  {"99.819999", "99.82", true},
+      {"450.00625", "450.00626", true},  {"1.000001", "1.000000", true},
+      {"99.820000", " 99.8200", false},  {"0.5", "0.500000", false},
+      {"150.0050", "150.005", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.a) + " against " + c.b);
+    Personality a = vhf_personality();
+    Personality b = a;
+    set_field(a.main.channels[4].rx_freq, c.a);
+    set_field(b.main.channels[4].rx_freq, c.b);
+    const std::vector<std::string> found = words(differences(a, b));
+    if (c.differ) {
+      EXPECT_EQ(found.size(), 1u);
+      for (const std::string& line : found) EXPECT_EQ(line.rfind("Ch 5   Rx Freq", 0), 0u) << line;
+    } else {
+      EXPECT_EQ(found, std::vector<std::string>{});
+    }
+  }
+}
+
 TEST(Differences, ALongLabelStillLeavesABlankBeforeTheValue) {
   Difference d{0, "Power", "PS Delay Time", "5", "1", "sec", ""};
   EXPECT_EQ(describe(d), "Power  PS Delay Time 5 -> 1 sec");

@@ -290,6 +290,28 @@ TEST(PersonalityLoad, Version40ReadsInPlaceAndCutsTheName) {
   EXPECT_EQ(text(p.tones.tone_a), "100.0");
 }
 
+// Each channel's C flag of a version 40 file is its own: set on some channels, clear on the
+// others, never the S or L flag beside it; a version 30 file's are on whatever it holds.
+TEST(PersonalityLoad, Version40CFlagsAreEachChannelsOwn) {
+  ScratchDir dir;
+  for (const std::size_t length : {std::size_t{832}, std::size_t{820}}) {
+    SCOPED_TRACE(length == 832 ? "version 40" : "version 30");
+    std::vector<std::uint8_t> bytes = version_30_file(length);
+    for (int i = 0; i < 16; ++i) {
+      bytes[28 + 46 * static_cast<std::size_t>(i) + 43] = i % 3 == 0 ? 1 : 0;
+    }
+    write_bytes("OLD.vhx", bytes);
+    Personality p{};
+    personality_load(p, "OLD.vhx", LoadPreparation::editor, "400 - 520 Mhz");
+    for (int i = 0; i < 16; ++i) {
+      const Channel& channel = p.main.channels[i];
+      EXPECT_EQ(channel.c_flag, length == 832 ? (i % 3 == 0 ? 1 : 0) : 1) << "channel " << i + 1;
+      EXPECT_EQ(channel.s_flag, i % 2) << "channel " << i + 1;
+      EXPECT_EQ(channel.l_flag, 1) << "channel " << i + 1;
+    }
+  }
+}
+
 TEST(PersonalityLoad, TextsOfACurrentFileEndInsideTheirFields) {
   ScratchDir dir;
   std::vector<std::uint8_t> bytes(864, 'A');

@@ -1,8 +1,13 @@
 #include "personality/tone_table.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "scratch_dir.h"
@@ -19,6 +24,12 @@ std::string text_of(const ToneTable& table, int code) {
   table.tone_text_of(code, dest);
   EXPECT_EQ(dest[kToneTextWidth - 1], '\0');
   return dest;
+}
+
+std::string lookup_name(const ::testing::TestParamInfo<ToneLookup>& info) {
+  return info.param == ToneLookup::cached ? "cached"
+         : info.param == ToneLookup::once ? "once"
+                                          : "per_lookup";
 }
 
 // Every case holds for every way of reading the table.
@@ -84,8 +95,16 @@ TEST_P(ToneTableTest, MissingFileGivesNone) {
   EXPECT_EQ(text_of(tones, 0), " NONE");
 }
 
-TEST_P(ToneTableTest, FollowsTheFileWhenItChangesBetweenLookups) {
-  if (GetParam() == ToneLookup::once) GTEST_SKIP() << "read once, by design";
+INSTANTIATE_TEST_SUITE_P(EveryLookup, ToneTableTest,
+                         ::testing::Values(ToneLookup::per_lookup, ToneLookup::cached,
+                                           ToneLookup::once),
+                         lookup_name);
+
+// The ways that follow the file on disk (a table read once keeps what it read: ToneTableOnce
+// below).
+class FollowingToneTableTest : public ToneTableTest {};
+
+TEST_P(FollowingToneTableTest, FollowsTheFileWhenItChangesBetweenLookups) {
   const ToneTable tones = table(" NONE\n 67.0\n");
   EXPECT_EQ(text_of(tones, 1), " 67.0");
   write_text("VARNHOLT.COD", " NONE\n 69.3\n");  // same size, written in place
@@ -98,14 +117,46 @@ TEST_P(ToneTableTest, FollowsTheFileWhenItChangesBetweenLookups) {
   EXPECT_EQ(text_of(tones, 1), " 71.9");
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryLookup, ToneTableTest,
-                         ::testing::Values(ToneLookup::per_lookup, ToneLookup::cached,
-                                           ToneLookup::once),
-                         [](const auto& info) {
-                           return info.param == ToneLookup::cached ? "cached"
-                                  : info.param == ToneLookup::once ? "once"
-                                                                   : "per_lookup";
-                         });
+bool same_stamps(const struct stat& a, const struct stat& b) {
+  return a.st_size == b.st_size && a.st_mtim.tv_sec == b.st_mtim.tv_sec &&
+         a.st_mtim.tv_nsec == b.st_mtim.tv_nsec && a.st_ctim.tv_sec == b.st_ctim.tv_sec &&
+         a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
+
+// A table rewritten in place with the same size and the same time stamps, as a coarse clock
+// stamps two writes within one tick: the stamps cannot tell the versions apart, so contents
+// read so soon after the file changed are not kept. A shared mapping rewrites the page already
+// written without the kernel stamping the file again.
+TEST_P(FollowingToneTableTest, ARewriteTheStampsCannotShowIsSeenWhileTheFileIsFresh) {
+  constexpr char kFirst[] = " NONE\n 67.0\n";
+  constexpr char kSecond[] = " NONE\n 69.3\n";
+  constexpr std::size_t kSize = sizeof kFirst - 1;
+  write_text("VARNHOLT.COD", std::string(kSize, ' '));
+  const int fd = ::open("VARNHOLT.COD", O_RDWR);
+  ASSERT_GE(fd, 0);
+  void* mapped = ::mmap(nullptr, kSize, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+  ::close(fd);
+  ASSERT_NE(mapped, MAP_FAILED);
+  char* bytes = static_cast<char*>(mapped);
+  std::memcpy(bytes, kFirst, kSize);  // the write that stamps the file
+  const ToneTable tones("VARNHOLT.COD", GetParam());
+  EXPECT_EQ(text_of(tones, 1), " 67.0");
+  struct stat before {};
+  ASSERT_EQ(::stat("VARNHOLT.COD", &before), 0);
+  std::memcpy(bytes, kSecond, kSize);
+  struct stat after {};
+  ASSERT_EQ(::stat("VARNHOLT.COD", &after), 0);
+  ::munmap(mapped, kSize);
+  if (!same_stamps(before, after)) {
+    GTEST_SKIP() << "this file system stamped the second write as well";
+  }
+  EXPECT_EQ(text_of(tones, 1), " 69.3");
+  EXPECT_EQ(tones.tone_code_of(" 67.0"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLookup, FollowingToneTableTest,
+                         ::testing::Values(ToneLookup::per_lookup, ToneLookup::cached),
+                         lookup_name);
 
 TEST(ToneTableOnce, KeepsWhatTheFirstLookupReadWhateverTheFileDoesLater) {
   ScratchDir dir;

@@ -15,6 +15,7 @@
 #include "radiolink/programming_log.h"
 #include "shell/resources.h"
 #include "shell/settings_form.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
@@ -112,6 +113,41 @@ TEST(Backups, NamedAfterFileModelAndTimeAndNeverOverwritten) {
   EXPECT_TRUE(std::filesystem::exists("backups/COUNTY-SW-20261231-091502-2.vhx"));
   std::ifstream in(*a, std::ios::binary);
   EXPECT_EQ(std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {}), first);
+}
+
+// The image file made and then its decoded personality not: no half of a pair is left. A name
+// whose .vhx is taken goes to the next name; a .vhx that cannot be written (files held to 700
+// bytes, as a disk that fills after the 160-byte image) ends the backup with nothing kept.
+TEST(Backups, AHalfMadePairLeavesNothing) {
+  CentralEuropeanTime zone;
+  const personality::ToneTable tones(shell::resource_path("VARNHOLT.COD"));
+  const std::vector<std::uint8_t> image(160, 0x11);
+  const std::string stem = "backups/COUNTY-SW-20261231-091502";
+  {
+    SCOPED_TRACE("the .vhx name taken");
+    test_support::ScratchDir dir;
+    ASSERT_TRUE(radiolink::backup_dir_ready("backups"));
+    std::filesystem::create_symlink("nowhere", stem + ".vhx");
+    const auto kept =
+        radiolink::keep_backup("backups", "COUNTY.vhx", ImageModel::SW, image, tones, kMorning);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->string(), stem + "-2.img");
+    EXPECT_FALSE(std::filesystem::exists(stem + ".img"));
+    EXPECT_TRUE(std::filesystem::exists(stem + "-2.vhx"));
+  }
+  {
+    SCOPED_TRACE("the .vhx not written");
+    test_support::ScratchDir dir;
+    ASSERT_TRUE(radiolink::backup_dir_ready("backups"));
+    std::optional<std::filesystem::path> kept;
+    {
+      const test_support::FileSizeLimit full_disk(700);
+      kept =
+          radiolink::keep_backup("backups", "COUNTY.vhx", ImageModel::SW, image, tones, kMorning);
+    }
+    EXPECT_FALSE(kept);
+    EXPECT_TRUE(std::filesystem::is_empty("backups"));
+  }
 }
 
 TEST(Backups, ADirectoryThatCannotBeMadeIsSaid) {

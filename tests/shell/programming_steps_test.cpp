@@ -26,6 +26,7 @@
 #include "shell/sample_personalities.h"
 #include "sim/simulated_port.h"
 #include "sim/simulated_radios.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
@@ -326,6 +327,33 @@ TEST_F(ProgrammingSteps, BackupsThatCannotBeMadeAskBeforeAnythingIsSent) {
     EXPECT_TRUE(fresh.showed("ERROR: Cannot make or write backups/"));
     EXPECT_EQ(outcome, go_on ? RadioOutcome::programmed : RadioOutcome::abandoned);
     EXPECT_EQ(radios.memory('P'), go_on ? encoded(ImageModel::P) : before);
+    EXPECT_FALSE(std::filesystem::exists("TEMPWRT.MAX"));
+  }
+}
+
+// The backup read worked but its files could not be written (files held to 700 bytes: the
+// 128-byte image goes, its 864-byte personality does not). N at "Program without a backup?"
+// sends nothing to the radio; Y programs it.
+TEST_F(ProgrammingSteps, ABackupThatCannotBeWrittenAsksAndNSendsNothing) {
+  const std::vector<std::uint8_t> before = pattern(128);
+  for (const bool go_on : {false, true}) {
+    SCOPED_TRACE(go_on ? "Y" : "N");
+    radios.hold('P', before);
+    const int transfers_before = radios.transfers();
+    platform::HeadlessConsole fresh;
+    fresh.push_keys({keys::kEnter, go_on ? kY : kN});  // the backup read, the answer
+    if (go_on) fresh.push_keys({keys::kEnter, keys::kEnter});  // the write, " Routine complete"
+    RadioOutcome outcome;
+    {
+      const test_support::FileSizeLimit full_disk(700);
+      outcome =
+          radiolink::program_radio(job(ImageModel::P, StepPolicy::always, StepPolicy::never));
+    }
+    EXPECT_TRUE(fresh.showed("ERROR: Cannot write the backup in backups/"));
+    EXPECT_EQ(outcome, go_on ? RadioOutcome::programmed : RadioOutcome::abandoned);
+    EXPECT_EQ(radios.transfers() - transfers_before, go_on ? 2 : 1) << "the backup read only";
+    EXPECT_EQ(radios.memory('P'), go_on ? encoded(ImageModel::P) : before);
+    EXPECT_TRUE(files_in("backups").empty());
     EXPECT_FALSE(std::filesystem::exists("TEMPWRT.MAX"));
   }
 }

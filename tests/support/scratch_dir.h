@@ -3,8 +3,15 @@
 // A fresh directory that is the working directory while the object lives (the program keeps its
 // personality files, temp files and setup in the working directory). It is removed with
 // everything in it afterwards, even where a test took its write permission away.
+//
+// Scratch directories lie on a memory file system where the machine gives this user one
+// ($XDG_RUNTIME_DIR, then /dev/shm): every file the program writes is made durable with fsync
+// before it counts, and on a disk each of those waits for the disk. Elsewhere, and for the test
+// that makes sure of the sync on a real disk, they lie in the system's temporary directory.
 
 #include <stdlib.h>
+#include <sys/statfs.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <stdexcept>
@@ -14,13 +21,50 @@
 
 namespace test_support {
 
+// statfs's f_type of a tmpfs (linux/magic.h names it TMPFS_MAGIC).
+inline constexpr long kTmpfsMagic = 0x01021994;
+
+// Whether `dir` is a directory on a memory file system that this user may write in.
+inline bool memory_directory(const char* dir) {
+  if (dir == nullptr || *dir == '\0') return false;
+  struct statfs info {};
+  return ::statfs(dir, &info) == 0 && static_cast<long>(info.f_type) == kTmpfsMagic &&
+         ::access(dir, W_OK | X_OK) == 0;
+}
+
+// Where scratch directories go: a memory file system where there is one, else the system's
+// temporary directory.
+inline std::filesystem::path scratch_parent() {
+  static const std::filesystem::path parent = [] {
+    const char* const candidates[] = {::getenv("XDG_RUNTIME_DIR"), "/dev/shm"};
+    for (const char* dir : candidates) {
+      if (memory_directory(dir)) return std::filesystem::path(dir);
+    }
+    return std::filesystem::temp_directory_path();
+  }();
+  return parent;
+}
+
+// A directory made fresh under `parent`, named varnholt-test-XXXXXX.
+inline std::filesystem::path make_scratch_directory(const std::filesystem::path& parent) {
+  std::string pattern = (parent / "varnholt-test-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  return pattern;
+}
+
 class ScratchDir {
  public:
-  ScratchDir() : previous_(std::filesystem::current_path()) {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "varnholt-test-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
+  // Where the scratch directory lies.
+  enum class On {
+    memory_where_possible,
+    system_temp_dir,  // the disk of the machine's temporary directory
+  };
+
+  explicit ScratchDir(On on = On::memory_where_possible)
+      : previous_(std::filesystem::current_path()),
+        path_(make_scratch_directory(on == On::memory_where_possible
+                                         ? scratch_parent()
+                                         : std::filesystem::temp_directory_path())) {
     std::filesystem::current_path(path_);
   }
   ~ScratchDir() {
