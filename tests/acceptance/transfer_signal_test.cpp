@@ -66,16 +66,8 @@ void radios_with_signal(int cut_transfer, int signal, long at) {
   auto transfers = std::make_shared<int>(0);
   platform::set_port_provider([=](const platform::PortRequest& request) {
     const int transfer = (*transfers)++;
-    std::vector<std::uint8_t> memory = sim::load_radio_memory(".", request.model, {});
-    std::unique_ptr<sim::SimulatedPort> port;
-    if (request.model == 'M') {
-      port = std::make_unique<sim::EepromRadioPort>(sim::EepromChip(memory));
-    } else {
-      const auto frames =
-          request.model == 'S' ? sim::FrameLength::long_frames : sim::FrameLength::short_frames;
-      port = std::make_unique<sim::ClockedRadioPort>(sim::ClockedRadio(frames, memory));
-    }
-    port->keep_memory_in(sim::memory_file_of(".", request.model));
+    std::unique_ptr<platform::PortIo> port = sim::open_simulated_radio(
+        ".", request.model, request.base_address, {}, sim::Pacing::lock_step);
     if (transfer != cut_transfer) return platform::PortOpening{std::move(port), {}};
     return platform::PortOpening{std::make_unique<SignalAt>(std::move(port), signal, at), {}};
   });

@@ -45,19 +45,10 @@ class LockStepRadios {
   explicit LockStepRadios(KeptInWorkingDirectory) {
     platform::set_port_provider([this](const platform::PortRequest& request) {
       models_ += request.model;
-      const std::vector<std::uint8_t> memory = sim::load_radio_memory(".", request.model, {});
-      std::unique_ptr<sim::SimulatedPort> port;
-      if (request.model == 'M') {
-        port = std::make_unique<sim::EepromRadioPort>(sim::EepromChip(memory),
-                                                      sim::Pacing::lock_step, request.base_address);
-      } else {
-        const auto frames =
-            request.model == 'S' ? sim::FrameLength::long_frames : sim::FrameLength::short_frames;
-        port = std::make_unique<sim::ClockedRadioPort>(sim::ClockedRadio(frames, memory),
-                                                       request.base_address);
-      }
-      port->keep_memory_in(sim::memory_file_of(".", request.model));
-      return platform::PortOpening{std::move(port), {}};
+      return platform::PortOpening{sim::open_simulated_radio(".", request.model,
+                                                             request.base_address, {},
+                                                             sim::Pacing::lock_step),
+                                   {}};
     });
   }
   ~LockStepRadios() { platform::set_port_provider({}); }
