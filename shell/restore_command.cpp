@@ -13,6 +13,7 @@
 #include "personality/personality.h"
 #include "personality/radio_model.h"
 #include "personality/text_field.h"
+#include "platform/shown_text.h"
 #include "radiolink/backup.h"
 #include "radiolink/backup_files.h"
 #include "radiolink/programming_log.h"
@@ -32,16 +33,6 @@ using radiolink::FolderState;
 
 constexpr std::uint8_t kWindowAttr = 0x1F;  // bright white on blue, as the forms
 constexpr int kWindowWidth = 74;            // the list window's text columns
-
-// A name from the disk as a terminal would be safe to show it: control characters as '?'.
-std::string shown_name(std::string_view name) {
-  std::string shown(name);
-  for (char& c : shown) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < ' ' || byte == 0x7F) c = '?';
-  }
-  return shown;
-}
 
 std::string image_path(std::string_view entry) {
   return std::string(radiolink::kBackupDir) + "/" + std::string(entry);
@@ -99,7 +90,7 @@ std::string_view model_name_of(const BackupImage& image) {
 
 // The image refused before anything was asked: said, and recorded.
 void refuse(const BackupImage& image) {
-  const std::string name = shown_name(image_path(image.entry));
+  const std::string name = platform::shown_cells(image_path(image.entry));
   if (image.state == BackupState::wrong_size) {
     const RadioModel& model = personality::radio_model(image.name->model);
     radiolink::show_error("ERROR: " + name + "@holds " + std::to_string(image.length) +
@@ -143,18 +134,18 @@ bool restore_wanted(const BackupImage& image, const Personality& held, const Rad
   view.most_width = kWindowWidth;
   const std::string& file = image.name->personality_file;
   view.lines.push_back("Into the " + std::string(model.name) +
-                       " radio: " + shown_name(image_path(image.entry)));
+                       " radio: " + platform::shown_cells(image_path(image.entry)));
   view.lines.push_back("what the radio held on " + radiolink::local_time_of(*image.name) +
-                       " before " + shown_name(file) + " went in");
+                       " before " + platform::shown_cells(file) + " went in");
   view.lines.emplace_back();
   const std::optional<std::filesystem::path> on_disk = personality_file_named(file);
   if (!on_disk) {
-    view.lines.push_back("There is no " + shown_name(file) + " in the working directory.");
+    view.lines.push_back("There is no " + platform::shown_cells(file) + " in the working directory.");
   } else {
     Personality p{};
     personality::personality_load(p, on_disk->c_str(), personality::LoadPreparation::editor,
                                   the_setup().band_split);
-    view.lines.push_back(shown_name(on_disk->string()) + " -> this backup:");
+    view.lines.push_back(platform::shown_cells(on_disk->string()) + " -> this backup:");
     // What the model does not store would show as a difference on every field; it is left out.
     const personality::ModelView radio = personality::model_view(model.image_model, p, tones);
     for (const std::string& line : compare_personalities(p, held, radio.not_stored).lines) {
@@ -214,7 +205,7 @@ int restore_backup(const radiolink::RadioSetup& setup) {
   }
   std::size_t widest = 0;
   for (const BackupImage& image : listing.images) {
-    widest = std::max(widest, shown_name(image.entry).size());
+    widest = std::max(widest, platform::shown_cells(image.entry).size());
   }
   kit::ListView view;
   view.title = " Restore backup ";
@@ -223,7 +214,7 @@ int restore_backup(const radiolink::RadioSetup& setup) {
   view.hint = "\x18\x19 = Choose   ENTER = Restore   ESC = Exit";
   view.most_width = kWindowWidth;
   for (const BackupImage& image : listing.images) {
-    std::string line = shown_name(image.entry);
+    std::string line = platform::shown_cells(image.entry);
     line.resize(widest + 2, ' ');
     if (image.state == BackupState::ok) {
       std::string model = personality::radio_model(image.name->model).name;

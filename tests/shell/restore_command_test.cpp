@@ -345,6 +345,15 @@ TEST_F(Restore, TheListSaysWhyAnEntryCannotBeRestoredAndOffersTheRest) {
   EXPECT_EQ(radio_memory('P'), image);
 }
 
+// A name from the disk shows its control characters escaped, as the chooser shows them.
+TEST_F(Restore, TheListShowsControlCharactersInANameEscaped) {
+  write_file(fs::path("backups") / "A\033B-P-20260101-101010.img", odd_image(128, 7));
+  console.push_key(keys::kEsc);
+  shell::restore_backup(setup());
+  EXPECT_TRUE(console.showed("A\\033B-P-20260101-101010.img  P   2026-01-01 10:10:10"))
+      << console.last_screen();
+}
+
 TEST_F(Restore, AFolderThatCannotBeListedIsSaid) {
   fs::remove("backups");
   struct Case {
