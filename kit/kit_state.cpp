@@ -46,7 +46,8 @@ constexpr int kNoticeRow = platform::kScreenRows - 1;
 
 void show_notice(const char* text) {
   // The notices name files: their control characters are shown escaped.
-  std::string line = " " + platform::shown_cells(text != nullptr ? text : "");
+  std::string line(1, ' ');
+  line += platform::shown_cells(text != nullptr ? text : "");
   line.resize(static_cast<std::size_t>(platform::kScreenCols), ' ');
   screen::put_text(line.c_str(), screen::kNoticeAttr, kNoticeRow, 0);
   kit_state().notice_shown = true;
