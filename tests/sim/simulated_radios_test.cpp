@@ -146,13 +146,16 @@ TEST(RealTimeRadioClock, SleepsUntilTheStretchWithoutWakingAndClocksFromThen) {
     std::vector<std::string> clock_thread;
     std::ranges::set_difference(threads_now(), before_the_radio, std::back_inserter(clock_thread));
     ASSERT_EQ(clock_thread.size(), 1u);
-    // The thread has started once it has gone to sleep the first time.
+    // The thread has gone to sleep once its count of wakeups stands still for a while: on its
+    // way there it may yield for a lock or the allocator (a sanitizer's among them).
     const auto asleep_by = std::chrono::steady_clock::now() + 5s;
-    while (wakeups_of_thread(clock_thread[0]) == 0 &&
-           std::chrono::steady_clock::now() < asleep_by) {
-      std::this_thread::sleep_for(1ms);
+    long long before = wakeups_of_thread(clock_thread[0]);
+    while (std::chrono::steady_clock::now() < asleep_by) {
+      std::this_thread::sleep_for(30ms);
+      const long long now = wakeups_of_thread(clock_thread[0]);
+      if (now > 0 && now == before) break;
+      before = now;
     }
-    const long long before = wakeups_of_thread(clock_thread[0]);
     ASSERT_GT(before, 0) << "the clock thread never went to sleep";
     std::this_thread::sleep_for(200ms);
     EXPECT_EQ(wakeups_of_thread(clock_thread[0]), before) << "the clock thread woke while waiting";
