@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <utility>
 
 #include "editing/validators.h"
 #include "personality/text_field.h"
@@ -23,6 +24,19 @@ using personality::without_trailing_blanks;
 
 enum Column { kChannel, kLabel, kTxFreq, kTxVt, kTxI, kRxFreq, kRxVt, kRxI, kC, kS, kL };
 constexpr std::size_t kColumnCount = kCsvColumns.size();
+
+// Each column stands where its field stands in the channel table.
+static_assert([] {
+  constexpr std::pair<Column, std::string_view> kMembers[] = {
+      {kChannel, "number"}, {kLabel, "label"},         {kTxFreq, "tx_freq"}, {kTxVt, "tx_vt"},
+      {kTxI, "tx_i_flag"},  {kRxFreq, "rx_freq"},      {kRxVt, "rx_vt"},     {kRxI, "rx_i_flag"},
+      {kC, "c_flag"},       {kS, "s_flag"},            {kL, "l_flag"}};
+  if (std::size(kMembers) != kColumnCount) return false;
+  for (const auto& [column, member] : kMembers) {
+    if (personality::kChannelFields[column].member != member) return false;
+  }
+  return true;
+}());
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::int64_t kUnitsPerMHz = 100'000;  // frequencies in units of 10 Hz

@@ -11,12 +11,17 @@
 #include <string_view>
 #include <vector>
 
+#include "personality/field_table.h"
 #include "personality/personality.h"
 
 namespace editing {
 
-inline constexpr std::array<std::string_view, 11> kCsvColumns = {
-    "Channel", "Label", "Tx Freq", "Tx VT", "Tx I", "Rx Freq", "Rx VT", "Rx I", "C", "S", "L"};
+// The header's columns: the channel fields' names, in the report's column order.
+inline constexpr auto kCsvColumns = [] {
+  std::array<std::string_view, std::size(personality::kChannelFields)> columns{};
+  for (std::size_t i = 0; i < columns.size(); ++i) columns[i] = personality::kChannelFields[i].label;
+  return columns;
+}();
 
 // A CSV larger than this is refused; sixteen rows take a few kilobytes.
 inline constexpr std::size_t kLargestCsv = 1 << 20;
