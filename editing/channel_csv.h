@@ -55,8 +55,8 @@ struct CsvProblem {
 std::string describe(const CsvProblem& problem, std::string_view file);
 
 struct CsvChannels {
-  std::array<personality::Channel, personality::kChannelCount> channels{};
-  std::array<int, personality::kChannelCount> lines{};  // the file line of each channel's row
+  std::array<personality::Channel, personality::PersonalityMain::kChannelCount> channels{};
+  std::array<int, personality::PersonalityMain::kChannelCount> lines{};  // the file line of each channel's row
   std::optional<CsvProblem> problem;  // when set, `channels` means nothing
 };
 
@@ -73,6 +73,6 @@ CsvChannels read_channels_csv(std::string_view bytes, const CsvRules& rules);
 // The place (from 0) of the first channel whose number is below the number before it; nothing
 // when the numbers ascend.
 std::optional<std::size_t> first_out_of_order(
-    std::span<const personality::Channel, personality::kChannelCount> channels);
+    std::span<const personality::Channel, personality::PersonalityMain::kChannelCount> channels);
 
 }  // namespace editing

@@ -10,16 +10,11 @@ using personality::FieldCheck;
 // The power save form's rules follow the fields' widths and defaults: the on time (3
 // characters, default 50) takes the 50 to 200 msec rule, the off time the 100 to 3200 msec one.
 constexpr CheckBinding kBindings[] = {
-    {FieldCheck::label, "name_validate"},
-    {FieldCheck::frequency, "tx_validate"},
-    {FieldCheck::frequency, "rx_validate"},
-    {FieldCheck::tone, "tone_val"},
-    {FieldCheck::scan_wait, "scan_wait_val"},
-    {FieldCheck::look_back, "look_back_val"},
-    {FieldCheck::scan_speed, "scan_delay_val"},
-    {FieldCheck::rx_on_time, "ps_off_val"},
-    {FieldCheck::rx_off_time, "ps_on_val"},
-    {FieldCheck::ps_delay, "ps_delay_val"},
+    {FieldCheck::label, "name_validate"},       {FieldCheck::frequency, "tx_validate"},
+    {FieldCheck::frequency, "rx_validate"},     {FieldCheck::tone, "tone_val"},
+    {FieldCheck::scan_wait, "scan_wait_val"},   {FieldCheck::look_back, "look_back_val"},
+    {FieldCheck::scan_speed, "scan_delay_val"}, {FieldCheck::rx_on_time, "ps_off_val"},
+    {FieldCheck::rx_off_time, "ps_on_val"},     {FieldCheck::ps_delay, "ps_delay_val"},
 };
 
 }  // namespace

@@ -121,7 +121,7 @@ std::string shown(Meaning meaning, const Raw& raw) {
 // Calls `visit(place, group)` for every field in the order of the differences.
 template <typename Visit>
 void for_each_field(Visit visit) {
-  for (int channel = 1; channel <= kChannelCount; ++channel) {
+  for (int channel = 1; channel <= PersonalityMain::kChannelCount; ++channel) {
     const std::string group = "Ch " + std::to_string(channel);
     for (const FieldFacts& field : kChannelFields) visit(Place{field, 0, channel}, group);
   }

@@ -48,13 +48,13 @@ constexpr TextFieldPlace kChannelTextFields[] = {
 
 constexpr std::size_t kTextFieldCount =
     std::size(kBlockTextFields) +
-    static_cast<std::size_t>(kChannelCount) * std::size(kChannelTextFields);
+    static_cast<std::size_t>(PersonalityMain::kChannelCount) * std::size(kChannelTextFields);
 
 constexpr std::array<TextFieldPlace, kTextFieldCount> all_text_fields() {
   std::array<TextFieldPlace, kTextFieldCount> fields{};
   std::size_t next = 0;
   for (const TextFieldPlace& field : kBlockTextFields) fields[next++] = field;
-  for (std::size_t c = 0; c < static_cast<std::size_t>(kChannelCount); ++c) {
+  for (std::size_t c = 0; c < static_cast<std::size_t>(PersonalityMain::kChannelCount); ++c) {
     for (const TextFieldPlace& field : kChannelTextFields) {
       fields[next++] = {offsetof(Personality, main) + offsetof(PersonalityMain, channels) +
                             c * sizeof(Channel) + field.offset,
@@ -112,7 +112,7 @@ void personality_reset(Personality& p, const char* file_name, const char* setup_
   std::memset(&p, 0, sizeof p);
   set_field(p.main.band_split, setup_band_split ? setup_band_split : "");
   set_field(p.main.file_name, file_name ? file_name : "");
-  for (int k = 1; k <= kChannelCount; ++k) {
+  for (int k = 1; k <= PersonalityMain::kChannelCount; ++k) {
     Channel& channel = p.main.channels[k - 1];
     channel.number = static_cast<std::int16_t>(k);
     format_field(channel.label, sizeof channel.label, "CHAN %d", k);

@@ -21,7 +21,6 @@ static_assert(std::endian::native == std::endian::little,
 inline constexpr char kBandSplitUhf[] = "400 - 520 Mhz";
 inline constexpr char kBandSplitVhf[] = "136 - 174 Mhz";
 inline constexpr char kToneNone[] = " NONE";
-inline constexpr int kChannelCount = 16;
 // The current file: the four blocks, then ToneAB once more.
 inline constexpr std::size_t kPersonalityFileSize = 864;
 
@@ -40,6 +39,8 @@ struct Channel {
 };
 
 struct PersonalityMain {
+  static constexpr int kChannelCount = 16;  // a personality always holds sixteen channels
+
   char file_name[13];   // 8.3 name with extension
   char band_split[14];  // kBandSplitUhf or kBandSplitVhf
   std::uint8_t reserved;

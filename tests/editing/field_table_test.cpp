@@ -2,6 +2,8 @@
 // tables: every field item has its row, and each row's label, unit, help topic and rule are the
 // ones the screen shows and calls.
 
+#include "personality/field_table.h"
+
 #include <gtest/gtest.h>
 
 #include <span>
@@ -11,7 +13,6 @@
 #include "editing/field_checks.h"
 #include "kit/library.h"
 #include "kit_session.h"
-#include "personality/field_table.h"
 
 namespace {
 
@@ -74,9 +75,9 @@ bool labelled(const kit::FormDef& form, const kit::BoundItem& bound, const Field
   if (!before.ends_with(" " + label)) return false;
   const std::size_t after = at + static_cast<std::size_t>(bound.def.width);
   const std::string_view rest = after < line.size() ? line.substr(after) : std::string_view{};
-  return rest.substr(rest.find_first_not_of(' ') == std::string_view::npos
-                         ? rest.size()
-                         : rest.find_first_not_of(' '))
+  return rest
+      .substr(rest.find_first_not_of(' ') == std::string_view::npos ? rest.size()
+                                                                    : rest.find_first_not_of(' '))
       .starts_with(unit);
 }
 
@@ -102,7 +103,8 @@ TEST(FieldTables, EveryRowIsTheFieldItsFormShowsAndChecks) {
       }
       // The channel number has no field: the screen numbers the rows.
       const bool shown = *field.help != '\0';
-      EXPECT_EQ(items, shown ? (table.channels ? personality::kChannelCount : 1) : 0);
+      EXPECT_EQ(items,
+                shown ? (table.channels ? personality::PersonalityMain::kChannelCount : 1) : 0);
     }
   }
 }
