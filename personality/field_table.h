@@ -53,7 +53,8 @@ struct FieldFacts {
   const char* report_label;
   const char* report_unit;
   FieldCheck check;
-  const char* help;  // the field's help topic in varnholt.hlp
+  const char* help;     // the field's help topic in varnholt.hlp
+  const char* initial;  // a new personality's value, as text; nullptr: set elsewhere
   // Two values that mean different things to every radio that keeps the field: a model keeps
   // the field when the images of the two differ.
   const char* probes[2];
@@ -71,56 +72,56 @@ inline constexpr char kProbeFrequencyUhf[] = "450.0000";
 // A channel's fields, in the report's column order (the report prints the channel rows in a
 // layout of their own; the screen shows these names as its column heads).
 inline constexpr FieldFacts kChannelFields[] = {
-  {VARNHOLT_FIELD(Channel, number),    Meaning::integer,   "Channel", "", nullptr, "", FieldCheck::none,      "",             {"1", "2"}},
-  {VARNHOLT_FIELD(Channel, label),     Meaning::text,      "Label",   "", nullptr, "", FieldCheck::label,     "channel_label", {"A", "B"}},
-  {VARNHOLT_FIELD(Channel, tx_freq),   Meaning::frequency, "Tx Freq", "", nullptr, "", FieldCheck::frequency, "tx_freq",      {"", kProbeFrequency}},
-  {VARNHOLT_FIELD(Channel, tx_vt),     Meaning::tone,      "Tx VT",   "", nullptr, "", FieldCheck::none,      "tx_vt",        {kToneNone, "100.0"}},
-  {VARNHOLT_FIELD(Channel, tx_i_flag), Meaning::flag,      "Tx I",    "", nullptr, "", FieldCheck::none,      "tx_i_flag",    {"0", "1"}},
-  {VARNHOLT_FIELD(Channel, rx_freq),   Meaning::frequency, "Rx Freq", "", nullptr, "", FieldCheck::frequency, "rx_freq",      {"", kProbeFrequency}},
-  {VARNHOLT_FIELD(Channel, rx_vt),     Meaning::tone,      "Rx VT",   "", nullptr, "", FieldCheck::none,      "rx_vt",        {kToneNone, "100.0"}},
-  {VARNHOLT_FIELD(Channel, rx_i_flag), Meaning::flag,      "Rx I",    "", nullptr, "", FieldCheck::none,      "rx_i_flag",    {"0", "1"}},
-  {VARNHOLT_FIELD(Channel, c_flag),    Meaning::flag,      "C",       "", nullptr, "", FieldCheck::none,      "c_flag",       {"0", "1"}},
-  {VARNHOLT_FIELD(Channel, s_flag),    Meaning::flag,      "S",       "", nullptr, "", FieldCheck::none,      "s_flag",       {"0", "1"}},
-  {VARNHOLT_FIELD(Channel, l_flag),    Meaning::flag,      "L",       "", nullptr, "", FieldCheck::none,      "l_flag",       {"0", "1"}},
+  {VARNHOLT_FIELD(Channel, number),    Meaning::integer,   "Channel", "", nullptr, "", FieldCheck::none,      "",             nullptr, {"1", "2"}},
+  {VARNHOLT_FIELD(Channel, label),     Meaning::text,      "Label",   "", nullptr, "", FieldCheck::label,     "channel_label", nullptr, {"A", "B"}},
+  {VARNHOLT_FIELD(Channel, tx_freq),   Meaning::frequency, "Tx Freq", "", nullptr, "", FieldCheck::frequency, "tx_freq",      nullptr, {"", kProbeFrequency}},
+  {VARNHOLT_FIELD(Channel, tx_vt),     Meaning::tone,      "Tx VT",   "", nullptr, "", FieldCheck::none,      "tx_vt",        nullptr, {kToneNone, "100.0"}},
+  {VARNHOLT_FIELD(Channel, tx_i_flag), Meaning::flag,      "Tx I",    "", nullptr, "", FieldCheck::none,      "tx_i_flag",    nullptr, {"0", "1"}},
+  {VARNHOLT_FIELD(Channel, rx_freq),   Meaning::frequency, "Rx Freq", "", nullptr, "", FieldCheck::frequency, "rx_freq",      nullptr, {"", kProbeFrequency}},
+  {VARNHOLT_FIELD(Channel, rx_vt),     Meaning::tone,      "Rx VT",   "", nullptr, "", FieldCheck::none,      "rx_vt",        nullptr, {kToneNone, "100.0"}},
+  {VARNHOLT_FIELD(Channel, rx_i_flag), Meaning::flag,      "Rx I",    "", nullptr, "", FieldCheck::none,      "rx_i_flag",    nullptr, {"0", "1"}},
+  {VARNHOLT_FIELD(Channel, c_flag),    Meaning::flag,      "C",       "", nullptr, "", FieldCheck::none,      "c_flag",       nullptr, {"0", "1"}},
+  {VARNHOLT_FIELD(Channel, s_flag),    Meaning::flag,      "S",       "", nullptr, "", FieldCheck::none,      "s_flag",       nullptr, {"0", "1"}},
+  {VARNHOLT_FIELD(Channel, l_flag),    Meaning::flag,      "L",       "", nullptr, "", FieldCheck::none,      "l_flag",       nullptr, {"0", "1"}},
 };
 
 // The radio's general options, on the channel editor below the channels. The band split heads
 // the report instead of standing in its option list.
 inline constexpr FieldFacts kMainOptionFields[] = {
-  {VARNHOLT_FIELD(PersonalityMain, band_split),      Meaning::text,    "Band Split",      "",    nullptr,           "",    FieldCheck::none, "band_split",      {kBandSplitVhf, kBandSplitUhf}, true},
-  {VARNHOLT_FIELD(PersonalityMain, cct),             Meaning::integer, "CCT",             "sec", "CCT",             "sec", FieldCheck::none, "cct",             {"0", "60"}},
-  {VARNHOLT_FIELD(PersonalityMain, tx_hang),         Meaning::flag,    "Tx Hang",         "",    "Tx Hang",         "",    FieldCheck::none, "tx_hang",         {"0", "1"}},
-  {VARNHOLT_FIELD(PersonalityMain, tx_lock),         Meaning::flag,    "Tx Lock",         "",    "Tx Lock",         "",    FieldCheck::none, "tx_lock",         {"0", "1"}},
-  {VARNHOLT_FIELD(PersonalityMain, mk_idle),         Meaning::flag,    "Mk Idle",         "",    "Mk Idle",         "",    FieldCheck::none, "mk_idle",         {"0", "1"}},
-  {VARNHOLT_FIELD(PersonalityMain, monitor_inhibit), Meaning::flag,    "Monitor Inhibit", "",    "Monitor Inhibit", "",    FieldCheck::none, "monitor_inhibit", {"0", "1"}},
-  {VARNHOLT_FIELD(PersonalityMain, beep_on),         Meaning::flag,    "Beep On",         "",    "Beep On",         "",    FieldCheck::none, "beep_on",         {"0", "1"}},
+  {VARNHOLT_FIELD(PersonalityMain, band_split),      Meaning::text,    "Band Split",      "",    nullptr,           "",    FieldCheck::none, "band_split",      nullptr, {kBandSplitVhf, kBandSplitUhf}, true},
+  {VARNHOLT_FIELD(PersonalityMain, cct),             Meaning::integer, "CCT",             "sec", "CCT",             "sec", FieldCheck::none, "cct",             "0", {"0", "60"}},
+  {VARNHOLT_FIELD(PersonalityMain, tx_hang),         Meaning::flag,    "Tx Hang",         "",    "Tx Hang",         "",    FieldCheck::none, "tx_hang",         "0", {"0", "1"}},
+  {VARNHOLT_FIELD(PersonalityMain, tx_lock),         Meaning::flag,    "Tx Lock",         "",    "Tx Lock",         "",    FieldCheck::none, "tx_lock",         "0", {"0", "1"}},
+  {VARNHOLT_FIELD(PersonalityMain, mk_idle),         Meaning::flag,    "Mk Idle",         "",    "Mk Idle",         "",    FieldCheck::none, "mk_idle",         "0", {"0", "1"}},
+  {VARNHOLT_FIELD(PersonalityMain, monitor_inhibit), Meaning::flag,    "Monitor Inhibit", "",    "Monitor Inhibit", "",    FieldCheck::none, "monitor_inhibit", "0", {"0", "1"}},
+  {VARNHOLT_FIELD(PersonalityMain, beep_on),         Meaning::flag,    "Beep On",         "",    "Beep On",         "",    FieldCheck::none, "beep_on",         "1", {"0", "1"}},
 };
 
 // The scan options screen.
 inline constexpr FieldFacts kScanFields[] = {
-  {VARNHOLT_FIELD(ScanOptions, scan_wait),      Meaning::number, "Scan Wait",       "sec",  "Scan Wait",       "sec",  FieldCheck::scan_wait,  "scan_wait",      {"1.0", "5.0"}},
-  {VARNHOLT_FIELD(ScanOptions, look_back),      Meaning::number, "Look Back Time",  "sec",  "Look Back Time",  "sec",  FieldCheck::look_back,  "look_back",      {"0.5", "2.0"}},
-  {VARNHOLT_FIELD(ScanOptions, scan_enable_ch), Meaning::number, "Scan Enable Ch.", "",     "Scan Enable Ch.", "",     FieldCheck::none,       "scan_enable_ch", {"0", "3"}},
-  {VARNHOLT_FIELD(ScanOptions, scan_speed),     Meaning::number, "Scan Speed",      "msec", "Scan Speed",      "msec", FieldCheck::scan_speed, "scan_speed",     {"100", "1000"}},
-  {VARNHOLT_FIELD(ScanOptions, priority_ch),    Meaning::number, "Priority Ch.",    "",     "Priority Ch.",    "",     FieldCheck::none,       "priority_ch",    {"0", "3"}},
-  {VARNHOLT_FIELD(ScanOptions, scan_indicator), Meaning::flag,   "Scan Indicator",  "",     "Scan Indicator",  "",     FieldCheck::none,       "scan_indicator", {"0", "1"}},
-  {VARNHOLT_FIELD(ScanOptions, scan_in_pri),    Meaning::flag,   "Scan In Pri.",    "",     "Scan In Pri.",    "",     FieldCheck::none,       "scan_in_pri",    {"0", "1"}},
-  {VARNHOLT_FIELD(ScanOptions, tx_on_pri),      Meaning::flag,   "Tx On Pri.",      "",     "Tx On Pri.",      "",     FieldCheck::none,       "tx_on_pri",      {"0", "1"}},
-  {VARNHOLT_FIELD(ScanOptions, scan_with_vt),   Meaning::flag,   "Scan w / VT",     "",     "Scan w / VT",     "",     FieldCheck::none,       "scan_with_vt",   {"0", "1"}},
+  {VARNHOLT_FIELD(ScanOptions, scan_wait),      Meaning::number, "Scan Wait",       "sec",  "Scan Wait",       "sec",  FieldCheck::scan_wait,  "scan_wait",      "4", {"1.0", "5.0"}},
+  {VARNHOLT_FIELD(ScanOptions, look_back),      Meaning::number, "Look Back Time",  "sec",  "Look Back Time",  "sec",  FieldCheck::look_back,  "look_back",      "1", {"0.5", "2.0"}},
+  {VARNHOLT_FIELD(ScanOptions, scan_enable_ch), Meaning::number, "Scan Enable Ch.", "",     "Scan Enable Ch.", "",     FieldCheck::none,       "scan_enable_ch", "0", {"0", "3"}},
+  {VARNHOLT_FIELD(ScanOptions, scan_speed),     Meaning::number, "Scan Speed",      "msec", "Scan Speed",      "msec", FieldCheck::scan_speed, "scan_speed",     "100", {"100", "1000"}},
+  {VARNHOLT_FIELD(ScanOptions, priority_ch),    Meaning::number, "Priority Ch.",    "",     "Priority Ch.",    "",     FieldCheck::none,       "priority_ch",    "0", {"0", "3"}},
+  {VARNHOLT_FIELD(ScanOptions, scan_indicator), Meaning::flag,   "Scan Indicator",  "",     "Scan Indicator",  "",     FieldCheck::none,       "scan_indicator", "1", {"0", "1"}},
+  {VARNHOLT_FIELD(ScanOptions, scan_in_pri),    Meaning::flag,   "Scan In Pri.",    "",     "Scan In Pri.",    "",     FieldCheck::none,       "scan_in_pri",    "0", {"0", "1"}},
+  {VARNHOLT_FIELD(ScanOptions, tx_on_pri),      Meaning::flag,   "Tx On Pri.",      "",     "Tx On Pri.",      "",     FieldCheck::none,       "tx_on_pri",      "0", {"0", "1"}},
+  {VARNHOLT_FIELD(ScanOptions, scan_with_vt),   Meaning::flag,   "Scan w / VT",     "",     "Scan w / VT",     "",     FieldCheck::none,       "scan_with_vt",   "1", {"0", "1"}},
 };
 
 // The power save options screen.
 inline constexpr FieldFacts kPowerFields[] = {
-  {VARNHOLT_FIELD(PowerSaveOptions, power_save),  Meaning::flag,   "Power Save",    "",     "Power Save",    "",     FieldCheck::none,        "power_save",  {"0", "1"}},
-  {VARNHOLT_FIELD(PowerSaveOptions, rx_on_time),  Meaning::number, "Rx On Time",    "msec", "Rx On Time",    "msec", FieldCheck::rx_on_time,  "rx_on_time",  {"50", "150"}},
-  {VARNHOLT_FIELD(PowerSaveOptions, rx_off_time), Meaning::number, "Rx Off Time",   "msec", "Rx Off Time",   "msec", FieldCheck::rx_off_time, "rx_off_time", {"100", "1000"}},
-  {VARNHOLT_FIELD(PowerSaveOptions, ps_delay),    Meaning::number, "PS Delay Time", "sec",  "PS Delay Time", "sec",  FieldCheck::ps_delay,    "ps_delay",    {"1", "5"}},
+  {VARNHOLT_FIELD(PowerSaveOptions, power_save),  Meaning::flag,   "Power Save",    "",     "Power Save",    "",     FieldCheck::none,        "power_save",  "0", {"0", "1"}},
+  {VARNHOLT_FIELD(PowerSaveOptions, rx_on_time),  Meaning::number, "Rx On Time",    "msec", "Rx On Time",    "msec", FieldCheck::rx_on_time,  "rx_on_time",  "50", {"50", "150"}},
+  {VARNHOLT_FIELD(PowerSaveOptions, rx_off_time), Meaning::number, "Rx Off Time",   "msec", "Rx Off Time",   "msec", FieldCheck::rx_off_time, "rx_off_time", "100", {"100", "1000"}},
+  {VARNHOLT_FIELD(PowerSaveOptions, ps_delay),    Meaning::number, "PS Delay Time", "sec",  "PS Delay Time", "sec",  FieldCheck::ps_delay,    "ps_delay",    "5", {"1", "5"}},
 };
 
 // The VT tone options screen.
 inline constexpr FieldFacts kToneFields[] = {
-  {VARNHOLT_FIELD(ToneAB, tone_a), Meaning::number, "Tone A", "Hz", "Tone A", "Hz.", FieldCheck::tone, "tone_a", {"0.0", "100.0"}},
-  {VARNHOLT_FIELD(ToneAB, tone_b), Meaning::number, "Tone B", "Hz", "Tone B", "Hz.", FieldCheck::tone, "tone_b", {"0.0", "100.0"}},
+  {VARNHOLT_FIELD(ToneAB, tone_a), Meaning::number, "Tone A", "Hz", "Tone A", "Hz.", FieldCheck::tone, "tone_a", "  0.0", {"0.0", "100.0"}},
+  {VARNHOLT_FIELD(ToneAB, tone_b), Meaning::number, "Tone B", "Hz", "Tone B", "Hz.", FieldCheck::tone, "tone_b", "  0.0", {"0.0", "100.0"}},
 };
 // clang-format on
 
@@ -155,7 +156,7 @@ static_assert(widths_fit(kToneFields));
 
 // The bytes of a field: a channel's (channel 1 to 16) or an option's (channel 0, `group_offset`
 // the offset of its block).
-inline std::size_t field_offset(const FieldFacts& field, std::size_t group_offset, int channel) {
+constexpr std::size_t field_offset(const FieldFacts& field, std::size_t group_offset, int channel) {
   if (channel == 0) return group_offset + field.offset;
   return offsetof(Personality, main) + offsetof(PersonalityMain, channels) +
          static_cast<std::size_t>(channel - 1) * sizeof(Channel) + field.offset;
