@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <span>
 #include <string>
 #include <string_view>
@@ -13,6 +15,7 @@
 #include "editing/field_checks.h"
 #include "kit/library.h"
 #include "kit_session.h"
+#include "tests/support/file_bytes.h"
 
 namespace {
 
@@ -125,6 +128,29 @@ TEST(FieldTables, EveryFieldOfTheFormsHasItsRow) {
         }
       }
       EXPECT_TRUE(found) << name << " " << bound.def.member;
+    }
+  }
+}
+
+// An option's help topic is titled with its label, as F1 on the field shows it.
+TEST(FieldTables, EachOptionsHelpTopicIsTitledWithItsLabel) {
+  const std::string help = test_support::file_bytes(VARNHOLT_RESOURCES "/varnholt.hlp");
+  const auto same_letters = [](char a, char b) {
+    return std::tolower(static_cast<unsigned char>(a)) ==
+           std::tolower(static_cast<unsigned char>(b));
+  };
+  for (const personality::OptionGroup& group : personality::kOptionGroups) {
+    for (const FieldFacts& field : group.fields) {
+      SCOPED_TRACE(field.member);
+      const std::string head = std::string("[") + field.help + "]";
+      const std::size_t topic = help.find(head + "\n");
+      ASSERT_NE(topic, std::string::npos);
+      const std::size_t title = topic + head.size() + 1;
+      const std::string_view line(help.data() + title, help.find('\n', title) - title);
+      const std::string_view label(field.label);
+      EXPECT_TRUE(line.size() >= label.size() &&
+                  std::equal(label.begin(), label.end(), line.begin(), same_letters))
+          << line;
     }
   }
 }
