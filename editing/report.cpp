@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -49,6 +50,23 @@ void write_banner(PrinterText& out) {
   out.write(std::string(49, kBackspace));
   out.write("Brennick Inc.");
   out.write("\n\n\n\n");
+}
+
+// Where each channel field's head starts on the heading line, in the channel table's order.
+constexpr std::size_t kHeadColumns[] = {17, 0, 29, 39, 45, 48, 58, 64, 67, 70, 73};
+static_assert(std::size(kHeadColumns) == std::size(personality::kChannelFields));
+
+// "                 Channel     Tx Freq   Tx VT I  Rx Freq   Rx VT I  C  S  L"
+void write_column_heads(PrinterText& out) {
+  std::string line;
+  for (std::size_t i = 0; i < std::size(kHeadColumns); ++i) {
+    const char* head = personality::kChannelFields[i].report_label;
+    if (head == nullptr) continue;
+    line.resize(kHeadColumns[i], ' ');
+    line += head;
+  }
+  out.write(line);
+  out.write("\n");
 }
 
 void write_channel(PrinterText& out, const personality::Channel& channel) {
@@ -123,7 +141,7 @@ std::string personality_report(const personality::Personality& p) {
   // The header's two texts are passed through write_text one at a time.
   out.write_text("             FILENAME: %.*s", field_text(p.main.file_name));
   out.write_text("             BANDSPLIT: %.*s\n\n", field_text(p.main.band_split));
-  out.write("                 Channel     Tx Freq   Tx VT I  Rx Freq   Rx VT I  C  S  L\n");
+  write_column_heads(out);
   out.write("               -------------------------------------------------------------\n");
   for (const personality::Channel& channel : p.main.channels) write_channel(out, channel);
   write_options(out, p);

@@ -47,9 +47,9 @@ struct FieldFacts {
   Meaning meaning;
   const char* label;  // the screen's label, also the differences' and the CSV's name: "Scan Wait"
   const char* unit;   // as the screen and the differences give it: "sec", "msec", "Hz" or ""
-  // The report's words for the field: the text before the colon, nullptr for a field the
-  // report's option list leaves out, and the text after the value ("Hz." where the screen
-  // says "Hz").
+  // The report's words for the field: an option's text before the colon (nullptr: the option
+  // list leaves it out) and after the value ("Hz." where the screen says "Hz"); a channel
+  // field's column head (nullptr: none).
   const char* report_label;
   const char* report_unit;
   FieldCheck check;
@@ -69,20 +69,20 @@ inline constexpr char kProbeFrequency[] = "155.0000";
 inline constexpr char kProbeFrequencyUhf[] = "450.0000";
 
 // clang-format off
-// A channel's fields, in the report's column order (the report prints the channel rows in a
-// layout of their own; the screen shows these names as its column heads).
+// A channel's fields, in the report's column order. The report's words are the heads of its
+// columns ("I" where the screen's label is "Tx I"; the label has no head of its own).
 inline constexpr FieldFacts kChannelFields[] = {
-  {VARNHOLT_FIELD(Channel, number),    Meaning::integer,   "Channel", "", nullptr, "", FieldCheck::none,      "",             nullptr, {"1", "2"}},
-  {VARNHOLT_FIELD(Channel, label),     Meaning::text,      "Label",   "", nullptr, "", FieldCheck::label,     "channel_label", nullptr, {"A", "B"}},
-  {VARNHOLT_FIELD(Channel, tx_freq),   Meaning::frequency, "Tx Freq", "", nullptr, "", FieldCheck::frequency, "tx_freq",      nullptr, {"", kProbeFrequency}},
-  {VARNHOLT_FIELD(Channel, tx_vt),     Meaning::tone,      "Tx VT",   "", nullptr, "", FieldCheck::none,      "tx_vt",        nullptr, {kToneNone, "100.0"}},
-  {VARNHOLT_FIELD(Channel, tx_i_flag), Meaning::flag,      "Tx I",    "", nullptr, "", FieldCheck::none,      "tx_i_flag",    nullptr, {"0", "1"}},
-  {VARNHOLT_FIELD(Channel, rx_freq),   Meaning::frequency, "Rx Freq", "", nullptr, "", FieldCheck::frequency, "rx_freq",      nullptr, {"", kProbeFrequency}},
-  {VARNHOLT_FIELD(Channel, rx_vt),     Meaning::tone,      "Rx VT",   "", nullptr, "", FieldCheck::none,      "rx_vt",        nullptr, {kToneNone, "100.0"}},
-  {VARNHOLT_FIELD(Channel, rx_i_flag), Meaning::flag,      "Rx I",    "", nullptr, "", FieldCheck::none,      "rx_i_flag",    nullptr, {"0", "1"}},
-  {VARNHOLT_FIELD(Channel, c_flag),    Meaning::flag,      "C",       "", nullptr, "", FieldCheck::none,      "c_flag",       nullptr, {"0", "1"}},
-  {VARNHOLT_FIELD(Channel, s_flag),    Meaning::flag,      "S",       "", nullptr, "", FieldCheck::none,      "s_flag",       nullptr, {"0", "1"}},
-  {VARNHOLT_FIELD(Channel, l_flag),    Meaning::flag,      "L",       "", nullptr, "", FieldCheck::none,      "l_flag",       nullptr, {"0", "1"}},
+  {VARNHOLT_FIELD(Channel, number),    Meaning::integer,   "Channel", "", "Channel", "", FieldCheck::none,      "",             nullptr, {"1", "2"}},
+  {VARNHOLT_FIELD(Channel, label),     Meaning::text,      "Label",   "", nullptr,   "", FieldCheck::label,     "channel_label", nullptr, {"A", "B"}},
+  {VARNHOLT_FIELD(Channel, tx_freq),   Meaning::frequency, "Tx Freq", "", "Tx Freq", "", FieldCheck::frequency, "tx_freq",      nullptr, {"", kProbeFrequency}},
+  {VARNHOLT_FIELD(Channel, tx_vt),     Meaning::tone,      "Tx VT",   "", "Tx VT",   "", FieldCheck::none,      "tx_vt",        nullptr, {kToneNone, "100.0"}},
+  {VARNHOLT_FIELD(Channel, tx_i_flag), Meaning::flag,      "Tx I",    "", "I",       "", FieldCheck::none,      "tx_i_flag",    nullptr, {"0", "1"}},
+  {VARNHOLT_FIELD(Channel, rx_freq),   Meaning::frequency, "Rx Freq", "", "Rx Freq", "", FieldCheck::frequency, "rx_freq",      nullptr, {"", kProbeFrequency}},
+  {VARNHOLT_FIELD(Channel, rx_vt),     Meaning::tone,      "Rx VT",   "", "Rx VT",   "", FieldCheck::none,      "rx_vt",        nullptr, {kToneNone, "100.0"}},
+  {VARNHOLT_FIELD(Channel, rx_i_flag), Meaning::flag,      "Rx I",    "", "I",       "", FieldCheck::none,      "rx_i_flag",    nullptr, {"0", "1"}},
+  {VARNHOLT_FIELD(Channel, c_flag),    Meaning::flag,      "C",       "", "C",       "", FieldCheck::none,      "c_flag",       nullptr, {"0", "1"}},
+  {VARNHOLT_FIELD(Channel, s_flag),    Meaning::flag,      "S",       "", "S",       "", FieldCheck::none,      "s_flag",       nullptr, {"0", "1"}},
+  {VARNHOLT_FIELD(Channel, l_flag),    Meaning::flag,      "L",       "", "L",       "", FieldCheck::none,      "l_flag",       nullptr, {"0", "1"}},
 };
 
 // The radio's general options, on the channel editor below the channels. The band split heads
