@@ -7,7 +7,8 @@
 // image is written per model in radio_model.h.
 //
 // Adding an option is one row here (and its member in personality.h), plus its place in the
-// image of each model that keeps it and its item on the option screen.
+// image of each model that keeps it, its item on the option screen and its help topic; tests
+// hold the screens, the help file and the models' places to these rows.
 
 #include <cstddef>
 #include <span>
