@@ -28,9 +28,9 @@ constexpr std::size_t kColumnCount = kCsvColumns.size();
 // Each column stands where its field stands in the channel table.
 static_assert([] {
   constexpr std::pair<Column, std::string_view> kMembers[] = {
-      {kChannel, "number"}, {kLabel, "label"},         {kTxFreq, "tx_freq"}, {kTxVt, "tx_vt"},
-      {kTxI, "tx_i_flag"},  {kRxFreq, "rx_freq"},      {kRxVt, "rx_vt"},     {kRxI, "rx_i_flag"},
-      {kC, "c_flag"},       {kS, "s_flag"},            {kL, "l_flag"}};
+      {kChannel, "number"}, {kLabel, "label"},    {kTxFreq, "tx_freq"}, {kTxVt, "tx_vt"},
+      {kTxI, "tx_i_flag"},  {kRxFreq, "rx_freq"}, {kRxVt, "rx_vt"},     {kRxI, "rx_i_flag"},
+      {kC, "c_flag"},       {kS, "s_flag"},       {kL, "l_flag"}};
   if (std::size(kMembers) != kColumnCount) return false;
   for (const auto& [column, member] : kMembers) {
     if (personality::kChannelFields[column].member != member) return false;

@@ -19,7 +19,9 @@ namespace editing {
 // The header's columns: the channel fields' names, in the report's column order.
 inline constexpr auto kCsvColumns = [] {
   std::array<std::string_view, std::size(personality::kChannelFields)> columns{};
-  for (std::size_t i = 0; i < columns.size(); ++i) columns[i] = personality::kChannelFields[i].label;
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    columns[i] = personality::kChannelFields[i].label;
+  }
   return columns;
 }();
 
@@ -56,7 +58,8 @@ std::string describe(const CsvProblem& problem, std::string_view file);
 
 struct CsvChannels {
   std::array<personality::Channel, personality::PersonalityMain::kChannelCount> channels{};
-  std::array<int, personality::PersonalityMain::kChannelCount> lines{};  // the file line of each channel's row
+  // The file line of each channel's row.
+  std::array<int, personality::PersonalityMain::kChannelCount> lines{};
   std::optional<CsvProblem> problem;  // when set, `channels` means nothing
 };
 

@@ -222,8 +222,13 @@ ModelView model_view(ImageModel model, const Personality& p, const ToneTable& to
     const Raw typed = place.read(p);
     const Raw held = place.read(read_back);
     if (same_meaning(field.meaning, typed, held)) return;
-    Difference change{place.channel, group, field.label, shown(field.meaning, typed),
-                      shown(field.meaning, held), field.unit, ""};
+    Difference change{.channel = place.channel,
+                      .group = group,
+                      .field = field.label,
+                      .before = shown(field.meaning, typed),
+                      .after = shown(field.meaning, held),
+                      .unit = field.unit,
+                      .note = ""};
     if (field.meaning == Meaning::frequency) change.note = step_note(model, typed);
     view.changes.push_back(std::move(change));
   });
