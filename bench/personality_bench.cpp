@@ -25,7 +25,7 @@ Personality busy_personality(ImageModel model) {
   personality::personality_reset(p, "BENCH.vhx",
                                  uhf ? personality::kBandSplitUhf : personality::kBandSplitVhf);
   const char* tones[] = {" 67.0", "100.0", "151.4", "254.1"};
-  for (int i = 0; i < personality::kChannelCount; ++i) {
+  for (int i = 0; i < personality::PersonalityMain::kChannelCount; ++i) {
     char frequency[16];
     std::snprintf(frequency, sizeof frequency, "%8.4f", (uhf ? 450.0 : 150.0) + 0.0125 * i);
     personality::set_field(p.main.channels[i].rx_freq, frequency);

@@ -44,7 +44,7 @@ class Shop {
       std::snprintf(name, sizeof name, "F%04d.vhx", i);
       personality::set_field(p.main.file_name, name);
       const bool uhf = p.main.band_split[0] == '4';
-      for (int ch = 0; ch < personality::kChannelCount; ++ch) {
+      for (int ch = 0; ch < personality::PersonalityMain::kChannelCount; ++ch) {
         char frequency[16];
         std::snprintf(frequency, sizeof frequency, "%8.4f",
                       (uhf ? 450.0 : 150.0) + 0.0125 * ((i + ch) % 64));

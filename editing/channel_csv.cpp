@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <utility>
 
 #include "editing/validators.h"
 #include "personality/text_field.h"
@@ -23,6 +24,19 @@ using personality::without_trailing_blanks;
 
 enum Column { kChannel, kLabel, kTxFreq, kTxVt, kTxI, kRxFreq, kRxVt, kRxI, kC, kS, kL };
 constexpr std::size_t kColumnCount = kCsvColumns.size();
+
+// Each column stands where its field stands in the channel table.
+static_assert([] {
+  constexpr std::pair<Column, std::string_view> kMembers[] = {
+      {kChannel, "number"}, {kLabel, "label"},    {kTxFreq, "tx_freq"}, {kTxVt, "tx_vt"},
+      {kTxI, "tx_i_flag"},  {kRxFreq, "rx_freq"}, {kRxVt, "rx_vt"},     {kRxI, "rx_i_flag"},
+      {kC, "c_flag"},       {kS, "s_flag"},       {kL, "l_flag"}};
+  if (std::size(kMembers) != kColumnCount) return false;
+  for (const auto& [column, member] : kMembers) {
+    if (personality::kChannelFields[column].member != member) return false;
+  }
+  return true;
+}());
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::int64_t kUnitsPerMHz = 100'000;  // frequencies in units of 10 Hz
@@ -280,7 +294,7 @@ std::optional<std::uint8_t> flag_of(std::string_view cell) {
 // Judges one row into `channel`; the first cell that fails gives the problem.
 std::optional<CsvProblem> read_row(
     const Row& row, const CsvRules& rules, Channel& channel,
-    std::array<int, personality::kChannelCount + 1>& line_of_number) {
+    std::array<int, personality::PersonalityMain::kChannelCount + 1>& line_of_number) {
   const auto problem = [&row](Column column, std::string message) {
     return CsvProblem{row.line, std::string(kCsvColumns[column]), std::move(message)};
   };
@@ -293,7 +307,7 @@ std::optional<CsvProblem> read_row(
   const int value = is_decimal(number) && number.find('.') == std::string_view::npos
                         ? personality::integer_of(number)
                         : 0;
-  if (value < 1 || value > personality::kChannelCount) {
+  if (value < 1 || value > personality::PersonalityMain::kChannelCount) {
     return problem(kChannel, "ERROR: Channel must be a number from 1 to 16");
   }
   if (line_of_number[value] != 0) {
@@ -402,12 +416,12 @@ CsvChannels read_channels_csv(std::string_view bytes, const CsvRules& rules) {
     return result;
   }
   const std::size_t channel_rows = rows.rows.size() - 1;
-  if (channel_rows > personality::kChannelCount) {
-    result.problem = CsvProblem{rows.rows[personality::kChannelCount + 1].line, "",
+  if (channel_rows > personality::PersonalityMain::kChannelCount) {
+    result.problem = CsvProblem{rows.rows[personality::PersonalityMain::kChannelCount + 1].line, "",
                                 "ERROR: More than 16 channels"};
     return result;
   }
-  std::array<int, personality::kChannelCount + 1> line_of_number{};
+  std::array<int, personality::PersonalityMain::kChannelCount + 1> line_of_number{};
   for (std::size_t i = 0; i < channel_rows; ++i) {
     const Row& row = rows.rows[i + 1];
     if (auto problem = wrong_width(row)) {
@@ -420,7 +434,7 @@ CsvChannels read_channels_csv(std::string_view bytes, const CsvRules& rules) {
     }
     result.lines[i] = row.line;
   }
-  if (channel_rows < personality::kChannelCount) {
+  if (channel_rows < personality::PersonalityMain::kChannelCount) {
     result.problem =
         CsvProblem{rows.rows.back().line, "",
                    "ERROR: " + platform::counted(channel_rows, "channel", "channels") +
@@ -430,7 +444,7 @@ CsvChannels read_channels_csv(std::string_view bytes, const CsvRules& rules) {
 }
 
 std::optional<std::size_t> first_out_of_order(
-    std::span<const personality::Channel, personality::kChannelCount> channels) {
+    std::span<const personality::Channel, personality::PersonalityMain::kChannelCount> channels) {
   for (std::size_t i = 1; i < channels.size(); ++i) {
     if (channels[i].number < channels[i - 1].number) return i;
   }

@@ -11,12 +11,19 @@
 #include <string_view>
 #include <vector>
 
+#include "personality/field_table.h"
 #include "personality/personality.h"
 
 namespace editing {
 
-inline constexpr std::array<std::string_view, 11> kCsvColumns = {
-    "Channel", "Label", "Tx Freq", "Tx VT", "Tx I", "Rx Freq", "Rx VT", "Rx I", "C", "S", "L"};
+// The header's columns: the channel fields' names, in the report's column order.
+inline constexpr auto kCsvColumns = [] {
+  std::array<std::string_view, std::size(personality::kChannelFields)> columns{};
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    columns[i] = personality::kChannelFields[i].label;
+  }
+  return columns;
+}();
 
 // A CSV larger than this is refused; sixteen rows take a few kilobytes.
 inline constexpr std::size_t kLargestCsv = 1 << 20;
@@ -50,8 +57,9 @@ struct CsvProblem {
 std::string describe(const CsvProblem& problem, std::string_view file);
 
 struct CsvChannels {
-  std::array<personality::Channel, personality::kChannelCount> channels{};
-  std::array<int, personality::kChannelCount> lines{};  // the file line of each channel's row
+  std::array<personality::Channel, personality::PersonalityMain::kChannelCount> channels{};
+  // The file line of each channel's row.
+  std::array<int, personality::PersonalityMain::kChannelCount> lines{};
   std::optional<CsvProblem> problem;  // when set, `channels` means nothing
 };
 
@@ -68,6 +76,6 @@ CsvChannels read_channels_csv(std::string_view bytes, const CsvRules& rules);
 // The place (from 0) of the first channel whose number is below the number before it; nothing
 // when the numbers ascend.
 std::optional<std::size_t> first_out_of_order(
-    std::span<const personality::Channel, personality::kChannelCount> channels);
+    std::span<const personality::Channel, personality::PersonalityMain::kChannelCount> channels);
 
 }  // namespace editing

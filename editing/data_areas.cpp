@@ -1,6 +1,10 @@
 #include "editing/data_areas.h"
 
+#include <array>
+#include <cstddef>
+
 #include "kit/member_table.h"
+#include "personality/field_table.h"
 #include "personality/personality.h"
 
 namespace editing {
@@ -8,15 +12,38 @@ namespace {
 
 using personality::Channel;
 using personality::PersonalityMain;
-using personality::PowerSaveOptions;
-using personality::ScanOptions;
-using personality::ToneAB;
 
-// The channel editor's form reaches PersonalityMain; w_option has no field and is carried as it
-// is.
-constexpr kit::Member kPersonalityMembers[] = {
+// How the kit treats a field of the tables: shown only, a switch, an int16 or a text.
+constexpr kit::MemberKind kind_of(const personality::FieldFacts& field) {
+  if (field.shown_only) return kit::MemberKind::display;
+  switch (field.meaning) {
+    case personality::Meaning::flag:
+      return kit::MemberKind::flag;
+    case personality::Meaning::integer:
+      return kit::MemberKind::int16;
+    default:
+      return kit::MemberKind::text;
+  }
+}
+
+// The kit's rows of `fields` followed by those of `more`, in the record given by the tables'
+// offsets.
+template <std::size_t N, std::size_t M = 0>
+constexpr std::array<kit::Member, M + N> members_of(const personality::FieldFacts (&fields)[N],
+                                                    const std::array<kit::Member, M>& more = {}) {
+  std::array<kit::Member, M + N> members{};
+  for (std::size_t i = 0; i < M; ++i) members[i] = more[i];
+  for (std::size_t i = 0; i < N; ++i) {
+    const personality::FieldFacts& field = fields[i];
+    members[M + i] = kit::Member{field.member, field.offset, field.width, kind_of(field), 0, 0};
+  }
+  return members;
+}
+
+// The channel editor's form reaches PersonalityMain: the file name, the channels (each an
+// element of the array) and the general options; w_option has no field and is carried as it is.
+constexpr std::array<kit::Member, 11> kFileAndChannels = {
     KIT_MEMBER(PersonalityMain, file_name, display),
-    KIT_MEMBER(PersonalityMain, band_split, display),
     KIT_ARRAY_MEMBER(PersonalityMain, channels, Channel, label, text),
     KIT_ARRAY_MEMBER(PersonalityMain, channels, Channel, tx_freq, text),
     KIT_ARRAY_MEMBER(PersonalityMain, channels, Channel, tx_vt, text),
@@ -27,39 +54,22 @@ constexpr kit::Member kPersonalityMembers[] = {
     KIT_ARRAY_MEMBER(PersonalityMain, channels, Channel, c_flag, flag),
     KIT_ARRAY_MEMBER(PersonalityMain, channels, Channel, s_flag, flag),
     KIT_ARRAY_MEMBER(PersonalityMain, channels, Channel, l_flag, flag),
-    KIT_MEMBER(PersonalityMain, cct, int16),
-    KIT_MEMBER(PersonalityMain, tx_hang, flag),
-    KIT_MEMBER(PersonalityMain, tx_lock, flag),
-    KIT_MEMBER(PersonalityMain, mk_idle, flag),
-    KIT_MEMBER(PersonalityMain, monitor_inhibit, flag),
-    KIT_MEMBER(PersonalityMain, beep_on, flag),
 };
+constexpr auto kPersonalityMembers = members_of(personality::kMainOptionFields, kFileAndChannels);
+constexpr auto kScanOptionsMembers = members_of(personality::kScanFields);
+constexpr auto kPowerOptionsMembers = members_of(personality::kPowerFields);
+constexpr auto kTonesMembers = members_of(personality::kToneFields);
 
-constexpr kit::Member kScanOptionsMembers[] = {
-    KIT_MEMBER(ScanOptions, scan_wait, text),      KIT_MEMBER(ScanOptions, look_back, text),
-    KIT_MEMBER(ScanOptions, scan_enable_ch, text), KIT_MEMBER(ScanOptions, scan_speed, text),
-    KIT_MEMBER(ScanOptions, priority_ch, text),    KIT_MEMBER(ScanOptions, scan_indicator, flag),
-    KIT_MEMBER(ScanOptions, scan_in_pri, flag),    KIT_MEMBER(ScanOptions, tx_on_pri, flag),
-    KIT_MEMBER(ScanOptions, scan_with_vt, flag),
-};
-
-constexpr kit::Member kPowerOptionsMembers[] = {
-    KIT_MEMBER(PowerSaveOptions, power_save, flag),
-    KIT_MEMBER(PowerSaveOptions, rx_on_time, text),
-    KIT_MEMBER(PowerSaveOptions, rx_off_time, text),
-    KIT_MEMBER(PowerSaveOptions, ps_delay, text),
-};
-
-constexpr kit::Member kTonesMembers[] = {
-    KIT_MEMBER(ToneAB, tone_a, text),
-    KIT_MEMBER(ToneAB, tone_b, text),
-};
+template <std::size_t N>
+constexpr kit::DataType data_type(const char* name, const std::array<kit::Member, N>& members) {
+  return kit::DataType{name, members.data(), N};
+}
 
 }  // namespace
 
-const kit::DataType kPersonalityData = kit::data_type("personality", kPersonalityMembers);
-const kit::DataType kScanOptionsData = kit::data_type("scan_options", kScanOptionsMembers);
-const kit::DataType kPowerOptionsData = kit::data_type("power_options", kPowerOptionsMembers);
-const kit::DataType kTonesData = kit::data_type("tones", kTonesMembers);
+const kit::DataType kPersonalityData = data_type("personality", kPersonalityMembers);
+const kit::DataType kScanOptionsData = data_type("scan_options", kScanOptionsMembers);
+const kit::DataType kPowerOptionsData = data_type("power_options", kPowerOptionsMembers);
+const kit::DataType kTonesData = data_type("tones", kTonesMembers);
 
 }  // namespace editing

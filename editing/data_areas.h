@@ -1,7 +1,8 @@
 #pragma once
 
 // The descriptions of the personality blocks that the forms edit in place: which member of a
-// block a form field names, where it lies, how wide it is and how the kit treats it.
+// block a form field names, where it lies, how wide it is and how the kit treats it. The option
+// members are made from the personality's field tables; the channels' from the record.
 
 #include "kit/kit.h"
 

@@ -1,8 +1,13 @@
 #include "editing/report.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <iterator>
+#include <string>
 #include <string_view>
 
+#include "personality/field_table.h"
 #include "personality/text_field.h"
 
 namespace editing {
@@ -32,14 +37,6 @@ class PrinterText {
   std::string bytes_;
 };
 
-// Option switches print ON for any byte but 0.
-const char* on_off(std::uint8_t value) {
-  return value != 0 ? "ON\n" : "OFF\n";
-}
-const char* on_off_last(std::uint8_t value) {
-  return value != 0 ? "ON\n\n" : "OFF\n\n";
-}
-
 // Channel flags print X only for the value 1.
 const char* mark(std::uint8_t value, const char* marked, const char* blank) {
   return value == 1 ? marked : blank;
@@ -53,6 +50,23 @@ void write_banner(PrinterText& out) {
   out.write(std::string(49, kBackspace));
   out.write("Brennick Inc.");
   out.write("\n\n\n\n");
+}
+
+// Where each channel field's head starts on the heading line, in the channel table's order.
+constexpr std::size_t kHeadColumns[] = {17, 0, 29, 39, 45, 48, 58, 64, 67, 70, 73};
+static_assert(std::size(kHeadColumns) == std::size(personality::kChannelFields));
+
+// "                 Channel     Tx Freq   Tx VT I  Rx Freq   Rx VT I  C  S  L"
+void write_column_heads(PrinterText& out) {
+  std::string line;
+  for (std::size_t i = 0; i < std::size(kHeadColumns); ++i) {
+    const char* head = personality::kChannelFields[i].report_label;
+    if (head == nullptr) continue;
+    line.resize(kHeadColumns[i], ' ');
+    line += head;
+  }
+  out.write(line);
+  out.write("\n");
 }
 
 void write_channel(PrinterText& out, const personality::Channel& channel) {
@@ -73,48 +87,49 @@ void write_channel(PrinterText& out, const personality::Channel& channel) {
   out.write("\n");
 }
 
+// "               Scan Wait      : 4.0 sec": the report's words for the option, then its value
+// as the record holds it (a switch ON for any byte but 0).
+void write_option(PrinterText& out, const personality::Personality& p,
+                  const personality::OptionGroup& group, const personality::FieldFacts& field) {
+  const char* bytes =
+      reinterpret_cast<const char*>(&p) + personality::field_offset(field, group.offset, 0);
+  char head[64];
+  std::snprintf(head, sizeof head, "               %-15s: ", field.report_label);
+  out.write(head);
+  switch (field.meaning) {
+    case personality::Meaning::flag:
+      out.write(bytes[0] != 0 ? "ON" : "OFF");
+      break;
+    case personality::Meaning::integer: {
+      std::int16_t number = 0;
+      std::memcpy(&number, bytes, sizeof number);
+      out.write(std::to_string(number));
+      break;
+    }
+    default:
+      out.write(std::string_view(bytes, strnlen(bytes, field.width)));
+      break;
+  }
+  if (*field.report_unit != '\0') {
+    out.write(" ");
+    out.write(field.report_unit);
+  }
+  out.write("\n");
+}
+
+// The options group by group, a blank line between two groups.
 void write_options(PrinterText& out, const personality::Personality& p) {
-  using personality::field_text;
   out.write("\n\n\n");
   out.write("               Options:\n");
   out.write("               --------\n");
-
-  char cct[64];
-  std::snprintf(cct, sizeof cct, "               CCT            : %d sec\n", p.main.cct);
-  out.write(cct);
-  out.write("               Tx Hang        : ");
-  out.write(on_off(p.main.tx_hang));
-  out.write("               Tx Lock        : ");
-  out.write(on_off(p.main.tx_lock));
-  out.write("               Mk Idle        : ");
-  out.write(on_off(p.main.mk_idle));
-  out.write("               Monitor Inhibit: ");
-  out.write(on_off(p.main.monitor_inhibit));
-  out.write("               Beep On        : ");
-  out.write(on_off_last(p.main.beep_on));
-
-  out.write("               Power Save     : ");
-  out.write(on_off(p.power.power_save));
-  out.write_text("               Rx On Time     : %.*s msec\n", field_text(p.power.rx_on_time));
-  out.write_text("               Rx Off Time    : %.*s msec\n", field_text(p.power.rx_off_time));
-  out.write_text("               PS Delay Time  : %.*s sec\n\n", field_text(p.power.ps_delay));
-
-  out.write_text("               Scan Wait      : %.*s sec\n", field_text(p.scan.scan_wait));
-  out.write_text("               Look Back Time : %.*s sec\n", field_text(p.scan.look_back));
-  out.write_text("               Scan Enable Ch.: %.*s\n", field_text(p.scan.scan_enable_ch));
-  out.write_text("               Scan Speed     : %.*s msec\n", field_text(p.scan.scan_speed));
-  out.write_text("               Priority Ch.   : %.*s\n", field_text(p.scan.priority_ch));
-  out.write("               Scan Indicator : ");
-  out.write(on_off(p.scan.scan_indicator));
-  out.write("               Scan In Pri.   : ");
-  out.write(on_off(p.scan.scan_in_pri));
-  out.write("               Tx On Pri.     : ");
-  out.write(on_off(p.scan.tx_on_pri));
-  out.write("               Scan w / VT    : ");
-  out.write(on_off_last(p.scan.scan_with_vt));
-
-  out.write_text("               Tone A         : %.*s Hz.\n", field_text(p.tones.tone_a));
-  out.write_text("               Tone B         : %.*s Hz.\n", field_text(p.tones.tone_b));
+  bool first = true;
+  for (const personality::OptionGroup& group : personality::kOptionGroups) {
+    if (!first) out.write("\n");
+    first = false;
+    for (const personality::FieldFacts& field : group.fields) {
+      if (field.report_label != nullptr) write_option(out, p, group, field);
+    }
+  }
 }
 
 }  // namespace
@@ -126,7 +141,7 @@ std::string personality_report(const personality::Personality& p) {
   // The header's two texts are passed through write_text one at a time.
   out.write_text("             FILENAME: %.*s", field_text(p.main.file_name));
   out.write_text("             BANDSPLIT: %.*s\n\n", field_text(p.main.band_split));
-  out.write("                 Channel     Tx Freq   Tx VT I  Rx Freq   Rx VT I  C  S  L\n");
+  write_column_heads(out);
   out.write("               -------------------------------------------------------------\n");
   for (const personality::Channel& channel : p.main.channels) write_channel(out, channel);
   write_options(out, p);

@@ -31,7 +31,7 @@ std::optional<int> current_channel(const kit::Form* form) {
   int length = 0;
   const char* member = kit::fm_current_member(form);
   if (std::sscanf(member, "channels[%d].%n", &index, &length) != 1 || length == 0) return {};
-  if (index < 0 || index >= personality::kChannelCount) return {};
+  if (index < 0 || index >= personality::PersonalityMain::kChannelCount) return {};
   return index;
 }
 

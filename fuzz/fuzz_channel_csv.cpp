@@ -29,10 +29,11 @@ void read_against(std::string_view bytes, const char* band_split) {
   }
   personality::Personality p{};
   personality::personality_reset(p, "FUZZ.vhx", band_split);
-  bool numbers[personality::kChannelCount + 1] = {};
-  for (int i = 0; i < personality::kChannelCount; ++i) {
+  bool numbers[personality::PersonalityMain::kChannelCount + 1] = {};
+  for (int i = 0; i < personality::PersonalityMain::kChannelCount; ++i) {
     const personality::Channel& ch = read.channels[i];
-    if (ch.number < 1 || ch.number > personality::kChannelCount || numbers[ch.number]) {
+    if (ch.number < 1 || ch.number > personality::PersonalityMain::kChannelCount ||
+        numbers[ch.number]) {
       __builtin_trap();
     }
     numbers[ch.number] = true;

@@ -45,7 +45,7 @@ void decode_channels(std::span<const std::uint8_t> bytes, const RadioModel& mode
                      const ToneTable& tones, Personality& p) {
   const int prescaler = uhf ? model.prescaler_uhf : model.prescaler_vhf;
   const std::int64_t rx_offset = uhf ? model.rx_offset_uhf : model.rx_offset_vhf;
-  for (int i = 0; i < kChannelCount; ++i) {
+  for (int i = 0; i < PersonalityMain::kChannelCount; ++i) {
     Channel& channel = p.main.channels[i];
     const auto b =
         bytes.subspan(image::kChannelBytes * static_cast<std::size_t>(i), image::kChannelBytes);

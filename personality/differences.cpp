@@ -9,20 +9,11 @@
 #include <string_view>
 #include <type_traits>
 
+#include "personality/field_table.h"
 #include "personality/text_field.h"
 
 namespace personality {
 namespace {
-
-// How a field's bytes are read for their meaning.
-enum class Meaning {
-  text,       // trailing blanks dropped
-  frequency,  // MHz, by value; blank = not programmed
-  tone,       // by value; NONE, blank and 0 alike
-  number,     // by value; blank = 0
-  flag,       // zero or not
-  integer     // an int16 member
-};
 
 // A field's bytes as read from the record: a text, or an integer for flags and int16 members.
 struct Raw {
@@ -30,154 +21,57 @@ struct Raw {
   int integer = 0;
 };
 
-struct Field {
-  const char* name;
-  Meaning meaning;
-  const char* unit;
-  // Two values that mean different things to every radio that keeps the field: a model keeps
-  // the field when the images of the two differ.
-  const char* probes[2];
-  Raw (*read)(const Personality& p, int channel);
-  void (*write)(Personality& p, int channel, const char* value);
-  void (*copy)(Personality& to, const Personality& from, int channel);
+// One row of the field tables where it lies: the channel's (1 to 16) or, for channel 0, in the
+// block at `block`.
+struct Place {
+  const FieldFacts& field;
+  std::size_t block;
+  int channel;
+
+  std::size_t offset() const { return field_offset(field, block, channel); }
+
+  Raw read(const Personality& p) const {
+    const char* bytes = reinterpret_cast<const char*>(&p) + offset();
+    switch (field.meaning) {
+      case Meaning::flag:
+        return Raw{{}, static_cast<std::uint8_t>(bytes[0])};
+      case Meaning::integer: {
+        std::int16_t number = 0;
+        std::memcpy(&number, bytes, sizeof number);
+        return Raw{{}, number};
+      }
+      default:
+        return Raw{std::string_view(bytes, strnlen(bytes, field.width)), 0};
+    }
+  }
+
+  // Texts are cut to the field and zero-filled; flags and integers as atoi reads the value.
+  void write(Personality& p, const char* value) const {
+    char* bytes = reinterpret_cast<char*>(&p) + offset();
+    switch (field.meaning) {
+      case Meaning::flag:
+        bytes[0] = static_cast<char>(integer_of(std::string_view(value)));
+        return;
+      case Meaning::integer: {
+        const auto number = static_cast<std::int16_t>(integer_of(std::string_view(value)));
+        std::memcpy(bytes, &number, sizeof number);
+        return;
+      }
+      default: {
+        const std::size_t length = std::min(std::strlen(value), field.width - 1);
+        std::memcpy(bytes, value, length);
+        std::memset(bytes + length, 0, field.width - length);
+      }
+    }
+  }
+
+  void copy(Personality& to, const Personality& from) const {
+    std::memcpy(reinterpret_cast<char*>(&to) + offset(),
+                reinterpret_cast<const char*>(&from) + offset(), field.width);
+  }
 };
 
-// ---- reading, writing and copying one member, of a channel or of an option block ----
-
-template <std::size_t N>
-Raw raw_of(const char (&field)[N]) {
-  return Raw{field_text(field), 0};
-}
-Raw raw_of(std::uint8_t flag) { return Raw{{}, flag}; }
-Raw raw_of(std::int16_t number) { return Raw{{}, number}; }
-
-template <std::size_t N>
-void write_value(char (&field)[N], const char* value) {
-  set_field(field, value);
-}
-template <typename Integer>
-void write_value(Integer& field, const char* value) {
-  field = static_cast<Integer>(integer_of(std::string_view(value)));
-}
-
-template <auto member>
-Raw read_channel(const Personality& p, int channel) {
-  return raw_of(p.main.channels[channel - 1].*member);
-}
-template <auto member>
-void write_channel(Personality& p, int channel, const char* value) {
-  write_value(p.main.channels[channel - 1].*member, value);
-}
-template <auto member>
-void copy_channel(Personality& to, const Personality& from, int channel) {
-  auto& field = to.main.channels[channel - 1].*member;
-  std::memcpy(&field, &(from.main.channels[channel - 1].*member), sizeof field);
-}
-
-template <auto block, auto member>
-Raw read_option(const Personality& p, int) {
-  return raw_of(p.*block.*member);
-}
-template <auto block, auto member>
-void write_option(Personality& p, int, const char* value) {
-  write_value(p.*block.*member, value);
-}
-template <auto block, auto member>
-void copy_option(Personality& to, const Personality& from, int) {
-  auto& field = to.*block.*member;
-  std::memcpy(&field, &(from.*block.*member), sizeof field);
-}
-
-template <auto member>
-constexpr Field channel_field(const char* name, Meaning meaning, const char* probe_a,
-                              const char* probe_b) {
-  return Field{name,
-               meaning,
-               "",
-               {probe_a, probe_b},
-               read_channel<member>,
-               write_channel<member>,
-               copy_channel<member>};
-}
-template <auto block, auto member>
-constexpr Field option_field(const char* name, Meaning meaning, const char* unit,
-                             const char* probe_a, const char* probe_b) {
-  return Field{name,
-               meaning,
-               unit,
-               {probe_a, probe_b},
-               read_option<block, member>,
-               write_option<block, member>,
-               copy_option<block, member>};
-}
-
-// A frequency that every radio holds; a UHF personality is probed in its own band.
-constexpr char kProbeFrequency[] = "155.0000";
-constexpr char kProbeFrequencyUhf[] = "450.0000";
-
-// The report's columns, in its order.
-constexpr Field kChannelFields[] = {
-    channel_field<&Channel::number>("Channel", Meaning::integer, "1", "2"),
-    channel_field<&Channel::label>("Label", Meaning::text, "A", "B"),
-    channel_field<&Channel::tx_freq>("Tx Freq", Meaning::frequency, "", kProbeFrequency),
-    channel_field<&Channel::tx_vt>("Tx VT", Meaning::tone, kToneNone, "100.0"),
-    channel_field<&Channel::tx_i_flag>("Tx I", Meaning::flag, "0", "1"),
-    channel_field<&Channel::rx_freq>("Rx Freq", Meaning::frequency, "", kProbeFrequency),
-    channel_field<&Channel::rx_vt>("Rx VT", Meaning::tone, kToneNone, "100.0"),
-    channel_field<&Channel::rx_i_flag>("Rx I", Meaning::flag, "0", "1"),
-    channel_field<&Channel::c_flag>("C", Meaning::flag, "0", "1"),
-    channel_field<&Channel::s_flag>("S", Meaning::flag, "0", "1"),
-    channel_field<&Channel::l_flag>("L", Meaning::flag, "0", "1"),
-};
-
-struct OptionGroup {
-  const char* name;
-  std::span<const Field> fields;
-};
-
-constexpr auto kMain = &Personality::main;
-constexpr auto kScan = &Personality::scan;
-constexpr auto kPower = &Personality::power;
-constexpr auto kTones = &Personality::tones;
-
-// The options as the report lists them, with the option screens' labels and units.
-constexpr Field kRadioFields[] = {
-    option_field<kMain, &PersonalityMain::band_split>("Band Split", Meaning::text, "", kBandSplitVhf, kBandSplitUhf),
-    option_field<kMain, &PersonalityMain::cct>("CCT", Meaning::integer, "sec", "0", "60"),
-    option_field<kMain, &PersonalityMain::tx_hang>("Tx Hang", Meaning::flag, "", "0", "1"),
-    option_field<kMain, &PersonalityMain::tx_lock>("Tx Lock", Meaning::flag, "", "0", "1"),
-    option_field<kMain, &PersonalityMain::mk_idle>("Mk Idle", Meaning::flag, "", "0", "1"),
-    option_field<kMain, &PersonalityMain::monitor_inhibit>("Monitor Inhibit", Meaning::flag, "", "0", "1"),
-    option_field<kMain, &PersonalityMain::beep_on>("Beep On", Meaning::flag, "", "0", "1"),
-};
-constexpr Field kPowerFields[] = {
-    option_field<kPower, &PowerSaveOptions::power_save>("Power Save", Meaning::flag, "", "0", "1"),
-    option_field<kPower, &PowerSaveOptions::rx_on_time>("Rx On Time", Meaning::number, "msec", "50", "150"),
-    option_field<kPower, &PowerSaveOptions::rx_off_time>("Rx Off Time", Meaning::number, "msec", "100", "1000"),
-    option_field<kPower, &PowerSaveOptions::ps_delay>("PS Delay Time", Meaning::number, "sec", "1", "5"),
-};
-constexpr Field kScanFields[] = {
-    option_field<kScan, &ScanOptions::scan_wait>("Scan Wait", Meaning::number, "sec", "1.0", "5.0"),
-    option_field<kScan, &ScanOptions::look_back>("Look Back Time", Meaning::number, "sec", "0.5", "2.0"),
-    option_field<kScan, &ScanOptions::scan_enable_ch>("Scan Enable Ch.", Meaning::number, "", "0", "3"),
-    option_field<kScan, &ScanOptions::scan_speed>("Scan Speed", Meaning::number, "msec", "100", "1000"),
-    option_field<kScan, &ScanOptions::priority_ch>("Priority Ch.", Meaning::number, "", "0", "3"),
-    option_field<kScan, &ScanOptions::scan_indicator>("Scan Indicator", Meaning::flag, "", "0", "1"),
-    option_field<kScan, &ScanOptions::scan_in_pri>("Scan In Pri.", Meaning::flag, "", "0", "1"),
-    option_field<kScan, &ScanOptions::tx_on_pri>("Tx On Pri.", Meaning::flag, "", "0", "1"),
-    option_field<kScan, &ScanOptions::scan_with_vt>("Scan w / VT", Meaning::flag, "", "0", "1"),
-};
-constexpr Field kToneFields[] = {
-    option_field<kTones, &ToneAB::tone_a>("Tone A", Meaning::number, "Hz", "0.0", "100.0"),
-    option_field<kTones, &ToneAB::tone_b>("Tone B", Meaning::number, "Hz", "0.0", "100.0"),
-};
-
-constexpr OptionGroup kOptionGroups[] = {
-    {"Radio", kRadioFields},
-    {"Power", kPowerFields},
-    {"Scan", kScanFields},
-    {"Tones", kToneFields},
-};
+const FieldFacts& kChannelNumber = kChannelFields[0];
 
 // ---- meaning and words ----
 
@@ -224,15 +118,17 @@ std::string shown(Meaning meaning, const Raw& raw) {
   return {};
 }
 
-// Calls `visit(field, channel, group)` for every field in the order of the differences.
+// Calls `visit(place, group)` for every field in the order of the differences.
 template <typename Visit>
 void for_each_field(Visit visit) {
-  for (int channel = 1; channel <= kChannelCount; ++channel) {
+  for (int channel = 1; channel <= PersonalityMain::kChannelCount; ++channel) {
     const std::string group = "Ch " + std::to_string(channel);
-    for (const Field& field : kChannelFields) visit(field, channel, group);
+    for (const FieldFacts& field : kChannelFields) visit(Place{field, 0, channel}, group);
   }
   for (const OptionGroup& group : kOptionGroups) {
-    for (const Field& field : group.fields) visit(field, 0, std::string(group.name));
+    for (const FieldFacts& field : group.fields) {
+      visit(Place{field, group.offset, 0}, std::string(group.name));
+    }
   }
 }
 
@@ -255,15 +151,16 @@ std::string step_note(ImageModel model, const Raw& frequency) {
 
 // Whether a model keeps a field at all: the two probe values give two different images (the
 // model has bits for it). Every channel record lies alike in an image, so one channel tells.
-bool model_keeps(ImageModel model, const Field& field, int channel, const Personality& p,
+bool model_keeps(ImageModel model, const Place& place, const Personality& p,
                  const ToneTable& tones) {
+  const FieldFacts& field = place.field;
   const bool uhf = field_text(p.main.band_split) == kBandSplitUhf;
   Personality probe = p;
   std::vector<std::uint8_t> images[2];
   for (int which = 0; which < 2; ++which) {
     const char* value = field.probes[which];
     if (field.meaning == Meaning::frequency && which == 1 && uhf) value = kProbeFrequencyUhf;
-    field.write(probe, channel, value);
+    place.write(probe, value);
     images[which] = encode_image(model, probe, tones);
   }
   return images[0] != images[1];
@@ -273,11 +170,12 @@ bool model_keeps(ImageModel model, const Field& field, int channel, const Person
 
 std::vector<Difference> differences(const Personality& a, const Personality& b) {
   std::vector<Difference> found;
-  for_each_field([&](const Field& field, int channel, const std::string& group) {
-    const Raw before = field.read(a, channel);
-    const Raw after = field.read(b, channel);
+  for_each_field([&](const Place& place, const std::string& group) {
+    const FieldFacts& field = place.field;
+    const Raw before = place.read(a);
+    const Raw after = place.read(b);
     if (same_meaning(field.meaning, before, after)) return;
-    found.push_back(Difference{channel, group, field.name, shown(field.meaning, before),
+    found.push_back(Difference{place.channel, group, field.label, shown(field.meaning, before),
                                shown(field.meaning, after), field.unit, ""});
   });
   return found;
@@ -298,39 +196,43 @@ ModelView model_view(ImageModel model, const Personality& p, const ToneTable& to
   decode_image(model, encode_image(model, p, tones), tones, read_back);
 
   ModelView view{p, {}, {}};
-  std::vector<const Field*> kept;  // a channel field probed on channel 1 stands for all 16
-  for_each_field([&](const Field& field, int channel, const std::string&) {
-    if (channel > 1 || &field == &kChannelFields[0]) return;
-    if (model_keeps(model, field, channel, p, tones)) kept.push_back(&field);
+  std::vector<const FieldFacts*> kept;  // a channel field probed on channel 1 stands for all 16
+  for_each_field([&](const Place& place, const std::string&) {
+    if (place.channel > 1 || &place.field == &kChannelNumber) return;
+    if (model_keeps(model, place, p, tones)) kept.push_back(&place.field);
   });
 
   bool renumbered = false;
-  for_each_field([&](const Field& field, int channel, const std::string& group) {
+  for_each_field([&](const Place& place, const std::string& group) {
+    const FieldFacts& field = place.field;
     // No radio keeps a channel's number: a read numbers the channels by their places, 1 to 16.
     // Said only when a number is not its place, as nothing changes otherwise.
-    if (&field == &kChannelFields[0]) {
-      if (!same_meaning(field.meaning, field.read(p, channel), field.read(read_back, channel))) {
-        renumbered = true;
-      }
-      field.copy(view.held, read_back, channel);
+    if (&field == &kChannelNumber) {
+      if (!same_meaning(field.meaning, place.read(p), place.read(read_back))) renumbered = true;
+      place.copy(view.held, read_back);
       return;
     }
     if (std::ranges::find(kept, &field) == kept.end()) {
-      if (std::ranges::find(view.not_stored, field.name) == view.not_stored.end()) {
-        view.not_stored.emplace_back(field.name);
+      if (std::ranges::find(view.not_stored, field.label) == view.not_stored.end()) {
+        view.not_stored.emplace_back(field.label);
       }
       return;
     }
-    field.copy(view.held, read_back, channel);
-    const Raw typed = field.read(p, channel);
-    const Raw held = field.read(read_back, channel);
+    place.copy(view.held, read_back);
+    const Raw typed = place.read(p);
+    const Raw held = place.read(read_back);
     if (same_meaning(field.meaning, typed, held)) return;
-    Difference change{channel, group, field.name, shown(field.meaning, typed),
-                      shown(field.meaning, held), field.unit, ""};
+    Difference change{.channel = place.channel,
+                      .group = group,
+                      .field = field.label,
+                      .before = shown(field.meaning, typed),
+                      .after = shown(field.meaning, held),
+                      .unit = field.unit,
+                      .note = ""};
     if (field.meaning == Meaning::frequency) change.note = step_note(model, typed);
     view.changes.push_back(std::move(change));
   });
-  if (renumbered) view.not_stored.insert(view.not_stored.begin(), kChannelFields[0].name);
+  if (renumbered) view.not_stored.insert(view.not_stored.begin(), kChannelNumber.label);
   return view;
 }
 

@@ -17,7 +17,7 @@ namespace personality {
 struct Difference {
   int channel = 0;     // 1..16 for a channel field, 0 for an option
   std::string group;   // "Ch 7", "Scan", "Power", "Tones", "Radio"
-  std::string field;   // the report's column name or the option screen's label: "Tx VT"
+  std::string field;   // the field's label in field_table.h: "Tx VT", "Scan Wait"
   std::string before;  // as shown: "100.0", "ON", "NONE", "(blank)"
   std::string after;
   std::string unit;    // "sec", "msec", "Hz" or ""
@@ -26,9 +26,10 @@ struct Difference {
 
 // Every field whose meaning differs between `a` and `b`: frequencies and numbers by value,
 // tones by value with NONE, blank and 0 alike, flags as zero or not, texts with trailing blanks
-// dropped. Channel fields come first, channel by channel in the report's column order (Number,
-// Label, Tx Freq, Tx VT, Tx I, Rx Freq, Rx VT, Rx I, C, S, L), then the options: the radio's
-// (Band Split, CCT ... Beep On), scan, power save, tones. The stored file name is not compared.
+// dropped. Channel fields come first, channel by channel in the report's column order (Channel,
+// Label, Tx Freq, Tx VT, Tx I, Rx Freq, Rx VT, Rx I, C, S, L), then the options in the report's
+// order: the radio's (Band Split, CCT ... Beep On), power save, scan, tones. The stored file
+// name is not compared.
 std::vector<Difference> differences(const Personality& a, const Personality& b);
 
 // "Ch 7   Tx VT       100.0 -> 123.0", "Scan   Scan Wait   4 -> 1.0 sec", followed by

@@ -103,7 +103,7 @@ bool encode_channel_w(const Channel& channel, const RadioModel& model, std::span
 void encode_channels(const Personality& p, const ToneTable& tones, const RadioModel& model,
                      Image& out) {
   bool uhf_marker = false;  // set at the first UHF frequency of the image, never reset
-  for (int i = 0; i < kChannelCount; ++i) {
+  for (int i = 0; i < PersonalityMain::kChannelCount; ++i) {
     const Channel& channel = p.main.channels[i];
     const auto b = std::span(out).subspan(image::kChannelBytes * static_cast<std::size_t>(i),
                                           image::kChannelBytes);

@@ -21,7 +21,6 @@ static_assert(std::endian::native == std::endian::little,
 inline constexpr char kBandSplitUhf[] = "400 - 520 Mhz";
 inline constexpr char kBandSplitVhf[] = "136 - 174 Mhz";
 inline constexpr char kToneNone[] = " NONE";
-inline constexpr int kChannelCount = 16;
 // The current file: the four blocks, then ToneAB once more.
 inline constexpr std::size_t kPersonalityFileSize = 864;
 
@@ -40,6 +39,8 @@ struct Channel {
 };
 
 struct PersonalityMain {
+  static constexpr int kChannelCount = 16;  // a personality always holds sixteen channels
+
   char file_name[13];   // 8.3 name with extension
   char band_split[14];  // kBandSplitUhf or kBandSplitVhf
   std::uint8_t reserved;
@@ -153,7 +154,8 @@ enum class LoadPreparation {
 // their fields.
 void personality_reset(Personality& p, const char* file_name, const char* setup_band_split);
 
-// The option defaults alone (general options, power save, tones, scan).
+// The option defaults alone (general options, power save, scan, tones): each row's initial
+// value in field_table.h.
 void personality_set_option_defaults(Personality& p);
 
 // Where a text field lies in the Personality, and its width.
@@ -162,8 +164,8 @@ struct TextFieldPlace {
   std::size_t width;
 };
 
-// Every text field of the personality, each channel's included: the one list that the loaders,
-// the codecs' checks and the fuzz targets walk.
+// Every text field of the personality, each channel's included (the file name and the text rows
+// of field_table.h): the one list that the loaders, the codecs' checks and the fuzz targets walk.
 std::span<const TextFieldPlace> personality_text_fields();
 
 // Ends every text field that holds no NUL with one in its last byte; fields that hold one are

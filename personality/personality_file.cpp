@@ -52,7 +52,7 @@ void copy_bytes(char (&field)[N], std::span<const std::uint8_t> bytes, std::size
 
 // Versions 10 and 20: 16 channel records of 44 bytes, then the general options and band split.
 void load_version_10(Personality& p, std::span<const std::uint8_t> bytes, const char* path) {
-  for (int i = 0; i < kChannelCount; ++i) {
+  for (int i = 0; i < PersonalityMain::kChannelCount; ++i) {
     Channel& channel = p.main.channels[i];
     const std::size_t base = 44 * static_cast<std::size_t>(i);
     copy_string(channel.tx_freq, bytes, base + 11);
@@ -84,7 +84,7 @@ void load_version_30_40(Personality& p, std::span<const std::uint8_t> bytes, int
   PersonalityMain& main = p.main;
   copy_text(main.file_name, 0);
   copy_text(main.band_split, 13);
-  for (int i = 0; i < kChannelCount; ++i) {
+  for (int i = 0; i < PersonalityMain::kChannelCount; ++i) {
     Channel& channel = main.channels[i];
     const std::size_t base = 28 + 46 * static_cast<std::size_t>(i);
     channel.number = le16_at(bytes, base);

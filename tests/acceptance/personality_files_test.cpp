@@ -39,7 +39,7 @@ std::string unended_texts(const Personality& p) {
   };
   look(p.main.file_name, sizeof p.main.file_name, "file_name");
   look(p.main.band_split, sizeof p.main.band_split, "band_split");
-  for (int i = 0; i < personality::kChannelCount; ++i) {
+  for (int i = 0; i < personality::PersonalityMain::kChannelCount; ++i) {
     const personality::Channel& c = p.main.channels[i];
     const std::string n = "ch" + std::to_string(i + 1) + ".";
     look(c.label, sizeof c.label, n + "label");

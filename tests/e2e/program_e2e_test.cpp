@@ -554,7 +554,7 @@ class RadioRoundTrip : public ProgramE2e, public testing::WithParamInterface<Mod
 // The channels and options the model keeps read back as they were typed.
 void expect_kept(const Personality& typed, const Personality& read, unsigned kept) {
   EXPECT_STREQ(read.main.band_split, typed.main.band_split);
-  for (int i = 0; i < personality::kChannelCount; ++i) {
+  for (int i = 0; i < personality::PersonalityMain::kChannelCount; ++i) {
     const personality::Channel& t = typed.main.channels[i];
     const personality::Channel& r = read.main.channels[i];
     SCOPED_TRACE("channel " + std::to_string(i + 1));

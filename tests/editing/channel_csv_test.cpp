@@ -111,7 +111,7 @@ TEST(ChannelCsv, ReadsBackWhatItWrites) {
   std::swap(p.main.channels[0].number, p.main.channels[9].number);
   const CsvChannels result = read(channels_csv(p), personality::kBandSplitUhf);
   ASSERT_FALSE(result.problem) << describe(*result.problem, "x.csv");
-  for (int i = 0; i < personality::kChannelCount; ++i) {
+  for (int i = 0; i < personality::PersonalityMain::kChannelCount; ++i) {
     EXPECT_EQ(std::memcmp(&result.channels[i], &p.main.channels[i], sizeof ch), 0) << "row " << i;
   }
 }

@@ -198,8 +198,8 @@ TEST(ModelView, ChannelNumbersNotInTheirPlacesAreNamedAsNotStored) {
     std::vector<int> numbers;  // of the channels in the record's order
     bool named;
   };
-  std::vector<int> in_place(kChannelCount);
-  for (int i = 0; i < kChannelCount; ++i) in_place[i] = i + 1;
+  std::vector<int> in_place(PersonalityMain::kChannelCount);
+  for (int i = 0; i < PersonalityMain::kChannelCount; ++i) in_place[i] = i + 1;
   std::vector<int> reversed(in_place.rbegin(), in_place.rend());
   std::vector<int> one_pair = in_place;
   std::swap(one_pair[14], one_pair[15]);
@@ -211,7 +211,7 @@ TEST(ModelView, ChannelNumbersNotInTheirPlacesAreNamedAsNotStored) {
   for (const ImageModel model : {ImageModel::M, ImageModel::P, ImageModel::S, ImageModel::SW}) {
     for (const Case& c : cases) {
       Personality p = vhf_personality();
-      for (int i = 0; i < kChannelCount; ++i) {
+      for (int i = 0; i < PersonalityMain::kChannelCount; ++i) {
         p.main.channels[i].number = static_cast<std::int16_t>(c.numbers[i]);
       }
       const ModelView view = model_view(model, p, sample_tones());
@@ -221,7 +221,7 @@ TEST(ModelView, ChannelNumbersNotInTheirPlacesAreNamedAsNotStored) {
       const Names first = c.named ? Names{"Channel", "Label"} : Names{"Label"};
       const std::size_t shown = std::min(first.size(), view.not_stored.size());
       EXPECT_EQ(Names(view.not_stored.begin(), view.not_stored.begin() + shown), first) << name;
-      for (int i = 0; i < kChannelCount; ++i) {
+      for (int i = 0; i < PersonalityMain::kChannelCount; ++i) {
         EXPECT_EQ(view.held.main.channels[i].number, i + 1) << name << ": as a read numbers them";
       }
     }

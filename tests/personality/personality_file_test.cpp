@@ -45,7 +45,7 @@ TEST(PersonalityReset, FillsTheDefaultsOfANewPersonality) {
   EXPECT_EQ(text(p.main.file_name), "RADIO.vhx");
   EXPECT_EQ(text(p.main.band_split), "136 - 174 Mhz");
   EXPECT_EQ(p.main.reserved, 0);
-  for (int k = 1; k <= kChannelCount; ++k) {
+  for (int k = 1; k <= PersonalityMain::kChannelCount; ++k) {
     const Channel& channel = p.main.channels[k - 1];
     EXPECT_EQ(channel.number, k);
     EXPECT_EQ(text(channel.label), "CHAN " + std::to_string(k));

@@ -258,7 +258,7 @@ Personality random_personality(ImageModel model, const Band& band, std::mt19937&
 
   Personality p{};
   personality_reset(p, "R.vhx", band.band_split);
-  for (int i = 0; i < kChannelCount; ++i) {
+  for (int i = 0; i < PersonalityMain::kChannelCount; ++i) {
     Channel& channel = p.main.channels[i];
     // On an 'S'+'W' in the UHF band, channels before the first UHF frequency read back with
     // their "I" flags inverted (tested on its own), so the first channel is never empty here.

@@ -157,13 +157,13 @@ TEST_F(ChannelCommands, ImportWarnsOnceWhenRowsAreOutOfOrderAndStillImportsThem)
   const auto numbered = [](std::vector<int> numbers) {
     Personality p{};
     personality::personality_reset(p, "ROWS.vhx", personality::kBandSplitVhf);
-    for (int i = 0; i < personality::kChannelCount; ++i) {
+    for (int i = 0; i < personality::PersonalityMain::kChannelCount; ++i) {
       p.main.channels[i].number = static_cast<std::int16_t>(numbers[i]);
     }
     return p;
   };
-  std::vector<int> in_order(personality::kChannelCount);
-  for (int i = 0; i < personality::kChannelCount; ++i) in_order[i] = i + 1;
+  std::vector<int> in_order(personality::PersonalityMain::kChannelCount);
+  for (int i = 0; i < personality::PersonalityMain::kChannelCount; ++i) in_order[i] = i + 1;
   const std::vector<int> reversed(in_order.rbegin(), in_order.rend());
   std::vector<int> swapped = in_order;
   std::swap(swapped[3], swapped[4]);
@@ -194,7 +194,7 @@ TEST_F(ChannelCommands, ImportWarnsOnceWhenRowsAreOutOfOrderAndStillImportsThem)
     EXPECT_EQ(run.err, c.err) << c.what;
     EXPECT_EQ(run.out, "") << c.what;
     const Personality imported = loaded("ROWS.vhx");
-    for (int i = 0; i < personality::kChannelCount; ++i) {
+    for (int i = 0; i < personality::PersonalityMain::kChannelCount; ++i) {
       EXPECT_EQ(imported.main.channels[i].number, c.rows[i]) << c.what << ": row " << i + 1;
     }
   }

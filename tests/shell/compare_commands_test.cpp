@@ -84,8 +84,9 @@ TEST(CompareCommand, SaysEachDifferenceInWordsAndExitsOneWhenAny) {
        0},
       {"what an S radio numbers: each channel by its place",
        [](Personality&, Personality& b) {
-         for (int i = 0; i < personality::kChannelCount; ++i) {
-           b.main.channels[i].number = static_cast<std::int16_t>(personality::kChannelCount - i);
+         for (int i = 0; i < personality::PersonalityMain::kChannelCount; ++i) {
+           b.main.channels[i].number =
+               static_cast<std::int16_t>(personality::PersonalityMain::kChannelCount - i);
          }
        },
        {"--model", "S"},
@@ -136,8 +137,9 @@ TEST(CheckCommand, SaysWhatTheModelCannotHold) {
 TEST(CheckCommand, NamesChannelNumbersThatARadioDoesNotKeep) {
   test_support::ScratchDir dir;
   Personality p = fresh();
-  for (int i = 0; i < personality::kChannelCount; ++i) {
-    p.main.channels[i].number = static_cast<std::int16_t>(personality::kChannelCount - i);
+  for (int i = 0; i < personality::PersonalityMain::kChannelCount; ++i) {
+    p.main.channels[i].number =
+        static_cast<std::int16_t>(personality::PersonalityMain::kChannelCount - i);
   }
   ASSERT_TRUE(personality::personality_save(p, "BACK.vhx"));
   const CommandRun run = run_words({"varnholt", "check", "BACK.vhx", "--model", "S"});

@@ -66,7 +66,7 @@ inline constexpr char kToneTable[] = " NONE\n 67.0\n 71.9\n";
 inline void read_back_basics(Personality& p, const char* band_split) {
   p = Personality{};
   personality::set_field(p.main.band_split, band_split);
-  for (int c = 1; c <= personality::kChannelCount; ++c) {
+  for (int c = 1; c <= personality::PersonalityMain::kChannelCount; ++c) {
     personality::Channel& channel = p.main.channels[c - 1];
     channel.number = static_cast<std::int16_t>(c);
     personality::format_field(channel.label, sizeof channel.label, "CHAN %d", c);
