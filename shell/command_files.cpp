@@ -11,11 +11,11 @@
 
 #include "editing/channel_csv.h"
 #include "kit/memory_file.h"
-#include "personality/model_names.h"
-#include "personality/radio_model.h"
 #include "platform/counted.h"
 #include "platform/fd_output.h"
 #include "platform/shown_text.h"
+#include "personality/model_names.h"
+#include "personality/radio_model.h"
 #include "shell/resources.h"
 #include "shell/setup_record.h"
 
@@ -221,10 +221,10 @@ int usage_error(std::string_view usage, const std::string& message, std::ostream
   return kExitUsage;
 }
 
-int each_personality(
-    const std::vector<std::string>& files, std::ostream& out, std::ostream& err,
-    const std::function<std::string(const std::string& file)>& heading,
-    const std::function<int(const std::string& file, personality::Personality& p)>& one) {
+int each_personality(const std::vector<std::string>& files, std::ostream& out, std::ostream& err,
+                     const std::function<std::string(const std::string& file)>& heading,
+                     const std::function<int(const std::string& file,
+                                             personality::Personality& p)>& one) {
   const std::string band_split = setup_band_split();
   int worst = kExitDone;
   bool first = true;
