@@ -1,8 +1,8 @@
 // The model table is the gate: every row of personality/radio_model.h, in each band, is
 // programmed into a lock-step simulated radio and read back from it through the program's own
-// steps, and what the check window and the compare say of it agree with what the radio gave
-// back. A row without its golden image, or one that no simulated radio answers, fails here with
-// the row named.
+// steps (the simulated radios of --simulate, in lock-step), and what the check window and the
+// compare say of it agree with what the radio gave back. A row without its golden image, or
+// one that no simulated radio answers, fails here with the row named.
 
 #include <gtest/gtest.h>
 
@@ -170,7 +170,7 @@ TEST(ModelTable, EveryRowAndBandIsProgrammedReadCheckedAndCompared) {
       }
       test_support::ScratchDir dir;
       radiolink::programming_log() = radiolink::ProgrammingLog{};
-      test_support::LockStepRadios radios(test_support::LockStepRadios::KeptInWorkingDirectory{});
+      test_support::LockStepRadios radios(test_support::LockStepRadios::AsUnderSimulate{});
       ModelTableWalk walk(row, *g);
       walk.write();
       walk.read();

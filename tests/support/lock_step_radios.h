@@ -1,8 +1,9 @@
 #pragma once
 
 // Every transfer gets a lock-step simulated radio of the model it asks for ('M' the EEPROM
-// radio, 'P' and 'S' the clocked ones), holding `memory` cut or padded to the model's image
-// size; the models asked for are noted.
+// radio, 'P' and 'S' the clocked ones): one holding `memory` cut or padded to the model's image
+// size, one kept in the working directory, or the very radio of --simulate; the models asked
+// for are noted.
 
 #include <cstdint>
 #include <memory>
@@ -58,6 +59,19 @@ class LockStepRadios {
       }
       port->keep_memory_in(sim::memory_file_of(".", request.model));
       return platform::PortOpening{std::move(port), {}};
+    });
+  }
+  // The radios of --simulate themselves (sim::open_simulated_radio) in lock-step, their memory
+  // kept in the working directory: a model letter they do not serve opens no port.
+  struct AsUnderSimulate {};
+  explicit LockStepRadios(AsUnderSimulate) {
+    platform::set_port_provider([this](const platform::PortRequest& request) {
+      models_ += request.model;
+      platform::PortOpening opening;
+      opening.port = sim::open_simulated_radio(".", request.model, request.base_address, {},
+                                               sim::Pacing::lock_step);
+      if (!opening.port) opening.failure = "no simulated radio of that model";
+      return opening;
     });
   }
   ~LockStepRadios() { platform::set_port_provider({}); }
