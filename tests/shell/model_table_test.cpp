@@ -158,28 +158,36 @@ class ModelTableWalk {
   Personality read_back_{};
 };
 
-TEST(ModelTable, EveryRowAndBandIsProgrammedReadCheckedAndCompared) {
-  for (const RadioModel& row : personality::kRadioModels) {
-    for (const char* band_split : golden::kBandSplits) {
-      SCOPED_TRACE(std::string("model ") + row.name + ", " + golden::band_name(band_split));
-      const GoldenImage* g = golden::golden_image_of(row.image_model, band_split);
-      if (g == nullptr) {
-        ADD_FAILURE() << "model " << row.name << ", " << golden::band_name(band_split)
-                      << ": no golden image in kGoldenImages (tests/personality/golden)";
-        continue;
-      }
-      test_support::ScratchDir dir;
-      radiolink::programming_log() = radiolink::ProgrammingLog{};
-      test_support::LockStepRadios radios(test_support::LockStepRadios::AsUnderSimulate{});
-      ModelTableWalk walk(row, *g);
-      walk.write();
-      walk.read();
-      walk.check();
-      walk.compare();
-      EXPECT_EQ(radios.models(), std::string(2, row.letter))
-          << "the write and the read, each to the radio of the row's letter";
+// One test per row of the model table, named by the row.
+class ModelTable : public ::testing::TestWithParam<std::size_t> {};
+
+TEST_P(ModelTable, EachBandIsProgrammedReadCheckedAndCompared) {
+  const RadioModel& row = personality::kRadioModels[GetParam()];
+  for (const char* band_split : golden::kBandSplits) {
+    SCOPED_TRACE(std::string("model ") + row.name + ", " + golden::band_name(band_split));
+    const GoldenImage* g = golden::golden_image_of(row.image_model, band_split);
+    if (g == nullptr) {
+      ADD_FAILURE() << "model " << row.name << ", " << golden::band_name(band_split)
+                    << ": no golden image in kGoldenImages (tests/personality/golden)";
+      continue;
     }
+    test_support::ScratchDir dir;
+    radiolink::programming_log() = radiolink::ProgrammingLog{};
+    test_support::LockStepRadios radios(test_support::LockStepRadios::AsUnderSimulate{});
+    ModelTableWalk walk(row, *g);
+    walk.write();
+    walk.read();
+    walk.check();
+    walk.compare();
+    EXPECT_EQ(radios.models(), std::string(2, row.letter))
+        << "the write and the read, each to the radio of the row's letter";
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Rows, ModelTable,
+                         ::testing::Range<std::size_t>(0, std::size(personality::kRadioModels)),
+                         [](const ::testing::TestParamInfo<std::size_t>& info) {
+                           return std::string(personality::kRadioModels[info.param].name);
+                         });
 
 }  // namespace
