@@ -76,6 +76,25 @@ TEST(ModelLists, TheModelChooserOffersEveryRowByItsOwnLetter) {
   }
 }
 
+// The README's table of keys names each letter of the model chooser.
+TEST(ModelLists, TheReadmesKeysOfTheModelChooserAreEveryLetter) {
+  const kit::MemoryFile readme = file_of(source_file("../README.md"));
+  const auto row = std::ranges::find_if(
+      readme.lines, [](const std::string& line) { return line.starts_with("| radio model |"); });
+  ASSERT_NE(row, readme.lines.end()) << "README.md has no \"| radio model |\" row of keys";
+  std::string keys = row->substr(std::string("| radio model |").size());
+  keys = keys.substr(0, keys.find(';'));  // "M, P, S, or W (S with W)"
+  const std::vector<kit::ChoiceItem> items = model_items();
+  for (const RadioModel& model : personality::kRadioModels) {
+    const auto item = std::ranges::find(items, std::string(model.name), &kit::ChoiceItem::value);
+    if (item == items.end()) continue;  // said by the chooser's test
+    const char letter = kit::selecting_letter(*item);
+    const bool named = std::ranges::any_of(keys, [&](char c) { return c == letter; });
+    EXPECT_TRUE(named) << "model " << model.name << ": README.md's keys of the model chooser ("
+                       << keys << ") do not name " << letter;
+  }
+}
+
 // The help topic of "mob_port" says what each letter of the list chooses.
 TEST(ModelLists, TheModelChoosersHelpSaysEveryLetter) {
   const std::optional<std::vector<std::string>> topic =
@@ -119,7 +138,8 @@ std::vector<std::string> lists_after_model_option(const std::string& text) {
   for (std::size_t at = text.find(option); at != std::string::npos;
        at = text.find(option, at + 1)) {
     std::size_t start = at + option.size();
-    if (start >= text.size() || text[start] != ' ') continue;  // "`--model` takes ..."
+    if (text.compare(start, 7, "` takes") == 0) start += 7;    // "`--model` takes M, P, ..."
+    if (start >= text.size() || text[start] != ' ') continue;  // "`compare --model` say so"
     while (start < text.size() && text[start] == ' ') ++start;
     std::size_t end = start;
     // Letters, bars, commas and single blanks: two blanks end the list, as in a usage table.
