@@ -13,6 +13,7 @@
 //    lines in kGoldenImages (golden_images.h); the golden image tests and
 //    tests/shell/model_table_test.cpp (programmed into and read from the simulated radio, the
 //    check window, the compare) fail without them;
+//  - the option values its image holds, in options_of of tests/personality/round_trip_test.cpp;
 //  - a new model letter also needs its simulated radio in sim/, which stands in for the real
 //    radio and so is kept apart from this table on purpose;
 //  - its line in the lists written by hand beside the table, which
