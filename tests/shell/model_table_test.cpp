@@ -121,6 +121,12 @@ class ModelTableWalk {
                           view.not_stored.end();
       if (stored) changed.push_back(personality::describe(d));
     }
+    std::vector<std::string> foretold;
+    for (personality::Difference d : view.changes) {
+      d.note.clear();  // why the radio changes it, said in the window only
+      foretold.push_back(personality::describe(d));
+    }
+    EXPECT_EQ(foretold, changed) << where() << ": the check foretells what the radio changes";
     platform::HeadlessConsole console;
     console.push_key(kY);
     EXPECT_TRUE(
