@@ -83,7 +83,7 @@ TEST(ModelLists, TheReadmesKeysOfTheModelChooserAreEveryLetter) {
       readme.lines, [](const std::string& line) { return line.starts_with("| radio model |"); });
   ASSERT_NE(row, readme.lines.end()) << "README.md has no \"| radio model |\" row of keys";
   std::string keys = row->substr(std::string("| radio model |").size());
-  keys = keys.substr(0, keys.find(';'));  // "M, P, S, or W (S with W)"
+  keys = keys.substr(0, keys.find_first_of(";("));  // "M, P, S, or W", before "(S with W)"
   const std::vector<kit::ChoiceItem> items = model_items();
   for (const RadioModel& model : personality::kRadioModels) {
     const auto item = std::ranges::find(items, std::string(model.name), &kit::ChoiceItem::value);
