@@ -11,14 +11,20 @@
 
 namespace personality {
 
-// A text built at compile time, up to 2047 characters; longer appends are cut.
+// A text built at compile time, up to 2047 characters; longer appends are cut, and say so in
+// `cut` (which a static_assert beside each text checks).
 struct BuiltText {
   std::array<char, 2048> chars{};
   std::size_t length = 0;
+  bool cut = false;
 
   constexpr BuiltText& add(std::string_view text) {
     for (const char c : text) {
-      if (length + 1 < chars.size()) chars[length++] = c;
+      if (length + 1 < chars.size()) {
+        chars[length++] = c;
+      } else {
+        cut = true;
+      }
     }
     return *this;
   }

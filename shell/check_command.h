@@ -11,6 +11,7 @@ namespace shell {
 // The models come from the model table: "--model M|P|S|SW".
 inline constexpr personality::BuiltText kCheckUsageText =
     personality::joined("varnholt check FILE.vhx... ", personality::kModelOption.view());
+static_assert(!kCheckUsageText.cut);
 inline constexpr std::string_view kCheckUsage = kCheckUsageText.view();
 inline constexpr std::string_view kCheckSummary = "what that radio cannot hold, in words";
 inline constexpr std::string_view kCheckHelp =

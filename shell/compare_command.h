@@ -11,6 +11,7 @@ namespace shell {
 // The models come from the model table: "--model M|P|S|SW".
 inline constexpr personality::BuiltText kCompareUsageText =
     personality::joined("varnholt compare A.vhx B.vhx... [", personality::kModelOption.view(), "]");
+static_assert(!kCompareUsageText.cut);
 inline constexpr std::string_view kCompareUsage = kCompareUsageText.view();
 inline constexpr std::string_view kCompareSummary = "differences in words, A against each";
 inline constexpr personality::BuiltText kCompareModelHelp = personality::help_option(
@@ -31,6 +32,7 @@ inline constexpr personality::BuiltText kCompareHelpText = personality::joined(
     "  varnholt compare COUNTY.vhx READBACK.vhx\n"
     "  Ch 7   Tx VT       100.0 -> 123.0\n"
     "  varnholt compare COUNTY.vhx backups/*.vhx\n");
+static_assert(!kCompareHelpText.cut);
 inline constexpr std::string_view kCompareHelp = kCompareHelpText.view();
 
 // `varnholt compare A.vhx B.vhx... [--model M|P|S|SW]` (the models of the model table).

@@ -16,6 +16,7 @@ int test_port_command(const CommandArgs& args, std::ostream& out, std::ostream& 
 // The models come from the model table: "--model M|P|S|SW".
 inline constexpr personality::BuiltText kTestPortUsageText =
     personality::joined("varnholt test-port [", personality::kModelOption.view(), "] [--simulate]");
+static_assert(!kTestPortUsageText.cut);
 inline constexpr std::string_view kTestPortUsage = kTestPortUsageText.view();
 inline constexpr std::string_view kTestPortSummary = "the connection test";
 inline constexpr personality::BuiltText kTestPortModelHelp = personality::help_option(
@@ -32,6 +33,7 @@ inline constexpr personality::BuiltText kTestPortHelpText = personality::joined(
     "                    time; nothing is left in the working directory)\n"
     "\n"
     "Exit status 0 when every step passes, 1 when one does not, 2 for a usage error.\n");
+static_assert(!kTestPortHelpText.cut);
 inline constexpr std::string_view kTestPortHelp = kTestPortHelpText.view();
 
 }  // namespace shell

@@ -75,6 +75,8 @@ TEST(ModelNames, ALongerTextIsCutAtItsRoom) {
   const std::string long_line(3000, 'x');
   text.add(long_line);
   EXPECT_EQ(text.view().size(), text.chars.size() - 1);
+  EXPECT_TRUE(text.cut);
+  EXPECT_FALSE(personality::kModelWords.cut);
 }
 
 }  // namespace
