@@ -1,11 +1,15 @@
-// Decoding and encoding a full radio image of each model, with the tone code table read from
-// disk for every lookup (as the radio commands use it) and from the cache.
+// Decoding and encoding a full radio image of each model of the model table, with the tone code
+// table read from disk for every lookup (as the radio commands use it) and from the cache.
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <iterator>
+#include <vector>
 
 #include "personality/radio_image.h"
+#include "personality/radio_model.h"
 #include "personality/text_field.h"
 
 namespace {
@@ -15,8 +19,14 @@ using personality::Personality;
 using personality::ToneLookup;
 using personality::ToneTable;
 
-constexpr ImageModel kModels[] = {ImageModel::M, ImageModel::P, ImageModel::S, ImageModel::SW};
-constexpr const char* kModelNames[] = {"M", "P", "S", "SW"};
+// The row of the model table a benchmark runs on.
+const personality::RadioModel& row_of(const benchmark::State& state) {
+  return personality::kRadioModels[state.range(0)];
+}
+
+// Every row of the model table, and the table from disk or cached.
+const std::vector<std::vector<std::int64_t>> kEveryRowBothTables = {
+    benchmark::CreateDenseRange(0, std::size(personality::kRadioModels) - 1, 1), {0, 1}};
 
 // Sixteen programmed channels with tones, as a busy radio holds them.
 Personality busy_personality(ImageModel model) {
@@ -43,12 +53,12 @@ ToneTable table_for(const benchmark::State& state) {
 }
 
 void label(benchmark::State& state) {
-  state.SetLabel(std::string(kModelNames[state.range(0)]) +
+  state.SetLabel(std::string(row_of(state).name) +
                  (state.range(1) != 0 ? " cached table" : " table from disk"));
 }
 
 void BM_DecodeImage(benchmark::State& state) {
-  const ImageModel model = kModels[state.range(0)];
+  const ImageModel model = row_of(state).image_model;
   const ToneTable tones = table_for(state);
   const std::vector<std::uint8_t> image =
       personality::encode_image(model, busy_personality(model), tones);
@@ -61,7 +71,7 @@ void BM_DecodeImage(benchmark::State& state) {
 }
 
 void BM_EncodeImage(benchmark::State& state) {
-  const ImageModel model = kModels[state.range(0)];
+  const ImageModel model = row_of(state).image_model;
   const ToneTable tones = table_for(state);
   const Personality p = busy_personality(model);
   for (auto _ : state) {
@@ -71,7 +81,7 @@ void BM_EncodeImage(benchmark::State& state) {
   label(state);
 }
 
-BENCHMARK(BM_DecodeImage)->ArgsProduct({{0, 1, 2, 3}, {0, 1}});
-BENCHMARK(BM_EncodeImage)->ArgsProduct({{0, 1, 2, 3}, {0, 1}});
+BENCHMARK(BM_DecodeImage)->ArgsProduct(kEveryRowBothTables);
+BENCHMARK(BM_EncodeImage)->ArgsProduct(kEveryRowBothTables);
 
 }  // namespace

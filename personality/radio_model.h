@@ -1,10 +1,26 @@
 #pragma once
 
 // The one description of each radio model: its letters, its image, how its channels and options
-// lie in the image, and how its memory travels over the cable. The codecs and the radio link read
-// everything they know about a model from here. A new variant is a new row in kRadioModels with
-// its ImageModel name (its option list beside it when its options differ) and, where its
-// arithmetic is new, one named function in field_arithmetic.cpp.
+// lie in the image, and how its memory travels over the cable. The codecs, the radio link and
+// the lists of models the program prints (personality/model_names.h: usage lines, --model help
+// and its errors) read everything they know about a model from here.
+//
+// A new model or variant is a new row in kRadioModels with its ImageModel name (its option list
+// beside it when its options differ; where its arithmetic is new, one named function in
+// field_arithmetic.cpp), and its fixtures, which the tests that walk this table ask for by the
+// row's name:
+//  - its golden image in each band: a file of its bytes in tests/personality/golden and its two
+//    lines in kGoldenImages (golden_images.h); the golden image tests and
+//    tests/shell/model_table_test.cpp (programmed into and read from the simulated radio, the
+//    check window, the compare) fail without them;
+//  - the option values its image holds, in options_of of tests/personality/round_trip_test.cpp;
+//  - a new model letter also needs its simulated radio in sim/, which stands in for the real
+//    radio and so is kept apart from this table on purpose;
+//  - its line in the lists written by hand beside the table, which
+//    tests/shell/model_lists_test.cpp holds to it: [models] of resources/varnholt.txt (the
+//    chooser of "mob_port"), the [mob_port] help topic and the README's keys of that chooser,
+//    and the --model lists of man/varnholt.1, resources/varnholt.hlp and README.md.
+// Nothing else lists the models; other texts name one only as an example.
 
 #include <cstddef>
 #include <cstdint>

@@ -3,11 +3,16 @@
 #include <ostream>
 #include <string_view>
 
+#include "personality/model_names.h"
 #include "shell/command_line.h"
 
 namespace shell {
 
-inline constexpr std::string_view kCheckUsage = "varnholt check FILE.vhx... --model M|P|S|SW";
+// The models come from the model table: "--model M|P|S|SW".
+inline constexpr personality::BuiltText kCheckUsageText =
+    personality::joined("varnholt check FILE.vhx... ", personality::kModelOption.view());
+static_assert(!kCheckUsageText.cut);
+inline constexpr std::string_view kCheckUsage = kCheckUsageText.view();
 inline constexpr std::string_view kCheckSummary = "what that radio cannot hold, in words";
 inline constexpr std::string_view kCheckHelp =
     "The check before programming: says, one line each, every value of the personality file\n"
@@ -21,7 +26,7 @@ inline constexpr std::string_view kCheckHelp =
     "  varnholt check MARINE.vhx --model P\n"
     "  varnholt check *.vhx --model sw\n";
 
-// `varnholt check FILE.vhx... --model M|P|S|SW`.
+// `varnholt check FILE.vhx... --model M|P|S|SW` (the models of the model table).
 int check_command(const CommandArgs& args, std::ostream& out, std::ostream& err);
 
 }  // namespace shell

@@ -14,6 +14,7 @@
 #include "platform/counted.h"
 #include "platform/fd_output.h"
 #include "platform/shown_text.h"
+#include "personality/model_names.h"
 #include "personality/radio_model.h"
 #include "shell/resources.h"
 #include "shell/setup_record.h"
@@ -156,12 +157,13 @@ std::optional<CommandWords> split_words(const CommandArgs& args, const WordRules
     const bool last = i + 1 == args.size();
     if (rules.model && word == "--model") {
       if (last) {
-        err << "varnholt: --model needs a model: M, P, S or SW\n";
+        err << "varnholt: --model needs a model: " << personality::kModelWords.view() << '\n';
         return std::nullopt;
       }
       split.model = model_named(args[++i]);
       if (!split.model) {
-        err << "varnholt: no radio model " << platform::shown_text(args[i]) << " (M, P, S or SW)\n";
+        err << "varnholt: no radio model " << platform::shown_text(args[i]) << " ("
+            << personality::kModelWords.view() << ")\n";
         return std::nullopt;
       }
     } else if (std::ranges::find(rules.flags, word) != rules.flags.end()) {

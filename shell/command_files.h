@@ -34,7 +34,7 @@ std::optional<personality::Personality> load_personality_argument(const std::str
 // "FILE:1: ..." message. Never waits on a pipe.
 std::optional<std::string> read_csv_argument(const std::string& path, std::ostream& err);
 
-// The model that `--model` names: M, P, S or SW, in either case.
+// The model that `--model` names: a name of the model table (M, P, S or SW), in either case.
 std::optional<personality::ImageModel> model_named(const std::string& word);
 
 // An option that takes the word after it: `--output-dir DIR`.

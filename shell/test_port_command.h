@@ -3,29 +3,37 @@
 #include <ostream>
 #include <string_view>
 
+#include "personality/model_names.h"
 #include "shell/command_line.h"
 
 namespace shell {
 
-// `varnholt test-port [--model M|P|S|SW] [--simulate]`: the connection test for the port of the
-// setup in varnholt.cfg, one line a step on standard output. Exit 0 when every step passes,
-// 1 when one does not, 2 for a usage error.
+// `varnholt test-port [--model M|P|S|SW] [--simulate]` (the models of the model table): the
+// connection test for the port of the setup in varnholt.cfg, one line a step on standard output.
+// Exit 0 when every step passes, 1 when one does not, 2 for a usage error.
 int test_port_command(const CommandArgs& args, std::ostream& out, std::ostream& err);
 
-inline constexpr std::string_view kTestPortUsage =
-    "varnholt test-port [--model M|P|S|SW] [--simulate]";
+// The models come from the model table: "--model M|P|S|SW".
+inline constexpr personality::BuiltText kTestPortUsageText =
+    personality::joined("varnholt test-port [", personality::kModelOption.view(), "] [--simulate]");
+static_assert(!kTestPortUsageText.cut);
+inline constexpr std::string_view kTestPortUsage = kTestPortUsageText.view();
 inline constexpr std::string_view kTestPortSummary = "the connection test";
-inline constexpr char kTestPortHelp[] =
+inline constexpr personality::BuiltText kTestPortModelHelp = personality::help_option(
+    personality::kModelOption.view(), "the radio on the cable, in either case (default P)\n", "");
+inline constexpr personality::BuiltText kTestPortHelpText = personality::joined(
     "Tests the connection to the radio on the port chosen in the setup (varnholt.cfg in the\n"
     "working directory), step by step: the ppdev driver, the device for the port, the right\n"
     "to open it (group lp), claiming it, real-time priority, and the radio itself (a clock\n"
     "from a 'P' or 'S' radio in programming mode within 3 s; the same answer twice from the\n"
     "EEPROM of an 'M' radio). Each step that fails says how to mend it.\n"
-    "\n"
-    "  --model M|P|S|SW  the radio on the cable, in either case (default P)\n"
+    "\n",
+    kTestPortModelHelp.view(),
     "  --simulate        test a simulated radio instead of the parallel port (a new one each\n"
     "                    time; nothing is left in the working directory)\n"
     "\n"
-    "Exit status 0 when every step passes, 1 when one does not, 2 for a usage error.\n";
+    "Exit status 0 when every step passes, 1 when one does not, 2 for a usage error.\n");
+static_assert(!kTestPortHelpText.cut);
+inline constexpr std::string_view kTestPortHelp = kTestPortHelpText.view();
 
 }  // namespace shell

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "editing/report.h"
 #include "personality/personality.h"
 #include "personality/radio_image.h"
+#include "personality/radio_model.h"
 #include "personality/tone_table.h"
 
 namespace {
@@ -29,7 +32,14 @@ namespace fs = std::filesystem;
 
 constexpr std::size_t kLongestFile = 1000;
 constexpr char kFile[] = "PROBE.vhx";
-constexpr ImageModel kModels[] = {ImageModel::M, ImageModel::P, ImageModel::S, ImageModel::SW};
+// Every row of the model table.
+constexpr auto kModels = [] {
+  std::array<ImageModel, std::size(personality::kRadioModels)> models{};
+  for (std::size_t i = 0; i < models.size(); ++i) {
+    models[i] = personality::kRadioModels[i].image_model;
+  }
+  return models;
+}();
 
 // The names of the text fields of `p` that hold no NUL within their width.
 std::string unended_texts(const Personality& p) {

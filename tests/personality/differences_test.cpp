@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "personality/radio_model.h"
 #include "personality/text_field.h"
 
 namespace personality {
@@ -130,7 +131,8 @@ TEST(Differences, ALongLabelStillLeavesABlankBeforeTheValue) {
 
 TEST(ModelView, WhatEveryRadioHoldsNeedsNoChangeAndComesBackAsTyped) {
   const Personality p = vhf_personality();
-  for (const ImageModel model : {ImageModel::M, ImageModel::P, ImageModel::S, ImageModel::SW}) {
+  for (const RadioModel& row : kRadioModels) {  // every row of the model table
+    const ImageModel model = row.image_model;
     const ModelView view = model_view(model, p, sample_tones());
     EXPECT_EQ(words(view.changes), std::vector<std::string>{}) << static_cast<int>(model);
     EXPECT_EQ(words(differences(p, view.held)), std::vector<std::string>{});
@@ -208,7 +210,8 @@ TEST(ModelView, ChannelNumbersNotInTheirPlacesAreNamedAsNotStored) {
       {"16 to 1", reversed, true},
       {"the last two swapped", one_pair, true},
   };
-  for (const ImageModel model : {ImageModel::M, ImageModel::P, ImageModel::S, ImageModel::SW}) {
+  for (const RadioModel& row : kRadioModels) {  // every row of the model table
+    const ImageModel model = row.image_model;
     for (const Case& c : cases) {
       Personality p = vhf_personality();
       for (int i = 0; i < PersonalityMain::kChannelCount; ++i) {

@@ -1,6 +1,7 @@
-// The golden images of every model and band: programming the personality gives the image byte
-// for byte, reading the image gives the personality back, and every byte that a decoder reads
-// changes what it reads.
+// The golden images of every row of the model table and each band: programming the personality
+// gives the image byte for byte, reading the image gives the personality back, and every byte
+// that a decoder reads changes what it reads. A row without its golden image fails each test,
+// which names the row.
 
 #include <gtest/gtest.h>
 
@@ -9,10 +10,9 @@
 #include <cstring>
 #include <string>
 
-#include "golden/model_m.h"
-#include "golden/model_p.h"
-#include "golden/model_s.h"
+#include "golden/golden_images.h"
 #include "personality/radio_image.h"
+#include "personality/radio_model.h"
 #include "scratch_dir.h"
 
 namespace {
@@ -20,10 +20,21 @@ namespace {
 using golden::GoldenImage;
 using personality::Personality;
 
-const GoldenImage* const kGoldenImages[] = {
-    &golden::kGoldenMUhf, &golden::kGoldenMVhf, &golden::kGoldenPUhf,  &golden::kGoldenPVhf,
-    &golden::kGoldenSUhf, &golden::kGoldenSVhf, &golden::kGoldenSwUhf, &golden::kGoldenSwVhf,
-};
+// Every row of the model table in each band: its golden image, or a failure that names the row.
+template <typename Check>
+void for_each_model_and_band(const Check& check) {
+  for (const personality::RadioModel& row : personality::kRadioModels) {
+    for (const char* band_split : golden::kBandSplits) {
+      const GoldenImage* g = golden::golden_image_of(row.image_model, band_split);
+      if (g == nullptr) {
+        ADD_FAILURE() << "model " << row.name << ", " << golden::band_name(band_split)
+                      << ": no golden image in kGoldenImages (tests/personality/golden)";
+        continue;
+      }
+      check(*g);
+    }
+  }
+}
 
 std::string hex(unsigned byte) {
   char text[8];
@@ -69,49 +80,49 @@ class GoldenImages : public ::testing::Test {
 };
 
 TEST_F(GoldenImages, AreOfTheirModelsSize) {
-  for (const GoldenImage* g : kGoldenImages) {
-    EXPECT_EQ(g->bytes.size(), personality::image_size(g->model)) << g->name;
-  }
+  for_each_model_and_band([](const GoldenImage& g) {
+    EXPECT_EQ(g.bytes.size(), personality::image_size(g.model)) << g.name;
+  });
 }
 
 TEST_F(GoldenImages, ProgrammingGivesTheGoldenImage) {
-  for (const GoldenImage* g : kGoldenImages) {
-    const golden::Bytes image = personality::encode_image(g->model, programmed(*g), tones_);
-    ASSERT_EQ(image.size(), g->bytes.size()) << g->name;
+  for_each_model_and_band([&](const GoldenImage& g) {
+    const golden::Bytes image = personality::encode_image(g.model, programmed(g), tones_);
+    ASSERT_EQ(image.size(), g.bytes.size()) << g.name;
     for (std::size_t o = 0; o < image.size(); ++o) {
-      EXPECT_EQ(hex(image[o]), hex(g->bytes[o])) << g->name << ", byte " << o;
+      EXPECT_EQ(hex(image[o]), hex(g.bytes[o])) << g.name << ", byte " << o;
     }
-  }
+  });
 }
 
 TEST_F(GoldenImages, ReadingGivesThePersonalityBack) {
-  for (const GoldenImage* g : kGoldenImages) {
-    const Personality got = decoded(*g, g->bytes);
-    const Personality want = read_back(*g);
-    EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0) << g->name << differences(got, want);
-  }
+  for_each_model_and_band([&](const GoldenImage& g) {
+    const Personality got = decoded(g, g.bytes);
+    const Personality want = read_back(g);
+    EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0) << g.name << differences(got, want);
+  });
 }
 
 // Every byte from the check bytes on (the channel bytes before them are all read) but those the
 // fixture names as unread changes the personality read when one of its bits flips, or when it
 // holds 0x00, 0xFF or 24 (the band test); the unread ones change nothing.
 TEST_F(GoldenImages, EveryByteReadChangesThePersonality) {
-  for (const GoldenImage* g : kGoldenImages) {
-    const Personality want = decoded(*g, g->bytes);
-    for (std::size_t o = 96; o < g->bytes.size(); ++o) {
+  for_each_model_and_band([&](const GoldenImage& g) {
+    const Personality want = decoded(g, g.bytes);
+    for (std::size_t o = 96; o < g.bytes.size(); ++o) {
       std::vector<std::uint8_t> values = {0x00, 0xFF, 24};
-      for (int bit = 0; bit < 8; ++bit) values.push_back(g->bytes[o] ^ (1u << bit));
+      for (int bit = 0; bit < 8; ++bit) values.push_back(g.bytes[o] ^ (1u << bit));
       bool changes = false;
       for (const std::uint8_t value : values) {
-        golden::Bytes changed = g->bytes;
+        golden::Bytes changed = g.bytes;
         changed[o] = value;
-        const Personality got = decoded(*g, changed);
+        const Personality got = decoded(g, changed);
         changes = changes || std::memcmp(&got, &want, sizeof got) != 0;
       }
-      const bool unread = std::find(g->unread.begin(), g->unread.end(), o) != g->unread.end();
-      EXPECT_EQ(changes, !unread) << g->name << ", byte " << o;
+      const bool unread = std::find(g.unread.begin(), g.unread.end(), o) != g.unread.end();
+      EXPECT_EQ(changes, !unread) << g.name << ", byte " << o;
     }
-  }
+  });
 }
 
 }  // namespace

@@ -1,14 +1,18 @@
-// Properties over whole value ranges: what the editor accepts and an image can hold comes back
-// from the radio as it was programmed.
+// Properties over whole value ranges, for every row of the model table: what the editor accepts
+// and an image can hold comes back from the radio as it was programmed.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <random>
 
 #include "image_cases.h"
 #include "personality/radio_image.h"
+#include "personality/radio_model.h"
 
 namespace personality {
 namespace {
@@ -17,7 +21,12 @@ using personality_test::FieldReader;
 using personality_test::model_name;
 using personality_test::text;
 
-constexpr ImageModel kModels[] = {ImageModel::M, ImageModel::P, ImageModel::S, ImageModel::SW};
+// Every row of the model table.
+constexpr auto kModels = [] {
+  std::array<ImageModel, std::size(kRadioModels)> models{};
+  for (std::size_t i = 0; i < models.size(); ++i) models[i] = kRadioModels[i].image_model;
+  return models;
+}();
 
 // A frequency band of the radios and the frequency rule, in units of 10 Hz.
 struct Band {
@@ -214,6 +223,12 @@ std::vector<Option> options_of(ImageModel model) {
       const std::vector<std::string> tones = with(decimals("%5.1f", 5500, 26000, 10), "  0.0");
       options.push_back(TEXT_OPTION(tones.tone_a, tones));
       options.push_back(TEXT_OPTION(tones.tone_b, tones));
+      break;
+    }
+    default: {  // a row of the model table that this list does not know yet
+      const auto row = std::ranges::find(kRadioModels, model, &RadioModel::image_model);
+      ADD_FAILURE() << "model " << row->name
+                    << ": no option values of its image in options_of (round_trip_test.cpp)";
       break;
     }
   }

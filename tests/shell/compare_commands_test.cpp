@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "personality/model_names.h"
 #include "personality/personality.h"
 #include "personality/text_field.h"
 #include "tests/shell/command_run.h"
@@ -233,30 +234,30 @@ TEST(CompareAndCheck, ATableTooLargeToReadIsAFileError) {
   EXPECT_EQ(plain.err, "");
 }
 
+// The usage lines and errors list the models of the model table: "M|P|S|SW", "M, P, S or SW".
 TEST(CompareAndCheck, WrongWordsAreUsageErrors) {
   test_support::ScratchDir dir;
   ASSERT_TRUE(personality::personality_save(fresh(), "A.vhx"));
+  const std::string bar(personality::kModelChoices.view());
+  const std::string words(personality::kModelWords.view());
+  const std::string check_usage = "Usage: varnholt check FILE.vhx... --model " + bar + "\n";
+  const std::string compare_usage =
+      "Usage: varnholt compare A.vhx B.vhx... [--model " + bar + "]\n";
   const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
-      {{"check", "A.vhx"},
-       "varnholt: check takes personality files and --model\n"
-       "Usage: varnholt check FILE.vhx... --model M|P|S|SW\n"},
+      {{"check", "A.vhx"}, "varnholt: check takes personality files and --model\n" + check_usage},
       {{"check", "A.vhx", "--model", "Q"},
-       "varnholt: no radio model Q (M, P, S or SW)\n"
-       "Usage: varnholt check FILE.vhx... --model M|P|S|SW\n"},
+       "varnholt: no radio model Q (" + words + ")\n" + check_usage},
       {{"check", "A.vhx", "--model"},
-       "varnholt: --model needs a model: M, P, S or SW\n"
-       "Usage: varnholt check FILE.vhx... --model M|P|S|SW\n"},
+       "varnholt: --model needs a model: " + words + "\n" + check_usage},
       {{"compare", "A.vhx"},
-       "varnholt: compare takes two or more personality files\n"
-       "Usage: varnholt compare A.vhx B.vhx... [--model M|P|S|SW]\n"},
+       "varnholt: compare takes two or more personality files\n" + compare_usage},
       {{"compare", "A.vhx", "A.vhx", "--quick"},
-       "varnholt: unknown option --quick\n"
-       "Usage: varnholt compare A.vhx B.vhx... [--model M|P|S|SW]\n"},
+       "varnholt: unknown option --quick\n" + compare_usage},
   };
   for (const auto& [args, err] : cases) {
-    std::vector<std::string> words{"varnholt"};
-    words.insert(words.end(), args.begin(), args.end());
-    const CommandRun run = run_words(words);
+    std::vector<std::string> line{"varnholt"};
+    line.insert(line.end(), args.begin(), args.end());
+    const CommandRun run = run_words(line);
     EXPECT_EQ(run.status, kExitUsage) << args.back();
     EXPECT_EQ(run.err, err);
     EXPECT_EQ(run.out, "");

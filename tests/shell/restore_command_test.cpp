@@ -103,8 +103,8 @@ class Restore : public ::testing::Test {
 };
 
 TEST_F(Restore, EveryModelGetsItsBackupBackByteForByteBackedUpVerifiedAndRecorded) {
-  for (const ImageModel model : {ImageModel::M, ImageModel::P, ImageModel::S, ImageModel::SW}) {
-    const personality::RadioModel& row = personality::radio_model(model);
+  for (const personality::RadioModel& row : personality::kRadioModels) {  // every row of the table
+    const ImageModel model = row.image_model;
     SCOPED_TRACE(row.name);
     test_support::ScratchDir own;
     fs::create_directory("backups");

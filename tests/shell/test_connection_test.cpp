@@ -12,6 +12,7 @@
 
 #include "platform/headless_console.h"
 #include "platform/keys.h"
+#include "personality/model_names.h"
 #include "personality/radio_image.h"
 #include "personality/tone_table.h"
 #include "platform/port_io.h"
@@ -116,7 +117,9 @@ TEST_F(TestConnection, CommandRefusesWhatItDoesNotKnow) {
     EXPECT_TRUE(err.starts_with("varnholt: ")) << err;
   }
   EXPECT_EQ(test_port({"--help"}, out, err), shell::kExitDone);
-  EXPECT_TRUE(out.starts_with("Usage: varnholt test-port [--model M|P|S|SW] [--simulate]")) << out;
+  EXPECT_TRUE(out.starts_with("Usage: varnholt test-port [--model " +
+                              std::string(personality::kModelChoices.view()) + "] [--simulate]"))
+      << out;
 }
 
 TEST_F(TestConnection, MenuEntryMarksEachStepAndWaitsForAKey) {

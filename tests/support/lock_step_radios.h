@@ -1,8 +1,9 @@
 #pragma once
 
 // Every transfer gets a lock-step simulated radio of the model it asks for ('M' the EEPROM
-// radio, 'P' and 'S' the clocked ones), holding `memory` cut or padded to the model's image
-// size; the models asked for are noted.
+// radio, 'P' and 'S' the clocked ones): one holding `memory` cut or padded to the model's image
+// size, or the very radio of --simulate, kept in the working directory; the models asked for
+// are noted.
 
 #include <cstdint>
 #include <memory>
@@ -38,17 +39,19 @@ class LockStepRadios {
       return platform::PortOpening{std::move(port), {}};
     });
   }
-  // Radios whose memory lasts from one transfer to the next in SIMRADIO.M, SIMRADIO.P or
-  // SIMRADIO.S of the working directory, as those of --simulate: each transfer's radio starts
-  // from its file (all zero bytes without one) and writes it back.
+  // The radios of --simulate themselves (sim::open_simulated_radio) in lock-step: their memory
+  // lasts from one transfer to the next in SIMRADIO.M, SIMRADIO.P or SIMRADIO.S of the working
+  // directory (each transfer's radio starts from its file, all zero bytes without one, and
+  // writes it back), and a model letter they do not serve opens no port.
   struct KeptInWorkingDirectory {};
   explicit LockStepRadios(KeptInWorkingDirectory) {
     platform::set_port_provider([this](const platform::PortRequest& request) {
       models_ += request.model;
-      return platform::PortOpening{sim::open_simulated_radio(".", request.model,
-                                                             request.base_address, {},
-                                                             sim::Pacing::lock_step),
-                                   {}};
+      platform::PortOpening opening;
+      opening.port = sim::open_simulated_radio(".", request.model, request.base_address, {},
+                                               sim::Pacing::lock_step);
+      if (!opening.port) opening.failure = "no simulated radio of that model";
+      return opening;
     });
   }
   ~LockStepRadios() { platform::set_port_provider({}); }
