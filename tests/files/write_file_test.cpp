@@ -2,8 +2,6 @@
 // writes through a link or waits on a named pipe, each says whether it wrote, and nothing is left
 // beside the name.
 
-#include "personality/safe_file.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,13 +11,15 @@
 #include <string>
 #include <vector>
 
+#include "files/append_file.h"
+#include "files/replace_file.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using personality::NewFile;
+using files::NewFile;
 using test_support::file_bytes;
 using test_support::ScratchDir;
 using test_support::write_bytes;
@@ -76,7 +76,7 @@ std::vector<std::string> sorted(std::vector<std::string> names) {
 
 const std::vector<std::uint8_t> kNew{'N', 'E', 'W'};
 
-TEST(SafeFile, WhatStandsAtTheNameDecidesAndNothingIsWrittenThroughIt) {
+TEST(FileWriters, WhatStandsAtTheNameDecidesAndNothingIsWrittenThroughIt) {
   ::alarm(20);  // a write that waits on the named pipe fails the test instead of hanging it
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -91,18 +91,18 @@ TEST(SafeFile, WhatStandsAtTheNameDecidesAndNothingIsWrittenThroughIt) {
       const std::vector<std::string> before = sorted(dir.entries());
       bool wrote = false;
       if (way == 0) {
-        wrote = personality::replace_file(kName, kNew);
+        wrote = files::replace_file(kName, kNew);
         EXPECT_EQ(wrote, c.replaced);
       } else if (way == 1) {
-        const NewFile made = personality::create_new_file(kName, kNew);
+        const NewFile made = files::create_new_file(kName, kNew);
         EXPECT_EQ(made, c.created);
         wrote = made == NewFile::created;
       } else if (way == 2) {
-        wrote = personality::append_to_file(kName, kNew);
+        wrote = files::append_to_file(kName, kNew);
         EXPECT_EQ(wrote, c.appended);
       } else {
         // Asked before anything is sent: it answers as the append would, and makes nothing.
-        EXPECT_EQ(personality::can_append_to_file(kName), c.appended);
+        EXPECT_EQ(files::can_append_to_file(kName), c.appended);
       }
       EXPECT_EQ(file_bytes(kVictim), "VICTIM");
       if (wrote) {
@@ -120,11 +120,11 @@ TEST(SafeFile, WhatStandsAtTheNameDecidesAndNothingIsWrittenThroughIt) {
   ::alarm(0);
 }
 
-TEST(SafeFile, AReplacedFileKeepsItsPermissions) {
+TEST(FileWriters, AReplacedFileKeepsItsPermissions) {
   ScratchDir dir;
   write_bytes(kName, "OLD");
   ASSERT_EQ(::chmod(kName, 0640), 0);
-  ASSERT_TRUE(personality::replace_file(kName, kNew));
+  ASSERT_TRUE(files::replace_file(kName, kNew));
   EXPECT_EQ(fs::status(kName).permissions(),
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
