@@ -199,19 +199,16 @@ int eeprom_write(int port_choice, const personality::RadioModel& model,
 TransferReport eeprom_read_image(int port_choice, const personality::RadioModel& model,
                                  const TransferOptions& options) {
   TransferReport report;
-  if (!open_transfer_window(options.title,
-                            {"Power up the radio with the", "'P' button pressed in.  When",
-                             "the word PROG comes up in the", "display, release the button.",
-                             "When you are ready to read,", "press a key."})) {
-    return report;
-  }
-  if (!start_key_wait()) {
-    transfer_window_close();
-    report.end = TransferEnd::abandoned;
-    return report;
-  }
-  PortSession session(port_choice, model.letter);
-  if (!port_ready(session)) return report;
+  std::optional<PortSession> held;
+  const TransferStart start =
+      start_transfer(held, port_choice, model.letter, options.title,
+                     {"Power up the radio with the", "'P' button pressed in.  When",
+                      "the word PROG comes up in the", "display, release the button.",
+                      "When you are ready to read,", "press a key."},
+                     PortClaim::after_start_key);
+  if (start == TransferStart::abandoned) report.end = TransferEnd::abandoned;
+  if (start != TransferStart::started) return report;
+  PortSession& session = *held;
   lines_low();
   report.image.resize(model.image_size);
   const bool whole = read_pass(model, report.image, options.show_progress);
@@ -240,19 +237,16 @@ TransferReport eeprom_write_image(int port_choice, const personality::RadioModel
     return report;
   }
   report.image = std::move(*image);
-  if (!open_transfer_window(options.title,
-                            {"Power up the radio with the", "'P' button pressed in.  When",
-                             "the word PROG comes up in the", "display, release the button.",
-                             "When you are ready to program,", "press a key."})) {
-    return report;
-  }
-  if (!start_key_wait()) {
-    transfer_window_close();
-    report.end = TransferEnd::abandoned;
-    return report;
-  }
-  PortSession session(port_choice, model.letter);
-  if (!port_ready(session)) return report;
+  std::optional<PortSession> held;
+  const TransferStart start =
+      start_transfer(held, port_choice, model.letter, options.title,
+                     {"Power up the radio with the", "'P' button pressed in.  When",
+                      "the word PROG comes up in the", "display, release the button.",
+                      "When you are ready to program,", "press a key."},
+                     PortClaim::after_start_key);
+  if (start == TransferStart::abandoned) report.end = TransferEnd::abandoned;
+  if (start != TransferStart::started) return report;
+  PortSession& session = *held;
 
   // What the chip holds now, for the caller to keep before anything is written.
   if (options.before_write) {

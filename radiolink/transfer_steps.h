@@ -1,9 +1,11 @@
 #pragma once
 
 // The steps that every transfer takes around its bit loop, in the clocked and the EEPROM
-// transfers alike: the window with its instructions, the port, and the closing messages.
+// transfers alike: the window with its instructions, the port, the start key and the closing
+// messages.
 
 #include <initializer_list>
+#include <optional>
 #include <string>
 
 #include "radiolink/port_session.h"
@@ -25,6 +27,24 @@ bool open_transfer_window(const std::string& title,
 
 // True when the session has its port; otherwise closes the window, says why and is false.
 bool port_ready(const PortSession& session);
+
+// When the port is claimed: the clocked links claim it while the instructions are read, so a
+// port that is not there is said before the user readies the radio; the EEPROM link claims it
+// once the user has pressed the start key.
+enum class PortClaim { before_start_key, after_start_key };
+
+enum class TransferStart {
+  started,    // the window is open, the port is in `session` and the user pressed a key
+  failed,     // the window or the port could not be had; the user was told why
+  abandoned,  // Esc at the start key: the window is closed and the port released
+};
+
+// The opening of every transfer: the window with `title` and the instructions, the port of
+// `port_choice` for `model` claimed into `session` (in the order `claim` says) and the wait for
+// the start key. Anything but started leaves the window closed and no port held.
+TransferStart start_transfer(std::optional<PortSession>& session, int port_choice, char model,
+                             const std::string& title,
+                             std::initializer_list<const char*> instructions, PortClaim claim);
 
 // Closes the window and releases the port. False, after the port's fault is shown, when the
 // port failed on the way.
