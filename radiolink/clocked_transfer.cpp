@@ -211,16 +211,15 @@ TransferReport clocked_read_image(int port_choice, const RadioModel& model,
   TransferReport report;
   const FrameLayout& layout = model.transfer.frames;
   std::optional<PortSession> held;
-  const TransferStart start =
-      start_transfer(held, port_choice, model.letter, options.title,
+  PortSession* const port =
+      start_transfer(held, report, port_choice, model.letter, options,
                      {"Power up the radio with the", "monitor button pressed in.  When",
                       "the busy light goes out, release", "the button.  When you are ready",
                       "to read the radio, press a key", "then immediately press and",
                       "release the monitor button."},
                      PortClaim::before_start_key);
-  if (start == TransferStart::abandoned) report.end = TransferEnd::abandoned;
-  if (start != TransferStart::started) return report;
-  PortSession& session = *held;
+  if (port == nullptr) return report;
+  PortSession& session = *port;
 
   std::array<std::uint16_t, kMostFramesRead> bodies{};
   const auto [clocking, lost_edge] = run_timed(session, options, [&](ClockWatch& watch) {
@@ -272,16 +271,15 @@ TransferReport clocked_write_image(int port_choice, const RadioModel& model,
   }
   report.image = std::move(*image);
   std::optional<PortSession> held;
-  const TransferStart start =
-      start_transfer(held, port_choice, model.letter, options.title,
+  PortSession* const port =
+      start_transfer(held, report, port_choice, model.letter, options,
                      {"Power up the radio with the", "monitor button pressed in.  When",
                       "the busy light turns green for", "the second time, release the",
                       "button.  When you are ready to", layout.program_line,
                       "immediately press and release", "the monitor button."},
                      PortClaim::before_start_key);
-  if (start == TransferStart::abandoned) report.end = TransferEnd::abandoned;
-  if (start != TransferStart::started) return report;
-  PortSession& session = *held;
+  if (port == nullptr) return report;
+  PortSession& session = *port;
 
   const auto [clocking, lost_edge] = run_timed(session, options, [&](ClockWatch& watch) {
     const Clocking sent =

@@ -129,6 +129,18 @@ std::uint16_t read_word(std::uint8_t address, bool* dummy_zero) {
   return word;
 }
 
+// The opening of an EEPROM read or write: the port is claimed once the radio shows PROG and
+// the user pressed a key.
+PortSession* start_eeprom_transfer(std::optional<PortSession>& session, TransferReport& report,
+                                   int port_choice, const personality::RadioModel& model,
+                                   const TransferOptions& options, const char* ready_line) {
+  return start_transfer(
+      session, report, port_choice, model.letter, options,
+      {"Power up the radio with the", "'P' button pressed in.  When",
+       "the word PROG comes up in the", "display, release the button.", ready_line, "press a key."},
+      PortClaim::after_start_key);
+}
+
 }  // namespace
 
 std::uint16_t eeprom_read_word(std::uint8_t address) {
@@ -200,15 +212,10 @@ TransferReport eeprom_read_image(int port_choice, const personality::RadioModel&
                                  const TransferOptions& options) {
   TransferReport report;
   std::optional<PortSession> held;
-  const TransferStart start =
-      start_transfer(held, port_choice, model.letter, options.title,
-                     {"Power up the radio with the", "'P' button pressed in.  When",
-                      "the word PROG comes up in the", "display, release the button.",
-                      "When you are ready to read,", "press a key."},
-                     PortClaim::after_start_key);
-  if (start == TransferStart::abandoned) report.end = TransferEnd::abandoned;
-  if (start != TransferStart::started) return report;
-  PortSession& session = *held;
+  PortSession* const port = start_eeprom_transfer(held, report, port_choice, model, options,
+                                                  "When you are ready to read,");
+  if (port == nullptr) return report;
+  PortSession& session = *port;
   lines_low();
   report.image.resize(model.image_size);
   const bool whole = read_pass(model, report.image, options.show_progress);
@@ -238,15 +245,10 @@ TransferReport eeprom_write_image(int port_choice, const personality::RadioModel
   }
   report.image = std::move(*image);
   std::optional<PortSession> held;
-  const TransferStart start =
-      start_transfer(held, port_choice, model.letter, options.title,
-                     {"Power up the radio with the", "'P' button pressed in.  When",
-                      "the word PROG comes up in the", "display, release the button.",
-                      "When you are ready to program,", "press a key."},
-                     PortClaim::after_start_key);
-  if (start == TransferStart::abandoned) report.end = TransferEnd::abandoned;
-  if (start != TransferStart::started) return report;
-  PortSession& session = *held;
+  PortSession* const port = start_eeprom_transfer(held, report, port_choice, model, options,
+                                                  "When you are ready to program,");
+  if (port == nullptr) return report;
+  PortSession& session = *port;
 
   // What the chip holds now, for the caller to keep before anything is written.
   if (options.before_write) {

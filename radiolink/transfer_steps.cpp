@@ -32,24 +32,25 @@ bool port_ready(const PortSession& session) {
   return false;
 }
 
-TransferStart start_transfer(std::optional<PortSession>& session, int port_choice, char model,
-                             const std::string& title,
-                             std::initializer_list<const char*> instructions, PortClaim claim) {
-  if (!open_transfer_window(title, instructions)) return TransferStart::failed;
+PortSession* start_transfer(std::optional<PortSession>& session, TransferReport& report,
+                            int port_choice, char model, const TransferOptions& options,
+                            std::initializer_list<const char*> instructions, PortClaim claim) {
+  if (!open_transfer_window(options.title, instructions)) return nullptr;
   const auto claim_port = [&] {
     session.emplace(port_choice, model);
     if (port_ready(*session)) return true;
     session.reset();
     return false;
   };
-  if (claim == PortClaim::before_start_key && !claim_port()) return TransferStart::failed;
+  if (claim == PortClaim::before_start_key && !claim_port()) return nullptr;
   if (!start_key_wait()) {
     transfer_window_close();
     session.reset();
-    return TransferStart::abandoned;
+    report.end = TransferEnd::abandoned;
+    return nullptr;
   }
-  if (claim == PortClaim::after_start_key && !claim_port()) return TransferStart::failed;
-  return TransferStart::started;
+  if (claim == PortClaim::after_start_key && !claim_port()) return nullptr;
+  return &*session;
 }
 
 bool close_transfer(PortSession& session) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "radiolink/port_session.h"
+#include "radiolink/transfer_options.h"
 
 namespace radiolink {
 
@@ -33,18 +34,14 @@ bool port_ready(const PortSession& session);
 // once the user has pressed the start key.
 enum class PortClaim { before_start_key, after_start_key };
 
-enum class TransferStart {
-  started,    // the window is open, the port is in `session` and the user pressed a key
-  failed,     // the window or the port could not be had; the user was told why
-  abandoned,  // Esc at the start key: the window is closed and the port released
-};
-
-// The opening of every transfer: the window with `title` and the instructions, the port of
-// `port_choice` for `model` claimed into `session` (in the order `claim` says) and the wait for
-// the start key. Anything but started leaves the window closed and no port held.
-TransferStart start_transfer(std::optional<PortSession>& session, int port_choice, char model,
-                             const std::string& title,
-                             std::initializer_list<const char*> instructions, PortClaim claim);
+// The opening of every transfer: the window with `options.title` and the instructions, the port
+// of `port_choice` for `model` claimed into `session` (in the order `claim` says) and the wait
+// for the start key. The port, with the window open and the key pressed; otherwise null, with
+// the window closed and no port held: the user was told why the window or the port could not be
+// had, or pressed Esc at the start key (`report.end` is then abandoned).
+PortSession* start_transfer(std::optional<PortSession>& session, TransferReport& report,
+                            int port_choice, char model, const TransferOptions& options,
+                            std::initializer_list<const char*> instructions, PortClaim claim);
 
 // Closes the window and releases the port. False, after the port's fault is shown, when the
 // port failed on the way.

@@ -13,19 +13,18 @@
 #include <optional>
 #include <string>
 
+#include "tests/files/standing.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using files::Links;
 using test_support::ScratchDir;
 using test_support::write_bytes;
 
-constexpr char kName[] = "FILE";
-
-enum class Standing { nothing, file, link_to_file, dangling_link, named_pipe, directory };
+using files_test::kName;
+using files_test::Standing;
 
 struct Case {
   const char* name;
@@ -39,10 +38,10 @@ struct Case {
 const Case kCases[] = {
     {"nothing", Standing::nothing, Links::follow, nullptr, ENOENT, false},
     {"nothing, links refused", Standing::nothing, Links::refuse, nullptr, ENOENT, false},
-    {"a file", Standing::file, Links::follow, "HELLO", 0, false},
-    {"a file, links refused", Standing::file, Links::refuse, "HELLO", 0, false},
-    {"a link to a file", Standing::link_to_file, Links::follow, "TARGET", 0, false},
-    {"a link to a file, links refused", Standing::link_to_file, Links::refuse, nullptr, ELOOP,
+    {"a file", Standing::old_file, Links::follow, "OLD", 0, false},
+    {"a file, links refused", Standing::old_file, Links::refuse, "OLD", 0, false},
+    {"a link to a file", Standing::link_to_victim, Links::follow, "VICTIM", 0, false},
+    {"a link to a file, links refused", Standing::link_to_victim, Links::refuse, nullptr, ELOOP,
      false},
     {"a dangling link", Standing::dangling_link, Links::follow, nullptr, ENOENT, false},
     {"a dangling link, links refused", Standing::dangling_link, Links::refuse, nullptr, ELOOP,
@@ -52,35 +51,12 @@ const Case kCases[] = {
     {"a directory", Standing::directory, Links::follow, nullptr, 0, true},
 };
 
-void put(Standing standing) {
-  switch (standing) {
-    case Standing::nothing:
-      break;
-    case Standing::file:
-      write_bytes(kName, "HELLO");
-      break;
-    case Standing::link_to_file:
-      write_bytes("target", "TARGET");
-      fs::create_symlink("target", kName);
-      break;
-    case Standing::dangling_link:
-      fs::create_symlink("nowhere", kName);
-      break;
-    case Standing::named_pipe:
-      ASSERT_EQ(::mkfifo(kName, 0644), 0);
-      break;
-    case Standing::directory:
-      fs::create_directory(kName);
-      break;
-  }
-}
-
 TEST(FileReader, WhatStandsAtTheNameDecidesWhatIsRead) {
   ::alarm(20);  // an open that waits on the named pipe fails the test instead of hanging it
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
     ScratchDir dir;
-    put(c.standing);
+    files_test::put(c.standing);
     const files::ReadableFile file(kName, c.links);
     EXPECT_EQ(file.is_open(), c.bytes != nullptr);
     EXPECT_EQ(file.error(), c.error);

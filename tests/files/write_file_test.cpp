@@ -13,6 +13,7 @@
 
 #include "files/append_file.h"
 #include "files/replace_file.h"
+#include "tests/files/standing.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/scratch_dir.h"
 
@@ -24,10 +25,9 @@ using test_support::file_bytes;
 using test_support::ScratchDir;
 using test_support::write_bytes;
 
-constexpr char kName[] = "FILE";
-constexpr char kVictim[] = "victim";
-
-enum class Standing { nothing, old_file, link_to_victim, dangling_link, named_pipe, directory };
+using files_test::kName;
+using files_test::kVictim;
+using files_test::Standing;
 
 struct Case {
   const char* name;
@@ -47,28 +47,6 @@ const Case kCases[] = {
     {"a directory", Standing::directory, false, NewFile::taken, false, nullptr},
 };
 
-void put(Standing standing) {
-  switch (standing) {
-    case Standing::nothing:
-      break;
-    case Standing::old_file:
-      write_bytes(kName, "OLD");
-      break;
-    case Standing::link_to_victim:
-      fs::create_symlink(kVictim, kName);
-      break;
-    case Standing::dangling_link:
-      fs::create_symlink("nowhere", kName);
-      break;
-    case Standing::named_pipe:
-      ASSERT_EQ(::mkfifo(kName, 0644), 0);
-      break;
-    case Standing::directory:
-      fs::create_directory(kName);
-      break;
-  }
-}
-
 std::vector<std::string> sorted(std::vector<std::string> names) {
   std::sort(names.begin(), names.end());
   return names;
@@ -86,8 +64,7 @@ TEST(FileWriters, WhatStandsAtTheNameDecidesAndNothingIsWrittenThroughIt) {
                    : way == 2 ? "append"
                               : "could append");
       ScratchDir dir;
-      write_bytes(kVictim, "VICTIM");
-      put(c.standing);
+      files_test::put(c.standing);
       const std::vector<std::string> before = sorted(dir.entries());
       bool wrote = false;
       if (way == 0) {
