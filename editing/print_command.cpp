@@ -10,9 +10,9 @@
 #include "editing/cups_printing.h"
 #include "editing/printer.h"
 #include "editing/report.h"
+#include "files/read_file.h"
 #include "kit/kit.h"
 #include "personality/personality.h"
-#include "files/read_file.h"
 #include "screen/file_chooser.h"
 #include "screen/toolkit.h"
 

@@ -1,8 +1,8 @@
 // The temp files around the codecs: TEMPRD.MAX after a read, TEMPWRT.MAX before a write.
 
-#include "personality/radio_image.h"
 #include "files/read_file.h"
 #include "files/replace_file.h"
+#include "personality/radio_image.h"
 #include "personality/text_field.h"
 
 namespace personality {

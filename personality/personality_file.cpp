@@ -3,9 +3,9 @@
 #include <cstring>
 #include <span>
 
-#include "personality/personality.h"
 #include "files/read_file.h"
 #include "files/replace_file.h"
+#include "personality/personality.h"
 #include "personality/text_field.h"
 
 namespace personality {

@@ -23,8 +23,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/cp437.h"
 #include "files/write_all.h"
+#include "platform/cp437.h"
 #include "platform/pc_colours.h"
 #include "platform/terminal_escape_delay.h"
 #include "platform/terminal_input.h"

@@ -129,7 +129,7 @@ void disarm() {
 void give_terminal_back() {
   if (terminal_restore.armed == 0) return;
   files::write_all(terminal_restore.output_fd,
-            std::string_view(terminal_restore.text.data(), terminal_restore.text_length));
+                   std::string_view(terminal_restore.text.data(), terminal_restore.text_length));
   if (terminal_restore.have_original) {
     ::tcsetattr(terminal_restore.input_fd, TCSANOW, &terminal_restore.original);
   }

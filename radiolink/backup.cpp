@@ -4,9 +4,9 @@
 
 #include <system_error>
 
+#include "files/replace_file.h"
 #include "personality/personality.h"
 #include "personality/radio_model.h"
-#include "files/replace_file.h"
 #include "personality/text_field.h"
 
 namespace radiolink {

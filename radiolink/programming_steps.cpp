@@ -6,10 +6,10 @@
 #include <system_error>
 #include <vector>
 
+#include "files/replace_file.h"
 #include "kit/kit.h"
 #include "kit/list_view.h"
 #include "personality/differences.h"
-#include "files/replace_file.h"
 #include "radiolink/backup.h"
 #include "radiolink/eeprom_transfer.h"
 #include "radiolink/link_port.h"

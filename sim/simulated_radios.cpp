@@ -33,7 +33,7 @@ std::vector<std::uint8_t> load_radio_memory(const std::filesystem::path& working
   // Only a regular file of the image's size is the radio's memory; a named pipe in its place
   // is not waited on.
   const auto file = files::read_file_start(memory_file_of(working_dir, model).c_str(), size,
-                                            files::Links::refuse);
+                                           files::Links::refuse);
   if (file && file->length == size && file->bytes.size() == size) return file->bytes;
   std::vector<std::uint8_t> initial = sample ? sample(model) : std::vector<std::uint8_t>{};
   initial.resize(size);
