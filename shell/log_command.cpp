@@ -22,7 +22,8 @@ namespace {
 constexpr std::uint64_t kMostBytes = 4 * 1024 * 1024;
 constexpr std::uint8_t kLogAttr = 0x1F;
 
-// The last kMostBytes of the regular file at `path` (a named pipe there is not waited on).
+// The last kMostBytes of the regular file at `path` (a named pipe there is not waited on, a link
+// there not followed).
 std::optional<std::string> file_end(const char* path) {
   const files::ReadableFile file(path, files::Links::refuse);
   if (!file.is_open()) return std::nullopt;
