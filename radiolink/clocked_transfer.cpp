@@ -263,13 +263,7 @@ TransferReport clocked_write_image(int port_choice, const RadioModel& model,
                                    const TransferOptions& options) {
   TransferReport report;
   const FrameLayout& layout = model.transfer.frames;
-  std::optional<std::vector<std::uint8_t>> image =
-      take_write_image(options.write_image, model.image_size);
-  if (!image) {
-    show_error(kNoTempFile);
-    return report;
-  }
-  report.image = std::move(*image);
+  if (!take_image_to_write(report, options, model.image_size)) return report;
   std::optional<PortSession> held;
   PortSession* const port =
       start_transfer(held, report, port_choice, model.letter, options,

@@ -1,5 +1,6 @@
 #include "radiolink/transfer_steps.h"
 
+#include "radiolink/temp_files.h"
 #include "radiolink/transfer_window.h"
 #include "screen/toolkit.h"
 
@@ -30,6 +31,16 @@ bool port_ready(const PortSession& session) {
   transfer_window_close();
   show_error(session.failure());
   return false;
+}
+
+bool take_image_to_write(TransferReport& report, const TransferOptions& options, std::size_t size) {
+  std::optional<std::vector<std::uint8_t>> image = take_write_image(options.write_image, size);
+  if (!image) {
+    show_error(kNoTempFile);
+    return false;
+  }
+  report.image = std::move(*image);
+  return true;
 }
 
 PortSession* start_transfer(std::optional<PortSession>& session, TransferReport& report,

@@ -4,6 +4,7 @@
 // transfers alike: the window with its instructions, the port, the start key and the closing
 // messages.
 
+#include <cstddef>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -28,6 +29,10 @@ bool open_transfer_window(const std::string& title,
 
 // True when the session has its port; otherwise closes the window, says why and is false.
 bool port_ready(const PortSession& session);
+
+// The image a write sends, taken from options.write_image (the file is then gone) into
+// `report.image`. False, after "ERROR: Cannot open temp file", when there is none of `size`.
+bool take_image_to_write(TransferReport& report, const TransferOptions& options, std::size_t size);
 
 // When the port is claimed: the clocked links claim it while the instructions are read, so a
 // port that is not there is said before the user readies the radio; the EEPROM link claims it
