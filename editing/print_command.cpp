@@ -10,9 +10,9 @@
 #include "editing/cups_printing.h"
 #include "editing/printer.h"
 #include "editing/report.h"
+#include "files/read_file.h"
 #include "kit/kit.h"
 #include "personality/personality.h"
-#include "personality/safe_file.h"
 #include "screen/file_chooser.h"
 #include "screen/toolkit.h"
 
@@ -23,7 +23,7 @@ constexpr char kDefaultSearchPath[] = "/usr/local/bin:/usr/bin:/bin";
 
 // A regular file that opens (a named pipe in its place is not waited on).
 bool can_read(const char* path) {
-  return personality::read_file_start(path, 0).has_value();
+  return files::read_file_start(path, 0).has_value();
 }
 
 }  // namespace

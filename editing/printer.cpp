@@ -9,7 +9,8 @@
 #include <cstdint>
 #include <span>
 
-#include "personality/safe_file.h"
+#include "files/replace_file.h"
+#include "files/write_all.h"
 #include "personality/text_field.h"
 
 #include "editing/cups_printing.h"
@@ -34,13 +35,6 @@ bool exists(const std::string& path) {
   return ::stat(path.c_str(), &info) == 0;
 }
 
-// All of the bytes to the descriptor, through the one writer of the files (which also stops on a
-// write that takes nothing).
-bool write_all(int fd, std::string_view bytes) {
-  return personality::write_all(
-      fd, std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
-}
-
 // Writes the bytes to the printer device as they are. The open does not wait (a printer that is
 // off or a named pipe put at the name must not hang the program) and takes only a character
 // device, never creating anything; the writes then wait for the printer as it takes the page.
@@ -51,7 +45,7 @@ bool write_to_device(const std::string& path, std::string_view bytes) {
   struct stat info {};
   const bool device = ::fstat(fd, &info) == 0 && S_ISCHR(info.st_mode) &&
                       ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0;
-  bool ok = device && write_all(fd, bytes);
+  bool ok = device && files::write_all(fd, bytes);
   ok = ::close(fd) == 0 && ok;
   return ok;
 }
@@ -118,7 +112,7 @@ bool send_to_printer(const PrinterTarget& target, std::string_view bytes) {
       return print_to_cups(target.path, target.queue, bytes);
     case PrinterTarget::Kind::file:
       // A printer file is replaced whole, never written through a link planted at its name.
-      return personality::replace_file(
+      return files::replace_file(
           target.path.c_str(),
           std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
     case PrinterTarget::Kind::refused:

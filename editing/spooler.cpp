@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <span>
 
-#include "personality/safe_file.h"
+#include "files/write_all.h"
 
 namespace editing {
 
@@ -49,8 +49,7 @@ bool run_spooler(const std::string& lp, const std::vector<std::string>& argument
   sigemptyset(&ignore.sa_mask);
   ::sigaction(SIGPIPE, &ignore, &previous);
   // A spooler that stops reading has not taken the job, whatever it says when it ends.
-  const bool handed_over = personality::write_all(
-      pipe_ends[1], std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+  const bool handed_over = files::write_all(pipe_ends[1], bytes);
   ::close(pipe_ends[1]);
   ::sigaction(SIGPIPE, &previous, nullptr);
 

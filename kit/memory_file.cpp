@@ -1,15 +1,10 @@
 #include "kit/memory_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
-#include <cstdint>
 #include <new>
 
+#include "files/read_file.h"
 #include "kit/kit_state.h"
 
 namespace kit {
@@ -34,32 +29,7 @@ std::vector<std::string> split_dos_lines(std::string_view bytes) {
 }
 
 std::optional<std::string> read_file_bytes(const char* path, std::size_t limit) {
-  if (path == nullptr) return std::nullopt;
-  // Only a regular file is read; the open does not block, so a named pipe in the file's place
-  // cannot hang the program, and a directory is refused before any read.
-  const int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-  if (fd < 0) return std::nullopt;
-  struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
-      static_cast<std::uint64_t>(info.st_size) > limit) {
-    ::close(fd);
-    return std::nullopt;
-  }
-  std::string bytes;
-  char buffer[8192];
-  for (;;) {
-    const ssize_t got = ::read(fd, buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got == 0) break;
-    // A file that grows while it is read is held to the limit as well.
-    if (got < 0 || bytes.size() + static_cast<std::size_t>(got) > limit) {
-      ::close(fd);
-      return std::nullopt;
-    }
-    bytes.append(buffer, static_cast<std::size_t>(got));
-  }
-  ::close(fd);
-  return bytes;
+  return files::read_whole_file(path, limit);
 }
 
 std::optional<std::string_view> section_name(std::string_view line) {

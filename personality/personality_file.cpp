@@ -3,8 +3,9 @@
 #include <cstring>
 #include <span>
 
+#include "files/read_file.h"
+#include "files/replace_file.h"
 #include "personality/personality.h"
-#include "personality/safe_file.h"
 #include "personality/text_field.h"
 
 namespace personality {
@@ -133,14 +134,14 @@ void prepare(Personality& p, const char* path, LoadPreparation preparation,
 }  // namespace
 
 int personality_file_version(const char* path) {
-  const auto file = read_file_start(path, 0);
+  const auto file = files::read_file_start(path, 0);
   return file ? version_of_length(file->length) : 0;
 }
 
 void personality_load(Personality& p, const char* path, LoadPreparation preparation,
                       const char* setup_band_split) {
   prepare(p, path, preparation, setup_band_split);
-  const auto file = read_file_start(path, kBlocksSize);
+  const auto file = files::read_file_start(path, kBlocksSize);
   if (!file) return;
   const int version = version_of_length(file->length);
   // The file may have changed length since; an old layout is read only when it is all there.
@@ -175,7 +176,7 @@ std::vector<std::uint8_t> personality_file_bytes(const Personality& p) {
 }
 
 bool personality_save(const Personality& p, const char* path) {
-  return replace_file(path, personality_file_bytes(p));
+  return files::replace_file(path, personality_file_bytes(p));
 }
 
 }  // namespace personality

@@ -1,13 +1,11 @@
 #include "personality/tone_table.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <cstring>
 #include <ctime>
 
+#include "files/read_file.h"
 #include "personality/personality.h"
 
 namespace personality {
@@ -68,36 +66,20 @@ ToneTable::ToneTable(std::string path, ToneLookup lookup)
 
 bool ToneTable::read_lines(const std::string& path, std::vector<std::string>& lines,
                            FileStamp& stamp, std::int64_t& read_at_ns) {
-  // Not blocking: a named pipe in the table's place must not hang a lookup; only a regular
-  // file is read.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return false;
-  struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > kToneTableLimit) {
-    ::close(fd);
-    return false;
-  }
+  // A named pipe in the table's place must not hang a lookup; only a regular file is read.
+  const files::ReadableFile file(path.c_str());
+  if (!file.is_open() || file.info().st_size > kToneTableLimit) return false;
+  const struct stat& info = file.info();
   timespec now{};
   ::clock_gettime(CLOCK_REALTIME, &now);
   read_at_ns = ns_of(now);
   stamp =
       FileStamp{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
                 static_cast<std::int64_t>(info.st_size), ns_of(info.st_mtim), ns_of(info.st_ctim)};
-  std::string raw;
-  char buffer[4096];
-  for (;;) {
-    const ssize_t got = ::read(fd, buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    // A file that grows while it is read is held to the limit as well.
-    if (got < 0 || static_cast<std::int64_t>(raw.size()) + got > kToneTableLimit) {
-      ::close(fd);
-      return false;
-    }
-    if (got == 0) break;
-    raw.append(buffer, static_cast<std::size_t>(got));
-  }
-  ::close(fd);
-  lines = split_reads(as_text_mode(raw));
+  // A byte more than the limit tells a file that grew while it was read.
+  const std::optional<std::string> raw = file.read(static_cast<std::size_t>(kToneTableLimit) + 1);
+  if (!raw || static_cast<std::int64_t>(raw->size()) > kToneTableLimit) return false;
+  lines = split_reads(as_text_mode(*raw));
   return true;
 }
 

@@ -8,8 +8,10 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
+#include <sstream>
 #include <system_error>
+
+#include "files/read_file.h"
 
 namespace platform {
 namespace {
@@ -71,8 +73,12 @@ class PpdevPort final : public HostPort {
   std::string fault_;
 };
 
+// The number a kernel file starts with. Read up to its end rather than to its length: a /proc
+// file tells a length of 0.
 std::optional<long> first_number_in(const std::filesystem::path& file) {
-  std::ifstream in(file);
+  const std::optional<std::string> text = files::ReadableFile(file.c_str()).read(64);
+  if (!text) return std::nullopt;
+  std::istringstream in(*text);
   long value = 0;
   if (!(in >> value)) return std::nullopt;
   return value;

@@ -23,8 +23,8 @@
 #include <string_view>
 #include <vector>
 
+#include "files/write_all.h"
 #include "platform/cp437.h"
-#include "platform/fd_write.h"
 #include "platform/pc_colours.h"
 #include "platform/terminal_escape_delay.h"
 #include "platform/terminal_input.h"
@@ -314,7 +314,7 @@ short TerminalConsole::colour_pair(int foreground, int background) {
 // ncurses empties its output buffer at the end of every refresh, so between refreshes a
 // direct write keeps its place in the stream.
 void TerminalConsole::send(std::string_view text) {
-  write_all(options_.output_fd, text);
+  files::write_all(options_.output_fd, text);
 }
 
 void TerminalConsole::set_mouse_enabled(bool enabled) {

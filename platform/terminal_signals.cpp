@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/fd_write.h"
+#include "files/write_all.h"
 
 namespace platform::terminal_signals {
 namespace {
@@ -128,8 +128,8 @@ void disarm() {
 // Async-signal-safe: only write() and tcsetattr().
 void give_terminal_back() {
   if (terminal_restore.armed == 0) return;
-  write_all(terminal_restore.output_fd,
-            std::string_view(terminal_restore.text.data(), terminal_restore.text_length));
+  files::write_all(terminal_restore.output_fd,
+                   std::string_view(terminal_restore.text.data(), terminal_restore.text_length));
   if (terminal_restore.have_original) {
     ::tcsetattr(terminal_restore.input_fd, TCSANOW, &terminal_restore.original);
   }
@@ -171,8 +171,8 @@ void end_by_noted_signal(std::string_view last_words) {
   give_terminal_back();
   terminal_restore.armed = 0;
   if (!last_words.empty()) {
-    write_all(STDERR_FILENO, last_words);
-    write_all(STDERR_FILENO, "\n");
+    files::write_all(STDERR_FILENO, last_words);
+    files::write_all(STDERR_FILENO, "\n");
   }
   struct sigaction default_action {};
   default_action.sa_handler = SIG_DFL;

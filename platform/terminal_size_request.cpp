@@ -6,7 +6,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/fd_write.h"
+#include "files/write_all.h"
 
 namespace platform {
 
@@ -26,7 +26,7 @@ bool request_terminal_size(int fd, int rows, int cols, int wait_ms) {
   };
   if (large_enough()) return true;
   const std::string request = "\x1b[8;" + std::to_string(rows) + ";" + std::to_string(cols) + "t";
-  if (!write_all(fd, request)) return false;
+  if (!files::write_all(fd, request)) return false;
   // The window manager may take a moment; the terminal then sets the new size on its pty.
   constexpr auto kStep = std::chrono::milliseconds(10);
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(wait_ms);

@@ -4,15 +4,15 @@
 
 #include <system_error>
 
+#include "files/replace_file.h"
 #include "personality/personality.h"
 #include "personality/radio_model.h"
-#include "personality/safe_file.h"
 #include "personality/text_field.h"
 
 namespace radiolink {
 namespace {
 
-using personality::NewFile;
+using files::NewFile;
 
 // Names tried for one backup before giving up: STEM, STEM-2, ... STEM-99.
 constexpr int kMostNames = 99;
@@ -55,10 +55,10 @@ std::optional<std::filesystem::path> keep_backup(
     const std::string name = number == 1 ? stem : stem + "-" + std::to_string(number);
     const std::filesystem::path image_file = dir / (name + ".img");
     const std::filesystem::path personality_file = dir / (name + ".vhx");
-    const NewFile image_made = personality::create_new_file(image_file.c_str(), image);
+    const NewFile image_made = files::create_new_file(image_file.c_str(), image);
     if (image_made == NewFile::taken) continue;
     if (image_made == NewFile::failed) return std::nullopt;
-    const NewFile decoded_made = personality::create_new_file(personality_file.c_str(), decoded);
+    const NewFile decoded_made = files::create_new_file(personality_file.c_str(), decoded);
     if (decoded_made == NewFile::created) return image_file;
     std::error_code error;
     std::filesystem::remove(image_file, error);

@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cerrno>
 
+#include "files/read_file.h"
 #include "personality/radio_model.h"
 
 namespace radiolink {
@@ -73,30 +74,17 @@ BackupImage read_entry(int folder, std::string_view entry) {
     image.state = BackupState::not_a_file;
     return image;
   }
-  const int fd = ::openat(folder, image.entry.c_str(),
-                          O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return image;
+  const files::ReadableFile file(image.entry.c_str(), files::Links::refuse, folder);
   // What was checked above may have been swapped since: the open file itself decides.
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    ::close(fd);
+  if (file.not_regular()) {
     image.state = BackupState::not_a_file;
     return image;
   }
-  image.length = static_cast<std::uint64_t>(info.st_size);
-  std::vector<std::uint8_t> bytes(personality::kMaxImageSize + 1);
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      ::close(fd);
-      return image;  // unreadable
-    }
-    if (got == 0) break;
-    done += static_cast<std::size_t>(got);
-  }
-  ::close(fd);
-  bytes.resize(done);
+  if (!file.is_open()) return image;  // unreadable
+  image.length = file.length();
+  const std::optional<std::string> read = file.read(personality::kMaxImageSize + 1);
+  if (!read) return image;  // unreadable
+  std::vector<std::uint8_t> bytes(read->begin(), read->end());
   if (!image.name) {
     image.state = BackupState::not_named;
     return image;

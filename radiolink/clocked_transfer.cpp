@@ -153,6 +153,32 @@ class WatchedClock {
   WatchedClock& operator=(const WatchedClock&) = delete;
 };
 
+// How a timed run of frames ended, and whether the PC may have missed a clock edge in it.
+struct TimedFrames {
+  Clocking clocking = Clocking::done;
+  bool lost_edge = false;
+};
+
+// The frames of a read or write with the PC held to them: the warning on row 24, the lines at
+// rest, then `frames` run with the thread at real-time priority and interrupts off, and the
+// radio's clock watched over its gaps.
+template <typename Frames>
+TimedFrames run_timed(PortSession& session, const TransferOptions& options, Frames frames) {
+  warning_line_show();
+  clocked_lines_to_rest();
+  ClockWatch watch(options.gaps);
+  TimedFrames run;
+  {
+    platform::TimedStretch stretch(session.io());
+    WatchedClock watched(watch);
+    run.clocking = frames(watch);
+  }
+  // A radio that waits for the PC's looks (the patient radio of --simulate) loses no edge when
+  // the PC is held up, so only a radio that clocks on, as every real one does, is disturbed.
+  run.lost_edge = watch.disturbed() && !session.io().radio_waits_for_pc();
+  return run;
+}
+
 }  // namespace
 
 void clocked_lines_to_rest() {
@@ -184,35 +210,21 @@ TransferReport clocked_read_image(int port_choice, const RadioModel& model,
                                   const TransferOptions& options) {
   TransferReport report;
   const FrameLayout& layout = model.transfer.frames;
-  if (!open_transfer_window(options.title,
-                            {"Power up the radio with the", "monitor button pressed in.  When",
-                             "the busy light goes out, release", "the button.  When you are ready",
-                             "to read the radio, press a key", "then immediately press and",
-                             "release the monitor button."})) {
-    return report;
-  }
-  PortSession session(port_choice, model.letter);
-  if (!port_ready(session)) return report;
-  if (!start_key_wait()) {
-    transfer_window_close();
-    report.end = TransferEnd::abandoned;
-    return report;
-  }
+  std::optional<PortSession> held;
+  PortSession* const port =
+      start_transfer(held, report, port_choice, model.letter, options,
+                     {"Power up the radio with the", "monitor button pressed in.  When",
+                      "the busy light goes out, release", "the button.  When you are ready",
+                      "to read the radio, press a key", "then immediately press and",
+                      "release the monitor button."},
+                     PortClaim::before_start_key);
+  if (port == nullptr) return report;
+  PortSession& session = *port;
 
-  warning_line_show();
-  clocked_lines_to_rest();
   std::array<std::uint16_t, kMostFramesRead> bodies{};
-  Clocking clocking = Clocking::done;
-  ClockWatch watch(options.gaps);
-  {
-    platform::TimedStretch stretch(session.io());
-    WatchedClock watched(watch);
-    clocking =
-        receive_frames(layout, model.transfer.progress, bodies, watch, options.show_progress);
-  }
-  // A radio that waits for the PC's looks (the patient radio of --simulate) loses no edge when
-  // the PC is held up, so only a radio that clocks on, as every real one does, is disturbed.
-  const bool lost_edge = watch.disturbed() && !session.io().radio_waits_for_pc();
+  const auto [clocking, lost_edge] = run_timed(session, options, [&](ClockWatch& watch) {
+    return receive_frames(layout, model.transfer.progress, bodies, watch, options.show_progress);
+  });
   if (!close_transfer(session)) return report;
   if (clocking == Clocking::stopped_by_signal) {
     warning_line_clear();
@@ -251,44 +263,28 @@ TransferReport clocked_write_image(int port_choice, const RadioModel& model,
                                    const TransferOptions& options) {
   TransferReport report;
   const FrameLayout& layout = model.transfer.frames;
-  std::optional<std::vector<std::uint8_t>> image =
-      take_write_image(options.write_image, model.image_size);
-  if (!image) {
-    show_error(kNoTempFile);
-    return report;
-  }
-  report.image = std::move(*image);
-  if (!open_transfer_window(options.title,
-                            {"Power up the radio with the", "monitor button pressed in.  When",
-                             "the busy light turns green for", "the second time, release the",
-                             "button.  When you are ready to", layout.program_line,
-                             "immediately press and release", "the monitor button."})) {
-    return report;
-  }
-  PortSession session(port_choice, model.letter);
-  if (!port_ready(session)) return report;
-  if (!start_key_wait()) {
-    transfer_window_close();
-    report.end = TransferEnd::abandoned;
-    return report;
-  }
+  if (!take_image_to_write(report, options, model.image_size)) return report;
+  std::optional<PortSession> held;
+  PortSession* const port =
+      start_transfer(held, report, port_choice, model.letter, options,
+                     {"Power up the radio with the", "monitor button pressed in.  When",
+                      "the busy light turns green for", "the second time, release the",
+                      "button.  When you are ready to", layout.program_line,
+                      "immediately press and release", "the monitor button."},
+                     PortClaim::before_start_key);
+  if (port == nullptr) return report;
+  PortSession& session = *port;
 
-  warning_line_show();
-  clocked_lines_to_rest();
-  Clocking clocking = Clocking::done;
-  ClockWatch watch(options.gaps);
-  {
-    platform::TimedStretch stretch(session.io());
-    WatchedClock watched(watch);
-    clocking =
+  const auto [clocking, lost_edge] = run_timed(session, options, [&](ClockWatch& watch) {
+    const Clocking sent =
         send_frames(layout, model.transfer.progress, report.image, watch, options.show_progress);
     // The radio sent another frame than the one due, or the write was cut: tell it the write
     // is off.
-    if (clocking == Clocking::wrong_frame || clocking == Clocking::stopped_by_signal) {
+    if (sent == Clocking::wrong_frame || sent == Clocking::stopped_by_signal) {
       line_set(kHeldLow, 1);
     }
-  }
-  const bool lost_edge = watch.disturbed() && !session.io().radio_waits_for_pc();
+    return sent;
+  });
   if (clocking == Clocking::done) line_set(kFrameGate, 1);
   if (!close_transfer(session)) return report;
   if (clocking == Clocking::stopped_by_signal) {

@@ -129,6 +129,18 @@ std::uint16_t read_word(std::uint8_t address, bool* dummy_zero) {
   return word;
 }
 
+// The opening of an EEPROM read or write: the port is claimed once the radio shows PROG and
+// the user pressed a key.
+PortSession* start_eeprom_transfer(std::optional<PortSession>& session, TransferReport& report,
+                                   int port_choice, const personality::RadioModel& model,
+                                   const TransferOptions& options, const char* ready_line) {
+  return start_transfer(
+      session, report, port_choice, model.letter, options,
+      {"Power up the radio with the", "'P' button pressed in.  When",
+       "the word PROG comes up in the", "display, release the button.", ready_line, "press a key."},
+      PortClaim::after_start_key);
+}
+
 }  // namespace
 
 std::uint16_t eeprom_read_word(std::uint8_t address) {
@@ -199,19 +211,11 @@ int eeprom_write(int port_choice, const personality::RadioModel& model,
 TransferReport eeprom_read_image(int port_choice, const personality::RadioModel& model,
                                  const TransferOptions& options) {
   TransferReport report;
-  if (!open_transfer_window(options.title,
-                            {"Power up the radio with the", "'P' button pressed in.  When",
-                             "the word PROG comes up in the", "display, release the button.",
-                             "When you are ready to read,", "press a key."})) {
-    return report;
-  }
-  if (!start_key_wait()) {
-    transfer_window_close();
-    report.end = TransferEnd::abandoned;
-    return report;
-  }
-  PortSession session(port_choice, model.letter);
-  if (!port_ready(session)) return report;
+  std::optional<PortSession> held;
+  PortSession* const port = start_eeprom_transfer(held, report, port_choice, model, options,
+                                                  "When you are ready to read,");
+  if (port == nullptr) return report;
+  PortSession& session = *port;
   lines_low();
   report.image.resize(model.image_size);
   const bool whole = read_pass(model, report.image, options.show_progress);
@@ -233,26 +237,12 @@ TransferReport eeprom_read_image(int port_choice, const personality::RadioModel&
 TransferReport eeprom_write_image(int port_choice, const personality::RadioModel& model,
                                   const TransferOptions& options) {
   TransferReport report;
-  std::optional<std::vector<std::uint8_t>> image =
-      take_write_image(options.write_image, model.image_size);
-  if (!image) {
-    show_error(kNoTempFile);
-    return report;
-  }
-  report.image = std::move(*image);
-  if (!open_transfer_window(options.title,
-                            {"Power up the radio with the", "'P' button pressed in.  When",
-                             "the word PROG comes up in the", "display, release the button.",
-                             "When you are ready to program,", "press a key."})) {
-    return report;
-  }
-  if (!start_key_wait()) {
-    transfer_window_close();
-    report.end = TransferEnd::abandoned;
-    return report;
-  }
-  PortSession session(port_choice, model.letter);
-  if (!port_ready(session)) return report;
+  if (!take_image_to_write(report, options, model.image_size)) return report;
+  std::optional<PortSession> held;
+  PortSession* const port = start_eeprom_transfer(held, report, port_choice, model, options,
+                                                  "When you are ready to program,");
+  if (port == nullptr) return report;
+  PortSession& session = *port;
 
   // What the chip holds now, for the caller to keep before anything is written.
   if (options.before_write) {

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "personality/safe_file.h"
+#include "files/append_file.h"
 #include "radiolink/transfer_steps.h"
 
 namespace radiolink {
@@ -71,13 +71,13 @@ std::string log_line(const LogEntry& entry, std::time_t when) {
 void ProgrammingLog::add(const LogEntry& entry) {
   const std::string line = log_line(entry, std::time(nullptr));
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(line.data());
-  if (personality::append_to_file(path_.c_str(), {bytes, line.size()}) || warned_) return;
+  if (files::append_to_file(path_.c_str(), {bytes, line.size()}) || warned_) return;
   warned_ = true;
   show_error("ERROR: Cannot write " + path_.filename().string());
 }
 
 bool ProgrammingLog::writable() const {
-  return personality::can_append_to_file(path_.c_str());
+  return files::can_append_to_file(path_.c_str());
 }
 
 ProgrammingLog& programming_log() {

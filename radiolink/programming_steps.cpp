@@ -6,10 +6,10 @@
 #include <system_error>
 #include <vector>
 
+#include "files/replace_file.h"
 #include "kit/kit.h"
 #include "kit/list_view.h"
 #include "personality/differences.h"
-#include "personality/safe_file.h"
 #include "radiolink/backup.h"
 #include "radiolink/eeprom_transfer.h"
 #include "radiolink/link_port.h"
@@ -247,7 +247,7 @@ std::optional<RadioOutcome> RadioRun::backup_first() {
 bool RadioRun::make_write_image(const TransferOptions& options) {
   if (job_.restore) {
     // Byte for byte as the radio gave it: never decoded and encoded again.
-    if (personality::replace_file(options.write_image.c_str(), job_.restore->bytes)) return true;
+    if (files::replace_file(options.write_image.c_str(), job_.restore->bytes)) return true;
   } else if (personality::write_encoded_image(job_.model->image_model, *job_.personality,
                                               *job_.tones, options.write_image.c_str()) != 0) {
     return true;

@@ -14,7 +14,7 @@
 #include "personality/radio_model.h"
 #include "personality/tone_table.h"
 #include "radiolink/clocked_transfer.h"
-#include "radiolink/radio_commands.h"
+#include "radiolink/programming_choices.h"
 #include "radiolink/transfer_options.h"
 
 namespace radiolink {

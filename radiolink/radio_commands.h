@@ -7,6 +7,7 @@
 #include "kit/kit.h"
 #include "personality/radio_model.h"
 #include "personality/tone_table.h"
+#include "radiolink/programming_choices.h"
 
 namespace radiolink {
 
@@ -43,16 +44,6 @@ int port_choice_of(const char* port_name);
 const kit::DataType& link_choice_type();
 const kit::DataType& read_file_name_type();
 const kit::DataType& overwrite_answer_type();
-
-// The programming settings: whether the program asks each time, always does the step or never.
-enum class StepPolicy { ask, always, never };
-
-// The steps around every programming beyond the transfer itself.
-struct ProgrammingChoices {
-  bool check = true;                    // list first what the radio cannot hold
-  StepPolicy backup = StepPolicy::ask;  // 'P'/'S': read the radio into backups/ first
-  StepPolicy verify = StepPolicy::ask;  // 'P'/'S': read the radio back afterwards
-};
 
 // What the radio commands take from the setup: the port name, the tone code table and the
 // programming settings.

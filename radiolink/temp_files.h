@@ -11,7 +11,8 @@ namespace radiolink {
 
 // The image the encoder left for a write: the first `size` bytes of the file. The file is
 // deleted once read, whatever it held. A file shorter than the image is refused (nothing), as
-// is one that is missing or unreadable.
+// is one that is missing, unreadable or not a regular file (a link planted at the name is not
+// followed).
 std::optional<std::vector<std::uint8_t>> take_write_image(const std::filesystem::path& file,
                                                           std::size_t size);
 

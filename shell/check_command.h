@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "personality/model_names.h"
-#include "shell/command_line.h"
+#include "shell/command.h"
 
 namespace shell {
 

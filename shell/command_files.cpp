@@ -10,7 +10,9 @@
 #include <cstring>
 
 #include "editing/channel_csv.h"
+#include "files/read_file.h"
 #include "kit/memory_file.h"
+#include "personality/radio_model.h"
 #include "platform/counted.h"
 #include "platform/fd_output.h"
 #include "platform/shown_text.h"
@@ -34,50 +36,13 @@ std::string kind_of(mode_t mode) {
   return "not a regular file";
 }
 
-// An open descriptor that closes itself.
-class OpenFile {
- public:
-  explicit OpenFile(const std::string& path)
-      : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY)) {}
-  ~OpenFile() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  OpenFile(const OpenFile&) = delete;
-  OpenFile& operator=(const OpenFile&) = delete;
-  int fd() const { return fd_; }
-
- private:
-  int fd_;
-};
-
-// Why the open file cannot be read as a regular file, or "" when it can; `length` is then
-// its length. Opened without waiting, so a named pipe never holds the command up.
-std::string regular_file_fault(const OpenFile& file, std::uint64_t& length) {
-  if (file.fd() < 0) {
-    if (errno == ENOENT) return "no such file";
-    return std::string("cannot be read (") + std::strerror(errno) + ")";
-  }
-  struct stat info {};
-  if (::fstat(file.fd(), &info) != 0)
-    return std::string("cannot be read (") + std::strerror(errno) + ")";
-  if (!S_ISREG(info.st_mode)) return kind_of(info.st_mode) + ", not a file";
-  length = static_cast<std::uint64_t>(info.st_size);
-  return "";
-}
-
-// Up to `limit` bytes of the open file; nothing when a read fails.
-std::optional<std::string> read_up_to(const OpenFile& file, std::size_t limit) {
-  std::string bytes(limit, '\0');
-  std::size_t got = 0;
-  while (got < limit) {
-    const ssize_t n = ::read(file.fd(), bytes.data() + got, limit - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return std::nullopt;
-    if (n == 0) break;
-    got += static_cast<std::size_t>(n);
-  }
-  bytes.resize(got);
-  return bytes;
+// Why the file cannot be read as a regular file, or "" when it can. Opened without waiting, so
+// a named pipe never holds the command up.
+std::string regular_file_fault(const files::ReadableFile& file) {
+  if (file.is_open()) return "";
+  if (file.not_regular()) return kind_of(file.info().st_mode) + ", not a file";
+  if (file.error() == ENOENT) return "no such file";
+  return std::string("cannot be read (") + std::strerror(file.error()) + ")";
 }
 
 }  // namespace
@@ -92,12 +57,13 @@ std::optional<personality::Personality> load_personality_argument(const std::str
                                                                   std::ostream& err) {
   std::uint64_t length = 0;
   {
-    const OpenFile file(path);
-    const std::string fault = regular_file_fault(file, length);
+    const files::ReadableFile file(path.c_str());
+    const std::string fault = regular_file_fault(file);
     if (!fault.empty()) {
       err << "varnholt: " << platform::shown_text(path) << ": " << fault << '\n';
       return std::nullopt;
     }
+    length = file.length();
   }
   if (std::ranges::find(kPersonalityLengths, length) == std::end(kPersonalityLengths)) {
     err << "varnholt: " << platform::shown_text(path) << ": not a personality file ("
@@ -112,14 +78,13 @@ std::optional<personality::Personality> load_personality_argument(const std::str
 }
 
 std::optional<std::string> read_csv_argument(const std::string& path, std::ostream& err) {
-  const OpenFile file(path);
-  std::uint64_t length = 0;
-  const std::string fault = regular_file_fault(file, length);
+  const files::ReadableFile file(path.c_str());
+  const std::string fault = regular_file_fault(file);
   if (!fault.empty()) {
     err << platform::shown_text(path) << ":1: ERROR: Cannot open file: " << fault << '\n';
     return std::nullopt;
   }
-  std::optional<std::string> bytes = read_up_to(file, editing::kLargestCsv + 1);
+  std::optional<std::string> bytes = file.read(editing::kLargestCsv + 1);
   if (!bytes) {
     err << platform::shown_text(path) << ":1: ERROR: Cannot read file: " << std::strerror(errno)
         << '\n';
@@ -221,10 +186,10 @@ int usage_error(std::string_view usage, const std::string& message, std::ostream
   return kExitUsage;
 }
 
-int each_personality(const std::vector<std::string>& files, std::ostream& out, std::ostream& err,
-                     const std::function<std::string(const std::string& file)>& heading,
-                     const std::function<int(const std::string& file,
-                                             personality::Personality& p)>& one) {
+int each_personality(
+    const std::vector<std::string>& files, std::ostream& out, std::ostream& err,
+    const std::function<std::string(const std::string& file)>& heading,
+    const std::function<int(const std::string& file, personality::Personality& p)>& one) {
   const std::string band_split = setup_band_split();
   int worst = kExitDone;
   bool first = true;

@@ -15,7 +15,7 @@
 #include "personality/personality.h"
 #include "personality/radio_image.h"
 #include "personality/tone_table.h"
-#include "shell/command_line.h"
+#include "shell/command.h"
 
 namespace shell {
 

@@ -1,32 +1,17 @@
 #pragma once
 
-// The commands that run without the screen (export, import, compare, check, report, test-port):
-// results on standard output, errors on standard error in the program's words, and an exit
-// status a script can test.
+// The command line: runs the command without the screen (export, import, compare, check, report,
+// test-port) that the first word names, with results on standard output, errors on standard
+// error in the program's words, and an exit status a script can test. The arrows go one way:
+// this includes every command, and the commands include only shell/command.h.
 
 #include <optional>
 #include <ostream>
 #include <span>
-#include <string>
-#include <string_view>
-#include <vector>
+
+#include "shell/command.h"
 
 namespace shell {
-
-inline constexpr int kExitDone = 0;     // done / the same / holds everything
-inline constexpr int kExitDiffers = 1;  // they differ / it does not hold / a step failed
-inline constexpr int kExitUsage = 2;    // a usage or file error
-
-// The words after the command's name.
-using CommandArgs = std::vector<std::string>;
-
-struct Command {
-  std::string_view name;     // "export"
-  std::string_view usage;    // "varnholt export FILE.vhx"
-  std::string_view summary;  // one line in `varnholt --help`
-  std::string_view help;     // `varnholt export --help`, after the usage line
-  int (*run)(const CommandArgs& args, std::ostream& out, std::ostream& err);
-};
 
 // Every command, in the order `varnholt --help` lists them.
 std::span<const Command> commands();

@@ -10,7 +10,7 @@
 #include <set>
 
 #include "editing/channel_csv.h"
-#include "personality/safe_file.h"
+#include "files/replace_file.h"
 #include "platform/shown_text.h"
 #include "shell/command_files.h"
 
@@ -49,7 +49,7 @@ int export_into(const std::vector<std::string>& files, const std::string& dir, s
     err << "varnholt: " << platform::shown_text(dir) << ": " << fault << '\n';
     return kExitUsage;
   }
-  std::vector<personality::FileReplacement> csvs;
+  std::vector<files::FileReplacement> csvs;
   std::set<std::string> names;
   int worst = each_personality(
       files, out, err, nullptr, [&](const std::string& file, const personality::Personality& p) {
@@ -63,8 +63,8 @@ int export_into(const std::vector<std::string>& files, const std::string& dir, s
         csvs.push_back({path, std::vector<std::uint8_t>(csv.begin(), csv.end())});
         return kExitDone;
       });
-  personality::replace_files(csvs);
-  for (const personality::FileReplacement& csv : csvs) {
+  files::replace_files(csvs);
+  for (const files::FileReplacement& csv : csvs) {
     if (csv.replaced) continue;
     err << cannot_write(platform::shown_text(csv.path), csv.error) << '\n';
     worst = kExitUsage;

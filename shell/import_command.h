@@ -3,7 +3,7 @@
 #include <ostream>
 #include <string_view>
 
-#include "shell/command_line.h"
+#include "shell/command.h"
 
 namespace shell {
 

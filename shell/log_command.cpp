@@ -1,18 +1,14 @@
 #include "shell/log_command.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "files/read_file.h"
 #include "kit/list_view.h"
 #include "radiolink/backup.h"
 #include "radiolink/programming_log.h"
@@ -23,30 +19,19 @@ namespace shell {
 namespace {
 
 // The newest part of the record that the window shows.
-constexpr off_t kMostBytes = 4 * 1024 * 1024;
+constexpr std::uint64_t kMostBytes = 4 * 1024 * 1024;
 constexpr std::uint8_t kLogAttr = 0x1F;
 
-// The last kMostBytes of the regular file at `path` (a named pipe there is not waited on).
+// The last kMostBytes of the regular file at `path` (a named pipe there is not waited on, a link
+// there not followed).
 std::optional<std::string> file_end(const char* path) {
-  const int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
-  if (fd < 0) return std::nullopt;
-  struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    ::close(fd);
-    return std::nullopt;
-  }
-  const off_t start = std::max<off_t>(0, info.st_size - kMostBytes);
-  std::string text(static_cast<std::size_t>(info.st_size - start), '\0');
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t got =
-        ::pread(fd, text.data() + done, text.size() - done, start + static_cast<off_t>(done));
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) break;
-    done += static_cast<std::size_t>(got);
-  }
-  ::close(fd);
-  text.resize(done);
+  const files::ReadableFile file(path, files::Links::refuse);
+  if (!file.is_open()) return std::nullopt;
+  const std::uint64_t start = file.length() > kMostBytes ? file.length() - kMostBytes : 0;
+  std::optional<std::string> read =
+      file.read(static_cast<std::size_t>(file.length() - start), start);
+  if (!read) return std::nullopt;
+  std::string text = std::move(*read);
   // A cut first line is dropped.
   if (start > 0) {
     const std::size_t first_end = text.find('\n');

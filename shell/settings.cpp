@@ -10,7 +10,8 @@
 
 #include <toml++/toml.h>
 
-#include "personality/safe_file.h"
+#include "files/read_file.h"
+#include "files/replace_file.h"
 
 namespace shell {
 namespace {
@@ -103,8 +104,8 @@ std::optional<StepPolicy> policy_of(std::string_view word) {
 
 SettingsLoad settings_read(const char* path) {
   SettingsLoad load;
-  const std::optional<personality::FileStart> start =
-      personality::read_file_start(path, kLargestSettingsFile + 1);
+  const std::optional<files::FileStart> start =
+      files::read_file_start(path, kLargestSettingsFile + 1, files::Links::refuse);
   if (!start) {
     struct stat status {};
     if (::stat(path, &status) == 0) load.error = std::string(path) + ": cannot be read";
@@ -145,7 +146,7 @@ bool settings_write(const Settings& settings, const char* path) {
   text += "queue = " + quoted(settings.queue) +
           "   # the spooler queue for the printer choice CUPS; \"\" = the default queue\n";
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
-  return personality::replace_file(path, std::span<const std::uint8_t>(bytes, text.size()));
+  return files::replace_file(path, std::span<const std::uint8_t>(bytes, text.size()));
 }
 
 Settings& the_settings() {

@@ -32,7 +32,8 @@ std::string_view word_of(StepPolicy policy);
 std::optional<StepPolicy> policy_of(std::string_view word);
 
 // `error` is empty when the file was read or is missing; otherwise it says in one line why the
-// defaults were taken ("varnholt.toml:3: backup must be ask, always or never").
+// defaults were taken ("varnholt.toml:3: backup must be ask, always or never"; "varnholt.toml:
+// cannot be read" for a link planted at the name, which is not followed).
 struct SettingsLoad {
   Settings settings;
   std::string error;
@@ -40,7 +41,7 @@ struct SettingsLoad {
 
 SettingsLoad settings_read(const char* path = kSettingsFile);
 
-// Written through a temporary file and a rename; false when it could not be written (the old
+// Written through a temporary file, a rename and a sync of the folder; false when it could not be written (the old
 // file is then as it was).
 bool settings_write(const Settings& settings, const char* path = kSettingsFile);
 

@@ -4,8 +4,9 @@
 #include <cstring>
 #include <span>
 
+#include "files/read_file.h"
+#include "files/replace_file.h"
 #include "personality/personality.h"
-#include "personality/safe_file.h"
 #include "personality/text_field.h"
 
 namespace shell {
@@ -24,7 +25,7 @@ void setup_defaults(SetupRecord& setup) {
 }
 
 void setup_read(SetupRecord& setup, const char* path) {
-  auto start = personality::read_file_start(path, sizeof(SetupRecord));
+  auto start = files::read_file_start(path, sizeof(SetupRecord), files::Links::refuse);
   if (!start || start->bytes.size() < sizeof(SetupRecord)) {
     setup_defaults(setup);
     return;
@@ -40,7 +41,7 @@ void setup_read(SetupRecord& setup, const char* path) {
 
 bool setup_write(const SetupRecord& setup, const char* path) {
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(&setup);
-  return personality::replace_file(path, std::span<const std::uint8_t>(bytes, sizeof(SetupRecord)));
+  return files::replace_file(path, std::span<const std::uint8_t>(bytes, sizeof(SetupRecord)));
 }
 
 }  // namespace shell

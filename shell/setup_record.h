@@ -30,11 +30,12 @@ SetupRecord& the_setup();
 // All zero, then the six default texts.
 void setup_defaults(SetupRecord& setup);
 
-// Reads the 117 bytes of the setup file. A missing, unreadable or short file gives the defaults.
+// Reads the 117 bytes of the setup file. A missing, unreadable or short file gives the defaults,
+// as does a link planted at the name (it is not followed).
 // A field that lacks its closing NUL is cut to its width, so no text runs into the next field.
 void setup_read(SetupRecord& setup, const char* path = kSetupFile);
 
-// Writes the record through a temporary file and a rename; false when it could not be written
+// Writes the record through a temporary file, a rename and a sync of the folder; false when it could not be written
 // (the old file is then as it was).
 bool setup_write(const SetupRecord& setup, const char* path = kSetupFile);
 

@@ -5,7 +5,7 @@
 
 #include <chrono>
 
-#include "personality/safe_file.h"
+#include "files/replace_file.h"
 
 namespace sim {
 namespace {
@@ -74,7 +74,7 @@ void SimulatedPort::save_memory(const std::vector<std::uint8_t>& memory) const {
   if (memory_file_.empty()) return;
   // Written beside and renamed over, so that an interrupted run or a full disk leaves the old
   // memory whole, and never through a link planted at the name.
-  (void)personality::replace_file(memory_file_.c_str(), memory);
+  (void)files::replace_file(memory_file_.c_str(), memory);
 }
 
 // --- ClockedRadioPort

@@ -1,6 +1,6 @@
 #include "sim/simulated_radios.h"
 
-#include "personality/safe_file.h"
+#include "files/read_file.h"
 #include "sim/clocked_radio.h"
 #include "sim/eeprom_chip.h"
 #include "sim/simulated_port.h"
@@ -32,7 +32,8 @@ std::vector<std::uint8_t> load_radio_memory(const std::filesystem::path& working
   const std::size_t size = image_size_of(model);
   // Only a regular file of the image's size is the radio's memory; a named pipe in its place
   // is not waited on.
-  const auto file = personality::read_file_start(memory_file_of(working_dir, model).c_str(), size);
+  const auto file = files::read_file_start(memory_file_of(working_dir, model).c_str(), size,
+                                           files::Links::refuse);
   if (file && file->length == size && file->bytes.size() == size) return file->bytes;
   std::vector<std::uint8_t> initial = sample ? sample(model) : std::vector<std::uint8_t>{};
   initial.resize(size);

@@ -23,7 +23,7 @@ std::size_t image_size_of(char model);
 std::filesystem::path memory_file_of(const std::filesystem::path& working_dir, char model);
 
 // The radio's memory from its file; from the sample (all zero bytes without one) when the file
-// is missing or not of the image's size.
+// is missing, not a regular file (a link at the name is not followed) or not of the image's size.
 std::vector<std::uint8_t> load_radio_memory(const std::filesystem::path& working_dir, char model,
                                             const SampleImage& sample);
 

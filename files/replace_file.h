@@ -1,19 +1,17 @@
 #pragma once
 
-// The one way the program writes its files in the working directory (personality files, the
-// setup, the radio images, the simulated radios' memories, printer files, backups, the log) and
-// reads its small binary files. None of them writes through a symbolic link that stands at the
-// name already, none waits on a named pipe or a device put in a file's place, and every write is
-// checked up to the close (and made durable before a rename) before it counts as done.
+// The one way the program writes its files whole (personality files, the setup, the settings,
+// the radio images, the simulated radios' memories, printer files, CSV files, backups): never
+// through a symbolic link that stands at the name already, never waiting on a named pipe or a
+// device put in a file's place, and every write checked up to the close and made durable, with
+// the folder that names it, before it counts as done.
 
-#include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
-namespace personality {
+namespace files {
 
 // Writes `bytes` to a new temporary file in the directory of `path`, makes them durable and
 // renames the file over `path`, so `path` holds either its old contents or all of the new ones.
@@ -48,25 +46,4 @@ enum class NewFile {
 // files that are never rewritten (backups): a caller whose name is taken picks another.
 NewFile create_new_file(const char* path, std::span<const std::uint8_t> bytes);
 
-// Adds `bytes` at the end of the regular file at `path`, made when missing, in a single write
-// where the system allows, and makes them durable. A symbolic link, named pipe, device or
-// directory at `path` is refused (false) without being written through.
-bool append_to_file(const char* path, std::span<const std::uint8_t> bytes);
-
-// True when append_to_file could add to `path`: a regular file there that opens for appending,
-// or none yet in a directory where one can be made. Makes nothing.
-bool can_append_to_file(const char* path);
-
-struct FileStart {
-  std::vector<std::uint8_t> bytes;  // at most the limit asked for
-  std::uint64_t length = 0;         // the whole file's length
-};
-
-// The first `limit` bytes of the regular file at `path`, and its length; nothing when it does
-// not exist, is not a regular file or cannot be read. Never waits on a named pipe.
-std::optional<FileStart> read_file_start(const char* path, std::size_t limit);
-
-// Writes all of `bytes` to the descriptor, going on after interruptions; false on any failure.
-bool write_all(int fd, std::span<const std::uint8_t> bytes);
-
-}  // namespace personality
+}  // namespace files

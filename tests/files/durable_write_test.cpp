@@ -14,7 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "personality/safe_file.h"
+#include "files/append_file.h"
+#include "files/replace_file.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/scratch_dir.h"
 
@@ -25,6 +26,7 @@ struct Sync {
   bool had_the_name;     // whether that file already stood at kName when it was synced
   int answer;            // what fsync returned
   long file_system;      // statfs's f_type of the file
+  bool folder;           // a folder synced (after a rename or a new name in it), not a file
 };
 std::vector<Sync>* syncs = nullptr;  // noted while a test looks
 
@@ -47,7 +49,8 @@ extern "C" int fsync(int fd) {
     ::fstat(fd, &info);
     ::fstatfs(fd, &on);
     syncs->push_back(
-        {info.st_ino, inode_at(kName) == info.st_ino, answer, static_cast<long>(on.f_type)});
+        {info.st_ino, inode_at(kName) == info.st_ino, answer, static_cast<long>(on.f_type),
+         S_ISDIR(info.st_mode)});
   }
   return answer;
 }
@@ -67,18 +70,20 @@ TEST(DurableWrite, EveryWayOfWritingSyncsTheFileOnTheDiskBeforeItCounts) {
     bool (*write)();
     const char* after;
     bool synced_before_it_has_the_name;
+    bool new_name;  // a name made in the folder: the folder is synced after the file, so that
+                    // the name itself lasts a power cut
   } cases[] = {
-      {"replace an old file", "OLD", [] { return personality::replace_file(kName, kNew); }, "NEW",
-       true},
-      {"replace nothing", nullptr, [] { return personality::replace_file(kName, kNew); }, "NEW",
-       true},
+      {"replace an old file", "OLD", [] { return files::replace_file(kName, kNew); }, "NEW",
+       true, true},
+      {"replace nothing", nullptr, [] { return files::replace_file(kName, kNew); }, "NEW",
+       true, true},
       {"create a new file", nullptr,
-       [] { return personality::create_new_file(kName, kNew) == personality::NewFile::created; },
-       "NEW", false},
-      {"append to an old file", "OLD", [] { return personality::append_to_file(kName, kNew); },
-       "OLDNEW", false},
-      {"append to nothing", nullptr, [] { return personality::append_to_file(kName, kNew); },
-       "NEW", false},
+       [] { return files::create_new_file(kName, kNew) == files::NewFile::created; },
+       "NEW", false, true},
+      {"append to an old file", "OLD", [] { return files::append_to_file(kName, kNew); },
+       "OLDNEW", false, false},
+      {"append to nothing", nullptr, [] { return files::append_to_file(kName, kNew); },
+       "NEW", false, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -90,7 +95,16 @@ TEST(DurableWrite, EveryWayOfWritingSyncsTheFileOnTheDiskBeforeItCounts) {
     syncs = nullptr;
     ASSERT_TRUE(wrote);
     EXPECT_EQ(file_bytes(kName), c.after);
-    ASSERT_EQ(noted.size(), 1u) << "one sync, of the file written";
+    ASSERT_FALSE(noted.empty());
+    ASSERT_FALSE(noted[0].folder) << "the file is synced first";
+    if (c.new_name) {
+      ASSERT_EQ(noted.size(), 2u) << "one sync of the file written, then one of its folder";
+      EXPECT_TRUE(noted[1].folder);
+      EXPECT_EQ(noted[1].inode, inode_at("."));
+      EXPECT_EQ(noted[1].answer, 0);
+    } else {
+      ASSERT_EQ(noted.size(), 1u) << "one sync, of the file written";
+    }
     EXPECT_EQ(noted[0].inode, inode_at(kName)) << "the file that now has the name was synced";
     EXPECT_EQ(noted[0].answer, 0);
     if (c.synced_before_it_has_the_name) {

@@ -2,8 +2,6 @@
 // writes through a link or waits on a named pipe, each says whether it wrote, and nothing is left
 // beside the name.
 
-#include "personality/safe_file.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,21 +11,23 @@
 #include <string>
 #include <vector>
 
+#include "files/append_file.h"
+#include "files/replace_file.h"
+#include "tests/files/standing.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using personality::NewFile;
+using files::NewFile;
 using test_support::file_bytes;
 using test_support::ScratchDir;
 using test_support::write_bytes;
 
-constexpr char kName[] = "FILE";
-constexpr char kVictim[] = "victim";
-
-enum class Standing { nothing, old_file, link_to_victim, dangling_link, named_pipe, directory };
+using files_test::kName;
+using files_test::kVictim;
+using files_test::Standing;
 
 struct Case {
   const char* name;
@@ -47,28 +47,6 @@ const Case kCases[] = {
     {"a directory", Standing::directory, false, NewFile::taken, false, nullptr},
 };
 
-void put(Standing standing) {
-  switch (standing) {
-    case Standing::nothing:
-      break;
-    case Standing::old_file:
-      write_bytes(kName, "OLD");
-      break;
-    case Standing::link_to_victim:
-      fs::create_symlink(kVictim, kName);
-      break;
-    case Standing::dangling_link:
-      fs::create_symlink("nowhere", kName);
-      break;
-    case Standing::named_pipe:
-      ASSERT_EQ(::mkfifo(kName, 0644), 0);
-      break;
-    case Standing::directory:
-      fs::create_directory(kName);
-      break;
-  }
-}
-
 std::vector<std::string> sorted(std::vector<std::string> names) {
   std::sort(names.begin(), names.end());
   return names;
@@ -76,7 +54,7 @@ std::vector<std::string> sorted(std::vector<std::string> names) {
 
 const std::vector<std::uint8_t> kNew{'N', 'E', 'W'};
 
-TEST(SafeFile, WhatStandsAtTheNameDecidesAndNothingIsWrittenThroughIt) {
+TEST(FileWriters, WhatStandsAtTheNameDecidesAndNothingIsWrittenThroughIt) {
   ::alarm(20);  // a write that waits on the named pipe fails the test instead of hanging it
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -86,23 +64,22 @@ TEST(SafeFile, WhatStandsAtTheNameDecidesAndNothingIsWrittenThroughIt) {
                    : way == 2 ? "append"
                               : "could append");
       ScratchDir dir;
-      write_bytes(kVictim, "VICTIM");
-      put(c.standing);
+      files_test::put(c.standing);
       const std::vector<std::string> before = sorted(dir.entries());
       bool wrote = false;
       if (way == 0) {
-        wrote = personality::replace_file(kName, kNew);
+        wrote = files::replace_file(kName, kNew);
         EXPECT_EQ(wrote, c.replaced);
       } else if (way == 1) {
-        const NewFile made = personality::create_new_file(kName, kNew);
+        const NewFile made = files::create_new_file(kName, kNew);
         EXPECT_EQ(made, c.created);
         wrote = made == NewFile::created;
       } else if (way == 2) {
-        wrote = personality::append_to_file(kName, kNew);
+        wrote = files::append_to_file(kName, kNew);
         EXPECT_EQ(wrote, c.appended);
       } else {
         // Asked before anything is sent: it answers as the append would, and makes nothing.
-        EXPECT_EQ(personality::can_append_to_file(kName), c.appended);
+        EXPECT_EQ(files::can_append_to_file(kName), c.appended);
       }
       EXPECT_EQ(file_bytes(kVictim), "VICTIM");
       if (wrote) {
@@ -120,11 +97,11 @@ TEST(SafeFile, WhatStandsAtTheNameDecidesAndNothingIsWrittenThroughIt) {
   ::alarm(0);
 }
 
-TEST(SafeFile, AReplacedFileKeepsItsPermissions) {
+TEST(FileWriters, AReplacedFileKeepsItsPermissions) {
   ScratchDir dir;
   write_bytes(kName, "OLD");
   ASSERT_EQ(::chmod(kName, 0640), 0);
-  ASSERT_TRUE(personality::replace_file(kName, kNew));
+  ASSERT_TRUE(files::replace_file(kName, kNew));
   EXPECT_EQ(fs::status(kName).permissions(),
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }

@@ -1,4 +1,4 @@
-#include "personality/safe_file.h"
+#include "files/replace_file.h"
 
 #include <fcntl.h>
 #include <pthread.h>
@@ -6,13 +6,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <algorithm>
-#include <cstdio>
+#include <cerrno>
 #include <string>
 #include <utility>
 
-namespace personality {
+#include "files/write_all.h"
+
+namespace files {
 namespace {
 
 // Flags of every open for writing here: never through a link at the name, never waiting for a
@@ -52,11 +53,20 @@ class EndingSignalsHeld {
   bool held_ = false;
 };
 
-// Writes, syncs and closes; the descriptor is closed whatever happens.
-bool write_sync_close(int fd, std::span<const std::uint8_t> bytes) {
-  bool ok = write_all(fd, bytes) && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  return ok;
+// The folder that holds `path`, made durable so that a rename or a new name in it outlives a
+// power cut. A folder that cannot be synced (some file systems refuse) leaves the file written:
+// its bytes are durable already, so this is no failure of the write.
+std::string folder_of(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "." : path.substr(0, slash + 1);
+}
+
+void sync_folder_of(const std::string& path) {
+  const std::string folder = folder_of(path);
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  (void)::fsync(fd);
+  ::close(fd);
 }
 
 // Whether the regular file at `path` is one this process may not write (a read-only file is
@@ -67,17 +77,6 @@ bool read_only_file(const char* path, const struct stat& info) {
 }
 
 }  // namespace
-
-bool write_all(int fd, std::span<const std::uint8_t> bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    done += static_cast<std::size_t>(written);
-  }
-  return true;
-}
 
 bool replace_file(const char* path, std::span<const std::uint8_t> bytes) {
   if (path == nullptr || *path == '\0') return false;
@@ -98,8 +97,12 @@ bool replace_file(const char* path, std::span<const std::uint8_t> bytes) {
 
   bool ok = write_sync_close(fd, bytes);
   ok = ok && ::rename(temp_path.c_str(), path) == 0;
-  if (!ok) ::unlink(temp_path.c_str());
-  return ok;
+  if (!ok) {
+    ::unlink(temp_path.c_str());
+    return false;
+  }
+  sync_folder_of(path);
+  return true;
 }
 
 void replace_files(std::span<FileReplacement> files) {
@@ -148,6 +151,7 @@ void replace_files(std::span<FileReplacement> files) {
     }
     if (fd >= 0) ::close(fd);
   }
+  std::vector<std::string> folders;  // each folder a file was renamed in, synced once
   for (std::size_t i = 0; i < files.size(); ++i) {
     if (!written[i]) continue;
     FileReplacement& file = files[i];
@@ -155,12 +159,16 @@ void replace_files(std::span<FileReplacement> files) {
       file.error = sync_error;
     } else if (::rename(temp_paths[i].c_str(), file.path.c_str()) == 0) {
       file.replaced = true;
+      if (std::ranges::find(folders, folder_of(file.path)) == folders.end()) {
+        folders.push_back(folder_of(file.path));
+      }
       continue;
     } else {
       file.error = errno;
     }
     ::unlink(temp_paths[i].c_str());
   }
+  for (const std::string& folder : folders) sync_folder_of(folder);
 }
 
 NewFile create_new_file(const char* path, std::span<const std::uint8_t> bytes) {
@@ -168,67 +176,12 @@ NewFile create_new_file(const char* path, std::span<const std::uint8_t> bytes) {
   const EndingSignalsHeld held;
   const int fd = ::open(path, kWriteOpen | O_CREAT | O_EXCL, 0666);
   if (fd < 0) return errno == EEXIST ? NewFile::taken : NewFile::failed;
-  if (write_sync_close(fd, bytes)) return NewFile::created;
+  if (write_sync_close(fd, bytes)) {
+    sync_folder_of(path);
+    return NewFile::created;
+  }
   ::unlink(path);
   return NewFile::failed;
 }
 
-bool append_to_file(const char* path, std::span<const std::uint8_t> bytes) {
-  if (path == nullptr || *path == '\0') return false;
-  const int fd = ::open(path, kWriteOpen | O_CREAT | O_APPEND, 0666);
-  if (fd < 0) return false;
-  struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    ::close(fd);
-    return false;
-  }
-  return write_sync_close(fd, bytes);
-}
-
-bool can_append_to_file(const char* path) {
-  if (path == nullptr || *path == '\0') return false;
-  const int fd = ::open(path, kWriteOpen | O_APPEND);
-  if (fd < 0) {
-    if (errno != ENOENT) return false;
-    const std::string name = path;
-    const std::size_t slash = name.rfind('/');
-    const std::string dir = slash == std::string::npos ? "." : name.substr(0, slash + 1);
-    return ::access(dir.c_str(), W_OK | X_OK) == 0;
-  }
-  struct stat info {};
-  const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-  ::close(fd);
-  return regular;
-}
-
-std::optional<FileStart> read_file_start(const char* path, std::size_t limit) {
-  if (path == nullptr) return std::nullopt;
-  // Not blocking: a named pipe in the file's place must not hang the program; only a regular
-  // file is read.
-  const int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-  if (fd < 0) return std::nullopt;
-  struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    ::close(fd);
-    return std::nullopt;
-  }
-  FileStart start;
-  start.length = static_cast<std::uint64_t>(info.st_size);
-  start.bytes.resize(limit);
-  std::size_t done = 0;
-  while (done < limit) {
-    const ssize_t got = ::read(fd, start.bytes.data() + done, limit - done);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      ::close(fd);
-      return std::nullopt;
-    }
-    if (got == 0) break;
-    done += static_cast<std::size_t>(got);
-  }
-  ::close(fd);
-  start.bytes.resize(done);
-  return start;
-}
-
-}  // namespace personality
+}  // namespace files
