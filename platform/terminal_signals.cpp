@@ -135,19 +135,29 @@ void give_terminal_back() {
   }
 }
 
+namespace {
+
+// Ends the program by the signal's own default action, so that whoever started it sees which
+// signal ended it.
+[[noreturn]] void end_by_default_action(int signal_number) {
+  struct sigaction default_action {};
+  default_action.sa_handler = SIG_DFL;
+  sigemptyset(&default_action.sa_mask);
+  ::sigaction(signal_number, &default_action, nullptr);
+  sigset_t only_this;
+  sigemptyset(&only_this);
+  sigaddset(&only_this, signal_number);
+  ::sigprocmask(SIG_UNBLOCK, &only_this, nullptr);
+  ::raise(signal_number);
+  ::_exit(128 + signal_number);  // not reached: the signal's own action ends the program
+}
+
+}  // namespace
+
 void end_as_hang_up() {
   give_terminal_back();
   terminal_restore.armed = 0;
-  struct sigaction hang_up {};
-  hang_up.sa_handler = SIG_DFL;
-  sigemptyset(&hang_up.sa_mask);
-  ::sigaction(SIGHUP, &hang_up, nullptr);
-  sigset_t only_hang_up;
-  sigemptyset(&only_hang_up);
-  sigaddset(&only_hang_up, SIGHUP);
-  ::sigprocmask(SIG_UNBLOCK, &only_hang_up, nullptr);
-  ::raise(SIGHUP);
-  ::_exit(128 + SIGHUP);  // not reached: SIGHUP's own action ends the program
+  end_by_default_action(SIGHUP);
 }
 
 EndingSignalsHeld::EndingSignalsHeld() {
@@ -174,16 +184,7 @@ void end_by_noted_signal(std::string_view last_words) {
     files::write_all(STDERR_FILENO, last_words);
     files::write_all(STDERR_FILENO, "\n");
   }
-  struct sigaction default_action {};
-  default_action.sa_handler = SIG_DFL;
-  sigemptyset(&default_action.sa_mask);
-  ::sigaction(signal_number, &default_action, nullptr);
-  sigset_t only_this;
-  sigemptyset(&only_this);
-  sigaddset(&only_this, signal_number);
-  ::sigprocmask(SIG_UNBLOCK, &only_this, nullptr);
-  ::raise(signal_number);
-  ::_exit(128 + signal_number);  // not reached: the signal's own action ends the program
+  end_by_default_action(signal_number);
 }
 
 void Handlers::install() {
