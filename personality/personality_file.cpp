@@ -116,6 +116,7 @@ void load_version_30_40(Personality& p, std::span<const std::uint8_t> bytes, int
 
 // Version 50: the four blocks as they lie in memory. A short file fills what it holds.
 void load_version_50(Personality& p, std::span<const std::uint8_t> bytes) {
+  if (bytes.empty()) return;  // an empty file holds nothing (and its bytes have no address)
   std::memcpy(&p, bytes.data(), bytes.size() < kBlocksSize ? bytes.size() : kBlocksSize);
 }
 
