@@ -87,6 +87,11 @@ std::vector<WaitingScreen> waiting_screens() {
   const std::vector<Step> asked_verify =
       then(complete, {{{"Space"}, "Read the radio back to verify COUNTY.vhx (Y/N)?"}});
   const std::vector<Step> verify_window = then(asked_verify, {{{"y"}, "Verify: COUNTY.vhx"}});
+  const std::vector<Step> verified =
+      then(verify_window, {{{"Space"}, " Verified: the radio holds"}});
+  // The programming above left its backup in backups/.
+  const std::vector<Step> restore_list =
+      then(verified, {{{"Space"}, "║ Exit "}, {{"B"}, "ENTER = Restore"}});
   const std::vector<Step> editor =
       then(menu, {{{"E"}, " COUNTY "}, {{"Enter"}, "File: COUNTY.vhx"}});
   const std::vector<Step> setup = then(menu, {{{"S"}, "Setup ═"}});
@@ -111,7 +116,10 @@ std::vector<WaitingScreen> waiting_screens() {
       {"routine_complete", "", complete},
       {"verify_question", "", asked_verify},
       {"verify_window_P", "", verify_window},
-      {"verified_message", "", then(verify_window, {{{"Space"}, " Verified: the radio holds"}})},
+      {"verified_message", "", verified},
+      {"restore_list", "", restore_list},
+      {"restore_differences", "",
+       then(restore_list, {{{"Enter"}, "Radio model"}, {{"Enter"}, "Y = Restore"}})},
       {"write_window_M", kStraightToTheWrite, then(program_county("m"), {{{}, "0% Complete"}})},
       {"write_window_S", kStraightToTheWrite, then(program_county("s"), {{{}, "0% Complete"}})},
       {"write_window_SW", kStraightToTheWrite, then(program_county("w"), {{{}, "0% Complete"}})},
