@@ -20,14 +20,23 @@ constexpr int kAppendOpen = O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NON
 
 bool append_to_file(const char* path, std::span<const std::uint8_t> bytes) {
   if (path == nullptr || *path == '\0') return false;
-  const int fd = ::open(path, kAppendOpen | O_CREAT, 0666);
+  int fd = ::open(path, kAppendOpen);
+  // A file made here is a new name in its folder, which is synced after the bytes.
+  bool made = fd < 0 && errno == ENOENT;
+  if (made) fd = ::open(path, kAppendOpen | O_CREAT | O_EXCL, 0666);
+  if (made && fd < 0 && errno == EEXIST) {  // another program made it in between
+    made = false;
+    fd = ::open(path, kAppendOpen);
+  }
   if (fd < 0) return false;
   struct stat info {};
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     ::close(fd);
     return false;
   }
-  return write_sync_close(fd, bytes);
+  if (!write_sync_close(fd, bytes)) return false;
+  if (made) sync_folder_of(path);
+  return true;
 }
 
 bool can_append_to_file(const char* path) {

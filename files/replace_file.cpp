@@ -53,22 +53,6 @@ class EndingSignalsHeld {
   bool held_ = false;
 };
 
-// The folder that holds `path`, made durable so that a rename or a new name in it outlives a
-// power cut. A folder that cannot be synced (some file systems refuse) leaves the file written:
-// its bytes are durable already, so this is no failure of the write.
-std::string folder_of(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? "." : path.substr(0, slash + 1);
-}
-
-void sync_folder_of(const std::string& path) {
-  const std::string folder = folder_of(path);
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  (void)::fsync(fd);
-  ::close(fd);
-}
-
 // Whether the regular file at `path` is one this process may not write (a read-only file is
 // not replaced behind its owner's back). Root may write every file.
 bool read_only_file(const char* path, const struct stat& info) {

@@ -83,7 +83,7 @@ TEST(DurableWrite, EveryWayOfWritingSyncsTheFileOnTheDiskBeforeItCounts) {
       {"append to an old file", "OLD", [] { return files::append_to_file(kName, kNew); },
        "OLDNEW", false, false},
       {"append to nothing", nullptr, [] { return files::append_to_file(kName, kNew); },
-       "NEW", false, false},
+       "NEW", false, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
