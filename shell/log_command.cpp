@@ -40,28 +40,29 @@ std::optional<std::string> file_end(const char* path) {
   return text;
 }
 
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
+// The pieces of `text` between `separator`s; one at the very end ends the last piece.
+std::vector<std::string> pieces_of(const std::string& text, char separator) {
+  std::vector<std::string> pieces;
   std::size_t start = 0;
   while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
+    std::size_t end = text.find(separator, start);
     if (end == std::string::npos) end = text.size();
-    // A control code in the record is shown escaped by the window, as every screen shows one.
-    lines.push_back(text.substr(start, end - start));
+    pieces.push_back(text.substr(start, end - start));
     start = end + 1;
   }
-  return lines;
+  return pieces;
 }
 
+// The record's lines. A control code in one is shown escaped by the window, as every screen
+// shows one.
+std::vector<std::string> lines_of(const std::string& text) {
+  return pieces_of(text, '\n');
+}
+
+// The words of a line, however many blanks stand between them.
 std::vector<std::string> words_of(const std::string& line) {
-  std::vector<std::string> words;
-  std::size_t start = 0;
-  while (start < line.size()) {
-    std::size_t end = line.find(' ', start);
-    if (end == std::string::npos) end = line.size();
-    if (end > start) words.push_back(line.substr(start, end - start));
-    start = end + 1;
-  }
+  std::vector<std::string> words = pieces_of(line, ' ');
+  std::erase_if(words, [](const std::string& word) { return word.empty(); });
   return words;
 }
 
