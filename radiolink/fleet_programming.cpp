@@ -8,8 +8,6 @@
 namespace radiolink {
 namespace {
 
-constexpr std::uint8_t kPromptAttr = 0x1F;
-
 const char* how_it_went(RadioOutcome outcome) {
   switch (outcome) {
     case RadioOutcome::verified:
@@ -30,7 +28,7 @@ bool next_radio(const std::string& file, int radio, RadioOutcome outcome) {
   view.title = "Fleet: " + file;
   view.lines = {"Radio " + std::to_string(radio) + " " + how_it_went(outcome) + ".",
                 "Connect the next radio and press a key (Esc ends)"};
-  view.attribute = kPromptAttr;
+  view.attribute = screen::kWindowAttr;
   view.help_topic = "fleet_programming";
   view.hint = "ANY KEY = Next radio   ESC = End";
   view.any_key_goes_on = true;

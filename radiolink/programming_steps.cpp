@@ -23,8 +23,6 @@ namespace {
 
 using personality::ImageModel;
 
-constexpr std::uint8_t kWindowAttr = 0x1F;  // bright white on blue, as the forms
-
 constexpr std::size_t kWrapWidth = 70;
 
 constexpr char kWriteCut[] =
@@ -64,7 +62,7 @@ Answer by_policy(StepPolicy policy, const std::string& question, const char* hel
     case StepPolicy::ask:
       break;
   }
-  return ask(question, kWindowAttr, help_topic);
+  return ask(question, screen::kWindowAttr, help_topic);
 }
 
 // The image bytes that differ, where the personality shows no difference.
@@ -360,7 +358,7 @@ bool check_before_programming(ImageModel model, const personality::Personality& 
   if (held.changes.empty()) return true;
   kit::ListView view;
   view.title = " Check before programming ";
-  view.attribute = kWindowAttr;
+  view.attribute = screen::kWindowAttr;
   view.help_topic = "check";
   view.answers = "YN";
   view.hint = "Y = Program anyway   N = Stop";
@@ -380,7 +378,7 @@ bool check_before_programming(ImageModel model, const personality::Personality& 
 }
 
 Answer ask_yes_no(const std::string& question, const char* help_topic) {
-  return ask(question, kWindowAttr, help_topic);
+  return ask(question, screen::kWindowAttr, help_topic);
 }
 
 std::string spoken_name(const ProgrammingJob& job) {

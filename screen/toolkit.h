@@ -13,6 +13,7 @@ extern std::uint8_t mono_display;
 constexpr std::uint8_t kErrorAttr = 79;   // bright white on red
 constexpr std::uint8_t kNoticeAttr = 30;  // yellow on blue, " Routine complete"
 constexpr std::uint8_t kShadowAttr = 7;   // grey on black
+constexpr std::uint8_t kWindowAttr = 0x1F;  // bright white on blue, as the forms' windows
 
 // Asks the console for the video mode and sets mono_display.
 void detect_video_mode();

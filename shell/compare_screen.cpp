@@ -24,7 +24,6 @@ namespace {
 using personality::Personality;
 
 constexpr char kPattern[] = "*.vhx";
-constexpr std::uint8_t kCompareAttr = 0x1F;  // bright white on blue, as the forms
 constexpr std::size_t kWindowWidth = 74;     // the text columns of the list window
 
 constexpr kit::Member kCompareWithMembers[] = {
@@ -60,7 +59,7 @@ void show_comparison(const std::string& title, const Comparison& comparison) {
     for (std::string& part : kit::wrapped_list(line, kWindowWidth)) view.lines.push_back(part);
   }
   view.most_width = static_cast<int>(kWindowWidth);
-  view.attribute = kCompareAttr;
+  view.attribute = screen::kWindowAttr;
   view.help_topic = "compare_window";
   kit::show_list(view);
 }

@@ -13,6 +13,7 @@
 #include "radiolink/backup.h"
 #include "radiolink/programming_log.h"
 #include "radiolink/transfer_steps.h"
+#include "screen/toolkit.h"
 #include "shell/restore_command.h"
 
 namespace shell {
@@ -20,7 +21,6 @@ namespace {
 
 // The newest part of the record that the window shows.
 constexpr std::uint64_t kMostBytes = 4 * 1024 * 1024;
-constexpr std::uint8_t kLogAttr = 0x1F;
 
 // The last kMostBytes of the regular file at `path` (a named pipe there is not waited on, a link
 // there not followed).
@@ -153,7 +153,7 @@ std::optional<std::string> backup_named(const std::string& line) {
 int view_log(const radiolink::RadioSetup& setup) {
   kit::ListView view;
   view.title = std::string(" ") + radiolink::kLogFile + " ";
-  view.attribute = kLogAttr;
+  view.attribute = screen::kWindowAttr;
   view.help_topic = "log";
   view.start_at_end = true;
   view.most_width = 76;

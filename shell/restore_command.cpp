@@ -19,6 +19,7 @@
 #include "radiolink/programming_log.h"
 #include "radiolink/programming_steps.h"
 #include "radiolink/transfer_steps.h"
+#include "screen/toolkit.h"
 #include "shell/comparison.h"
 #include "shell/setup_record.h"
 
@@ -31,7 +32,6 @@ using radiolink::BackupImage;
 using radiolink::BackupState;
 using radiolink::FolderState;
 
-constexpr std::uint8_t kWindowAttr = 0x1F;  // bright white on blue, as the forms
 constexpr int kWindowWidth = 74;            // the list window's text columns
 
 std::string image_path(std::string_view entry) {
@@ -127,7 +127,7 @@ bool restore_wanted(const BackupImage& image, const Personality& held, const Rad
                     const personality::ToneTable& tones) {
   kit::ListView view;
   view.title = " Restore backup ";
-  view.attribute = kWindowAttr;
+  view.attribute = screen::kWindowAttr;
   view.help_topic = "restore_backup";
   view.answers = "YN";
   view.hint = "Y = Restore   N = Stop";
@@ -209,7 +209,7 @@ int restore_backup(const radiolink::RadioSetup& setup) {
   }
   kit::ListView view;
   view.title = " Restore backup ";
-  view.attribute = kWindowAttr;
+  view.attribute = screen::kWindowAttr;
   view.help_topic = "restore_backup";
   view.hint = "\x18\x19 = Choose   ENTER = Restore   ESC = Exit";
   view.most_width = kWindowWidth;

@@ -33,7 +33,6 @@ constexpr int kNoteColumn = kMarkColumn + 2;
 constexpr int kNoteWidth = kRight - kNoteColumn - 1;
 static_assert(kNoteWidth >= static_cast<int>(radiolink::kLongestNote));
 
-constexpr std::uint8_t kWindowAttr = 0x1F;  // bright white on blue
 constexpr std::uint8_t kPassedAttr = 0x1A;  // bright green on blue
 constexpr std::uint8_t kFailedAttr = 0x1C;  // bright red on blue
 constexpr std::uint8_t kNoteAttr = 0x17;    // grey on blue
@@ -48,9 +47,10 @@ class StepWindow {
   bool open(const std::string& title) {
     saved_.emplace(kit::Extent{kTop, kLeft, kBottom, kRight});
     if (!saved_->ok()) return false;
-    screen::draw_box(kTop, kLeft, kBottom, kRight, ' ', kWindowAttr, kDoubleFrame, kWindowAttr);
-    screen::put_text(" Test connection ", kWindowAttr, kTop, (kLeft + kRight - 16) / 2);
-    screen::put_text(title.c_str(), kWindowAttr, kTop + 1, kMarkColumn);
+    screen::draw_box(kTop, kLeft, kBottom, kRight, ' ', screen::kWindowAttr, kDoubleFrame,
+                     screen::kWindowAttr);
+    screen::put_text(" Test connection ", screen::kWindowAttr, kTop, (kLeft + kRight - 16) / 2);
+    screen::put_text(title.c_str(), screen::kWindowAttr, kTop + 1, kMarkColumn);
     platform::console().present();
     return true;
   }
@@ -70,7 +70,7 @@ class StepWindow {
                      : failed ? kFailedAttr
                               : kNoteAttr,
                      row, kMarkColumn);
-    screen::put_text(step.what.c_str(), kWindowAttr, row, kMarkColumn + 2);
+    screen::put_text(step.what.c_str(), screen::kWindowAttr, row, kMarkColumn + 2);
     const std::string note = step.mark == StepMark::not_tried
                                  ? (step.note.empty() ? "not tried" : "not tried: " + step.note)
                                  : step.note;
@@ -81,10 +81,10 @@ class StepWindow {
 
   // Lines from the message row down, after clearing them.
   void message(const std::vector<std::string>& lines) {
-    screen::clear_rect(kMessageRow, kLeft + 1, kBottom - 1, kRight - 1, kWindowAttr);
+    screen::clear_rect(kMessageRow, kLeft + 1, kBottom - 1, kRight - 1, screen::kWindowAttr);
     int row = kMessageRow;
     for (const std::string& line : lines)
-      screen::put_text(line.substr(0, kRight - kMarkColumn).c_str(), kWindowAttr, row++,
+      screen::put_text(line.substr(0, kRight - kMarkColumn).c_str(), screen::kWindowAttr, row++,
                        kMarkColumn);
     platform::console().present();
   }
