@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/mpsse_device.h"
 #include "platform/tick_clock.h"
 
 namespace platform {
@@ -47,6 +48,11 @@ class PortIo {
   // back to the system here, so that a failure to do so still shows in fault(). Destroying the
   // port releases it too; a second release does nothing.
   virtual void release() {}
+
+  // An adapter's port (FT232H and its kin): the MPSSE device behind it, which the transfers
+  // drive with command streams instead of one register access per line. Null for a parallel
+  // port, whose registers are the only way in.
+  virtual MpsseDevice* mpsse() { return nullptr; }
 };
 
 // Enters the timed stretch on construction and leaves it when destroyed or at leave(), so that no
@@ -116,10 +122,13 @@ class HostPort : public PortIo {
 // answer as that model).
 // kernel_port is N for the setup's PARPORTn, which names /dev/parportN whatever its address
 // (base_address is then the kernel's), and -1 for the DOS names, which name an address.
+// adapter is set for the setup's FT232H, an FTDI MPSSE adapter on USB; base_address and
+// kernel_port mean nothing then.
 struct PortRequest {
   std::uint16_t base_address = 0x378;
   char model = 0;
   int kernel_port = -1;
+  bool adapter = false;
 };
 
 // An opened port, or the reason there is none, as a message for the user.

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "platform/tick_clock.h"
+
+namespace platform {
+
+// The FTDI chips whose MPSSE engine can stand in for the parallel port, as their USB product
+// ids and datasheets tell them apart.
+enum class MpsseChipKind { ft232h, ft2232h, ft4232h, ft2232d };
+
+// What a transfer must know of the chip behind an adapter: its name for messages and the sizes
+// of the buffers between USB and the engine (the engine stalls when its answer buffer is full,
+// and takes no more commands while its command buffer is).
+struct MpsseChip {
+  MpsseChipKind kind = MpsseChipKind::ft232h;
+  const char* name = "FT232H";
+  std::size_t command_buffer_bytes = 1024;  // PC to chip
+  std::size_t answer_buffer_bytes = 1024;   // chip to PC
+};
+
+// One opened MPSSE interface of an adapter, already in MPSSE mode with its clock divisor set:
+// the command stream goes in, the answers come back. Implementations: libftdi1 on a real
+// board, and the simulated chip of sim/, which runs the stream against the simulated radios'
+// lines in simulated time.
+class MpsseDevice {
+ public:
+  virtual ~MpsseDevice() = default;
+
+  virtual const MpsseChip& chip() const = 0;
+
+  // Hands the bytes to the chip's command processor, all of them or, on a USB failure, false
+  // (fault() then says why).
+  virtual bool write(std::span<const std::uint8_t> commands) = 0;
+  // The answers that have come back, at most answers.size() bytes, without waiting longer than
+  // one USB latency period for them; 0 when none came. -1 on a USB failure.
+  virtual int read(std::span<std::uint8_t> answers) = 0;
+  // Stops whatever the engine runs (a wait for a pin that never comes) and empties both
+  // buffers, so that the next command stream starts clean. False on a USB failure.
+  virtual bool reset_engine() = 0;
+
+  // The clock that the PC side measures its bounds by (simulated time for the simulated chip).
+  virtual MonotonicClock& clock() = 0;
+
+  // The first failure since the device was opened ("ERROR: ..."); empty while all is well.
+  virtual std::string fault() const = 0;
+};
+
+}  // namespace platform
