@@ -33,9 +33,9 @@ const Timescale& timescale_of(std::span<const LineChange> changes) {
   return kTimescales.back();
 }
 
-// VCD identifiers are printable characters: one each, from '!'.
+// One letter each, from 'a': '#' and '$' would read as a time and a keyword.
 char identifier(std::size_t wire) {
-  return static_cast<char>('!' + wire);
+  return static_cast<char>('a' + wire);
 }
 
 // A comment may not hold "$end"; a line of its own.
@@ -74,10 +74,17 @@ std::string vcd_text(const LineRecorder& recorder, std::span<const CaptureWire> 
   }
   text += "$upscope $end\n$enddefinitions $end\n";
 
-  // Each wire's value as written so far: 'x' until its register was first written or read.
+  // Each wire's value as written so far. A wire stands at its register's first value from time
+  // 0: an unknown 'x' before the first status read would be taken for 0 by sigrok, and the
+  // clock's first reading high for a rising edge that the PC never counted.
   std::vector<char> shown(wires.size(), 'x');
   int latch = -1;
   int status = -1;
+  for (const LineChange& change : changes) {
+    int& lines = change.source == LineSource::latch ? latch : status;
+    if (lines < 0) lines = change.lines;
+    if (latch >= 0 && status >= 0) break;
+  }
   // The changes of one time, with the wires that changed at it.
   const auto wire_value = [&](const CaptureWire& wire) {
     const int lines = wire.source == LineSource::latch ? latch : status;

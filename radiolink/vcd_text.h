@@ -4,7 +4,8 @@
 // GTKWave and sigrok-cli read: one wire per line, named by its role, and a change record only
 // where a wire changed. Time 0 is the first change recorded; the timescale is the coarsest of
 // 1 us, 100 ns, 10 ns and 1 ns at which every change keeps its exact time (a lock-step simulated
-// radio's whole microseconds give 1 us, which keeps the file quick to decode).
+// radio's whole microseconds give 1 us, which keeps the file quick to decode). A wire stands at
+// its register's first value from time 0; a register never written or read leaves its wires 'x'.
 
 #include <span>
 #include <string>
