@@ -34,13 +34,25 @@ class LineRecorder {
                std::size_t most_changes = kMostLineChanges);
 
   // The latch was written with `value` at `ns`.
-  void latch_written(std::uint64_t ns, std::uint8_t value) { note(LineSource::latch, ns, value); }
-  // The status register read `value` at `ns`.
-  void status_read(std::uint64_t ns, std::uint8_t value) { note(LineSource::status, ns, value); }
-  // Whether a read of `value` would be a change (the link port reads the clock only then).
+  void latch_written(std::uint64_t ns, std::uint8_t value) {
+    last_latch_ns_ = ns;
+    latch_since_status_ = true;
+    note(LineSource::latch, ns, value);
+  }
+  // The status register read `value` at `ns`. A change came somewhere between the PC's last
+  // status read and this one: when the PC wrote the latch in that span the change is kept at
+  // that write (where the chip's or radio's answer to it is due, and where a decoder looks for
+  // it, as it would on a logic analyser's recording), otherwise at the read.
+  void status_read(std::uint64_t ns, std::uint8_t value) {
+    note(LineSource::status, latch_since_status_ ? last_latch_ns_ : ns, value);
+    latch_since_status_ = false;
+  }
+  // Whether a read of `value` would be a change (the link port reads the clock only then)...
   bool status_changes(std::uint8_t value) const {
     return (value & status_bits_) != last_status_ || !status_seen_;
   }
+  // ... and a read that changed nothing.
+  void status_unchanged() { latch_since_status_ = false; }
 
   std::span<const LineChange> changes() const { return {changes_.data(), count_}; }
   // True once a change had to be dropped at the bound: the recording ends there.
@@ -58,6 +70,8 @@ class LineRecorder {
   bool latch_seen_ = false;
   bool status_seen_ = false;
   bool full_ = false;
+  bool latch_since_status_ = false;
+  std::uint64_t last_latch_ns_ = 0;
   std::vector<LineChange> changes_;
   std::size_t count_ = 0;
 };

@@ -28,8 +28,12 @@ platform::PortIo& io() {
 std::uint8_t read_status(LinkPort& port, platform::PortIo& port_io) {
   const std::uint8_t status = port_io.port_in(port.status_port);
   LineRecorder* const recorder = port.recorder;
-  if (recorder != nullptr && recorder->status_changes(status)) {
-    recorder->status_read(port_io.clock().now_ns(), status);
+  if (recorder != nullptr) {
+    if (recorder->status_changes(status)) {
+      recorder->status_read(port_io.clock().now_ns(), status);
+    } else {
+      recorder->status_unchanged();
+    }
   }
   return status;
 }

@@ -114,6 +114,9 @@ std::string vcd_text(const LineRecorder& recorder, std::span<const CaptureWire> 
       text += "#" + std::to_string(time) + "\n" + changed;
     }
   }
+  // The end, one step after the last change, so that a reader sees that change take effect
+  // (sigrok makes no sample of a change at the very end).
+  if (!changes.empty()) text += "#" + std::to_string(time_of(changes.back()) + 1) + "\n";
   return text;
 }
 
