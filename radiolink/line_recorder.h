@@ -57,6 +57,8 @@ class LineRecorder {
   std::span<const LineChange> changes() const { return {changes_.data(), count_}; }
   // True once a change had to be dropped at the bound: the recording ends there.
   bool full() const { return full_; }
+  // The most changes it keeps.
+  std::size_t bound() const { return changes_.size(); }
   std::uint8_t latch_bits() const { return latch_bits_; }
   std::uint8_t status_bits() const { return status_bits_; }
 

@@ -61,7 +61,7 @@ std::string vcd_text(const LineRecorder& recorder, std::span<const CaptureWire> 
   text += "$comment " + comment_text(comment) + " $end\n";
   if (recorder.full() && !changes.empty()) {
     text += "$comment the recording reached its bound of " +
-            std::to_string(kMostLineChanges) + " changes and stops at #" +
+            std::to_string(recorder.bound()) + " changes and stops at #" +
             std::to_string(time_of(changes.back())) + " $end\n";
   }
   text += "$version varnholt $end\n";

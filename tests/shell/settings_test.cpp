@@ -26,11 +26,14 @@ TEST(Settings, AMissingFileGivesTheDefaultsWithoutAnError) {
 
 TEST(Settings, WhatIsWrittenReadsBackTheSame) {
   ScratchDir dir;
-  const Settings settings{false, StepPolicy::always, StepPolicy::never, "Office \"A\"\\2\t"};
-  ASSERT_TRUE(settings_write(settings));
-  const SettingsLoad load = settings_read();
-  EXPECT_EQ(load.error, "");
-  EXPECT_EQ(load.settings, settings);
+  for (const bool capture : {false, true}) {
+    const Settings settings{false, StepPolicy::always, StepPolicy::never, "Office \"A\"\\2\t",
+                            capture};
+    ASSERT_TRUE(settings_write(settings));
+    const SettingsLoad load = settings_read();
+    EXPECT_EQ(load.error, "");
+    EXPECT_EQ(load.settings, settings);
+  }
 }
 
 TEST(Settings, AreWrittenInPlaceOfALinkPlantedAtTheNameNeverThroughIt) {
@@ -77,6 +80,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "varnholt.toml:2: verify must be ask, always or never"},
         BadFile{"[programming]\ncheck = \"yes\"\n", "varnholt.toml:2: check must be true or false"},
         BadFile{"[printing]\nqueue = 7\n", "varnholt.toml:2: queue must be a text in quotes"},
+        BadFile{"[diagnostics]\ncapture = \"yes\"\n",
+                "varnholt.toml:2: capture must be true or false"},
         BadFile{"[programming\ncheck = true\n",
                 "varnholt.toml:1: Error while parsing table header: expected ']', saw '\\n'"}));
 
