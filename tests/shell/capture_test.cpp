@@ -75,6 +75,14 @@ bool sigrok_installed() {
   return std::system("sigrok-cli --version >/dev/null 2>&1") == 0;
 }
 
+// Skips where sigrok-cli is missing, except in CI (VARNHOLT_REQUIRE_SIGROK), which installs it.
+#define NEEDS_SIGROK()                                                                \
+  do {                                                                                \
+    if (sigrok_installed()) break;                                                    \
+    if (std::getenv("VARNHOLT_REQUIRE_SIGROK") != nullptr) FAIL() << "no sigrok-cli"; \
+    GTEST_SKIP() << "sigrok-cli is not installed (scripts/setup installs it)";        \
+  } while (false)
+
 // What sigrok-cli says, with our decoders (tools/sigrok/) loaded.
 std::vector<std::string> sigrok(const std::string& words) {
   const std::string command = "SIGROKDECODE_DIR='" TEST_SIGROK_DECODERS "' sigrok-cli " + words;
@@ -239,7 +247,7 @@ class Captures : public ::testing::Test {
 
 // The 'M' radio's one capture holds the backup pass, the write and the verify pass.
 TEST_F(Captures, EepromWordsReadAndWrittenAreTheImagesByAddress) {
-  if (!sigrok_installed()) GTEST_SKIP() << "sigrok-cli is not installed (scripts/setup installs it)";
+  NEEDS_SIGROK();
   const std::vector<std::uint8_t> before = pattern(128, 7);
   hold('M', before);
   for (int i = 0; i < 4; ++i) console.push_key(keys::kEnter);
@@ -291,7 +299,7 @@ struct ClockedCase {
 class ClockedCaptures : public Captures, public ::testing::WithParamInterface<ClockedCase> {};
 
 TEST_P(ClockedCaptures, EveryFrameCarriesTheImagesWordsInOrder) {
-  if (!sigrok_installed()) GTEST_SKIP() << "sigrok-cli is not installed (scripts/setup installs it)";
+  NEEDS_SIGROK();
   const ClockedCase& c = GetParam();
   const std::size_t size = personality::image_size(c.model);
   const std::vector<std::uint8_t> before = pattern(size, 3);
@@ -341,7 +349,8 @@ TEST_P(ClockedCaptures, EveryFrameCarriesTheImagesWordsInOrder) {
 
 INSTANTIATE_TEST_SUITE_P(Models, ClockedCaptures,
                          ::testing::Values(ClockedCase{ImageModel::P, 'P', "short"},
-                                           ClockedCase{ImageModel::S, 'S', "long"}));
+                                           ClockedCase{ImageModel::S, 'S', "long"}),
+                         [](const auto& info) { return std::string(1, info.param.letter); });
 
 // A capture that cannot be written costs the programming nothing: the record says
 // capture=failed, one notice says why, and nothing goes through a link in the folder's place.
