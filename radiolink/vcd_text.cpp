@@ -1,5 +1,6 @@
 #include "radiolink/vcd_text.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -114,9 +115,13 @@ std::string vcd_text(const LineRecorder& recorder, std::span<const CaptureWire> 
       text += "#" + std::to_string(time) + "\n" + changed;
     }
   }
-  // The end, one step after the last change, so that a reader sees that change take effect
-  // (sigrok makes no sample of a change at the very end).
-  if (!changes.empty()) text += "#" + std::to_string(time_of(changes.back()) + 1) + "\n";
+  // The end, a thousandth of the length (one step at least) after the last change, so that a
+  // reader sees that change take effect: sigrok makes no sample of a change at the very end,
+  // nor of one within its last sample when it is told to downsample.
+  if (!changes.empty()) {
+    const std::uint64_t last = time_of(changes.back());
+    text += "#" + std::to_string(last + std::max<std::uint64_t>(1, last / 1000)) + "\n";
+  }
   return text;
 }
 

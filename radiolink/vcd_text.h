@@ -6,6 +6,7 @@
 // 1 us, 100 ns, 10 ns and 1 ns at which every change keeps its exact time (a lock-step simulated
 // radio's whole microseconds give 1 us, which keeps the file quick to decode). A wire stands at
 // its register's first value from time 0; a register never written or read leaves its wires 'x'.
+// The file ends a thousandth of its length after the last change.
 
 #include <span>
 #include <string>
