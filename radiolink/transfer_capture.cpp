@@ -94,7 +94,8 @@ CaptureWritten TransferCapture::write_at(const std::filesystem::path& path) {
 }
 
 std::string TransferCapture::write_for_record() {
-  if (!recorder_) return "";
+  // Left at the start key: the lines were never touched, and there is nothing to show.
+  if (!recorder_ || recorder_->changes().empty()) return "";
   const CaptureWritten written = write_into(kCaptureDir);
   if (written.path) return written.path->string();
   if (!stopped_by_signal()) show_error("ERROR: Cannot write the capture@" + written.why);

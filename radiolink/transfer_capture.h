@@ -43,8 +43,9 @@ class TransferCapture {
   // Writes the capture at `path` (test-port --capture): a file there is replaced, a link there
   // is replaced by the file and what it pointed to is left alone.
   CaptureWritten write_at(const std::filesystem::path& path);
-  // The record's field for a capture written into captures/: "" when not on, its path, or
-  // "failed" after one notice says why (none when an ending signal is ending the program).
+  // The record's field for a capture written into captures/: "" when not on or when nothing
+  // was recorded (Esc at the start key), its path, or "failed" after one notice says why (none
+  // when an ending signal is ending the program).
   std::string write_for_record();
 
  private:

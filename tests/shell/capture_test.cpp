@@ -296,6 +296,10 @@ struct ClockedCase {
   const char* frames;
 };
 
+void PrintTo(const ClockedCase& c, std::ostream* out) {
+  *out << c.letter;
+}
+
 class ClockedCaptures : public Captures, public ::testing::WithParamInterface<ClockedCase> {};
 
 TEST_P(ClockedCaptures, EveryFrameCarriesTheImagesWordsInOrder) {
@@ -385,6 +389,15 @@ TEST_F(Captures, AFailedReadStillLeavesItsCapture) {
   const std::vector<std::string> lines = lines_of(captures_of("backup")[0]);
   EXPECT_NE(std::find(lines.begin(), lines.end(), "$var wire 1 d gate $end"), lines.end());
   EXPECT_EQ(captures_of("program").size(), 0u) << "nothing was sent";
+}
+
+// Esc at the start key: the lines were never touched, so there is no capture to name.
+TEST_F(Captures, EscAtTheStartKeyLeavesNoCapture) {
+  console.push_key(keys::kEsc);
+  EXPECT_EQ(radiolink::program_radio(job(ImageModel::P)), RadioOutcome::abandoned);
+  ASSERT_EQ(logged("backup").size(), 1u);
+  EXPECT_TRUE(logged("backup")[0].ends_with(" result=abandoned")) << logged("backup")[0];
+  EXPECT_FALSE(std::filesystem::exists("captures"));
 }
 
 }  // namespace

@@ -6,10 +6,14 @@
 #include <filesystem>
 #include <string>
 
+#include "kit/kit.h"
 #include "personality/text_field.h"
+#include "platform/headless_console.h"
+#include "platform/keys.h"
 #include "shell/settings_form.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/shipped_program.h"
 
 namespace shell {
 namespace {
@@ -102,6 +106,23 @@ TEST(SettingsArea, TheQueueFieldsTrailingBlanksAreNotPartOfTheName) {
   EXPECT_EQ(settings_of(area).queue, "office");
   personality::set_field(area.queue, "   ");
   EXPECT_EQ(settings_of(area).queue, "") << "blanks alone are the default queue";
+}
+
+// The Programming form has no field for [diagnostics] capture: Done keeps it as it was.
+TEST(SettingsForm, DoneKeepsWhatTheFormDoesNotShow) {
+  ScratchDir dir;
+  test_support::ShippedProgramKit kit;
+  ASSERT_TRUE(kit.ready()) << kit::last_error();
+  platform::HeadlessConsole console;
+  console.push_key(platform::keys::function_key(10));
+  Settings& settings = the_settings();
+  settings = Settings{};
+  settings.capture = true;
+  kit::CallContext context{nullptr, nullptr};
+  programming_settings(context);
+  EXPECT_TRUE(the_settings().capture);
+  EXPECT_TRUE(settings_read().settings.capture);
+  the_settings() = Settings{};
 }
 
 }  // namespace
