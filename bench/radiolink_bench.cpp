@@ -23,10 +23,10 @@
 #include "platform/keys.h"
 #include "platform/port_io.h"
 #include "platform/video_cells.h"
+#include "radiolink/capture_wires.h"
 #include "radiolink/clock_watch.h"
 #include "radiolink/clocked_transfer.h"
 #include "radiolink/eeprom_transfer.h"
-#include "radiolink/capture_wires.h"
 #include "radiolink/line_recorder.h"
 #include "radiolink/link_port.h"
 #include "sim/clocked_radio.h"
@@ -432,7 +432,8 @@ void BM_RecordingCost(benchmark::State& state, Variant v, double clock_hz) {
       radiolink::LineRecorder lines(radiolink::wire_bits(wires, radiolink::LineSource::latch),
                                     radiolink::wire_bits(wires, radiolink::LineSource::status));
       const StretchedRead recorded = stretched_read(v, clock_hz, &recorded_gaps, true, &lines);
-      recorded_clean = recorded_clean && recorded.clean && !lines.full() && !lines.changes().empty();
+      recorded_clean =
+          recorded_clean && recorded.clean && !lines.full() && !lines.changes().empty();
       changes = lines.changes().size();
       plain_clean = stretched_read(v, clock_hz, &plain_gaps, true).clean && plain_clean;
     }

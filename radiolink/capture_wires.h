@@ -22,14 +22,16 @@ struct CaptureWire {
 
 // The EEPROM transfer drives and reads these lines (eeprom_transfer.cpp).
 inline constexpr CaptureWire kEepromWires[] = {
-    {"cs", LineSource::latch, kLineD3},      {"sk", LineSource::latch, kLineD4},
-    {"di", LineSource::latch, kLineD5},      {"do", LineSource::status, kStatusSelect},
+    {"cs", LineSource::latch, kLineD3},   {"sk", LineSource::latch, kLineD4},
+    {"di", LineSource::latch, kLineD5},   {"do", LineSource::status, kStatusSelect},
     {"pass", LineSource::latch, kLineD6},
 };
 // The clocked transfer drives and reads these lines (clocked_transfer.cpp).
 inline constexpr CaptureWire kClockedWires[] = {
-    {"clock", LineSource::status, kStatusError}, {"radio_data", LineSource::status, kStatusPaperEnd},
-    {"pc_data", LineSource::latch, kLineD5},     {"gate", LineSource::latch, kLineD6},
+    {"clock", LineSource::status, kStatusError},
+    {"radio_data", LineSource::status, kStatusPaperEnd},
+    {"pc_data", LineSource::latch, kLineD5},
+    {"gate", LineSource::latch, kLineD6},
     {"d3", LineSource::latch, kLineD3},
 };
 

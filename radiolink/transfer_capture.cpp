@@ -42,8 +42,7 @@ std::string folder_problem(const std::filesystem::path& dir) {
 }  // namespace
 
 TransferCapture::TransferCapture(bool on, const personality::RadioModel& model,
-                                 std::string_view file, std::string_view action,
-                                 std::time_t when)
+                                 std::string_view file, std::string_view action, std::time_t when)
     : model_(model), stem_(backup_stem(file, model.image_model, when)), action_(action) {
   if (!on) return;
   const std::span<const CaptureWire> wires = capture_wires(model);
@@ -52,9 +51,9 @@ TransferCapture::TransferCapture(bool on, const personality::RadioModel& model,
 
 std::string TransferCapture::text() const {
   if (!recorder_) return "";
-  return vcd_text(*recorder_, capture_wires(model_),
-                  "varnholt " + action_ + " of a '" + std::string(model_.name) + "' radio: " +
-                      stem_);
+  return vcd_text(
+      *recorder_, capture_wires(model_),
+      "varnholt " + action_ + " of a '" + std::string(model_.name) + "' radio: " + stem_);
 }
 
 CaptureWritten TransferCapture::write_into(const std::filesystem::path& dir) {
@@ -73,7 +72,8 @@ CaptureWritten TransferCapture::write_into(const std::filesystem::path& dir) {
     if (made == files::NewFile::created) {
       written.path = path;
     } else {
-      written.why = path.string() + ": " + (errno != 0 ? std::strerror(errno) : "cannot be written");
+      written.why =
+          path.string() + ": " + (errno != 0 ? std::strerror(errno) : "cannot be written");
     }
     return written;
   }

@@ -51,19 +51,15 @@ std::string comment_text(std::string_view text) {
 std::string vcd_text(const LineRecorder& recorder, std::span<const CaptureWire> wires,
                      std::string_view comment) {
   const std::span<const LineChange> changes = recorder.changes();
-  const Timescale& scale =
-      changes.empty() ? kTimescales.front() : timescale_of(changes);
+  const Timescale& scale = changes.empty() ? kTimescales.front() : timescale_of(changes);
   const std::uint64_t first_ns = changes.empty() ? 0 : changes.front().ns;
-  const auto time_of = [&](const LineChange& change) {
-    return (change.ns - first_ns) / scale.ns;
-  };
+  const auto time_of = [&](const LineChange& change) { return (change.ns - first_ns) / scale.ns; };
 
   std::string text;
   text += "$comment " + comment_text(comment) + " $end\n";
   if (recorder.full() && !changes.empty()) {
-    text += "$comment the recording reached its bound of " +
-            std::to_string(recorder.bound()) + " changes and stops at #" +
-            std::to_string(time_of(changes.back())) + " $end\n";
+    text += "$comment the recording reached its bound of " + std::to_string(recorder.bound()) +
+            " changes and stops at #" + std::to_string(time_of(changes.back())) + " $end\n";
   }
   text += "$version varnholt $end\n";
   text += std::string("$timescale ") + scale.text + " $end\n";

@@ -87,10 +87,8 @@ class SimulatedRadiosAside {
 }  // namespace
 
 int test_port_command(const CommandArgs& args, std::ostream& out, std::ostream& err) {
-  const std::optional<CommandWords> words =
-      split_words(args,
-                  {.model = true, .flags = {"--simulate"}, .valued = {{"--capture", "a file"}}},
-                  err);
+  const std::optional<CommandWords> words = split_words(
+      args, {.model = true, .flags = {"--simulate"}, .valued = {{"--capture", "a file"}}}, err);
   if (!words) return usage_error(kTestPortUsage, "", err);
   if (!words->files.empty()) {
     return usage_error(kTestPortUsage, "test-port takes no files", err);

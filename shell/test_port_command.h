@@ -8,9 +8,9 @@
 
 namespace shell {
 
-// `varnholt test-port [--model M|P|S|SW] [--simulate] [--capture FILE.vcd]` (the models of the model table): the
-// connection test for the port of the setup in varnholt.cfg, one line a step on standard output.
-// Exit 0 when every step passes, 1 when one does not, 2 for a usage error.
+// `varnholt test-port [--model M|P|S|SW] [--simulate] [--capture FILE.vcd]` (the models of the
+// model table): the connection test for the port of the setup in varnholt.cfg, one line a step on
+// standard output. Exit 0 when every step passes, 1 when one does not, 2 for a usage error.
 int test_port_command(const CommandArgs& args, std::ostream& out, std::ostream& err);
 
 // The models come from the model table: "--model M|P|S|SW".

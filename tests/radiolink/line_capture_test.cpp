@@ -100,8 +100,8 @@ TEST(VcdText, OneWireALineByItsNameAndARecordOnlyWhereAWireChanged) {
     EXPECT_NE(text.find(var), std::string::npos) << var;
   }
   EXPECT_EQ(changes_part(text),
-            (std::vector<std::string>{"#0", "$dumpvars", "0a", "0b", "0c", "1d", "0e", "$end",
-                                      "#2", "1a", "#3", "1b", "#5", "0b", "#6"}));
+            (std::vector<std::string>{"#0", "$dumpvars", "0a", "0b", "0c", "1d", "0e", "$end", "#2",
+                                      "1a", "#3", "1b", "#5", "0b", "#6"}));
 }
 
 TEST(VcdText, TheCoarsestTimescaleThatKeepsEveryTimeExact) {

@@ -116,8 +116,7 @@ std::vector<std::string> eeprom_commands(const std::vector<std::string>& said) {
       commands.push_back("enable");
     } else if (text == "Write disable") {
       commands.push_back("disable");
-    } else if ((text.starts_with("Address: ") || text.starts_with("Data: ")) &&
-               !commands.empty()) {
+    } else if ((text.starts_with("Address: ") || text.starts_with("Data: ")) && !commands.empty()) {
       commands.back() += " " + text.substr(text.find(' ') + 1);
     } else {
       commands.push_back(text);
@@ -186,7 +185,8 @@ Frames frames_decoded(const std::filesystem::path& capture, const char* frames) 
   for (const std::string& line :
        sigrok("-I vcd -i '" + capture.string() +
               "' -P varnholt_clocked:clock=clock:radio_data=radio_data:pc_data=pc_data:gate=gate:"
-              "frames=" + frames + " -A varnholt_clocked=fields:warnings")) {
+              "frames=" +
+              frames + " -A varnholt_clocked=fields:warnings")) {
     const std::string text = line.substr(line.find(": ") + 2);
     if (text.starts_with("Word ") || text.starts_with("Header ")) {
       decoded.words.push_back(text);
@@ -212,8 +212,13 @@ class Captures : public ::testing::Test {
  protected:
   radiolink::ProgrammingJob job(ImageModel model) {
     return radiolink::ProgrammingJob{
-        &p, "COUNTY.vhx", &personality::radio_model(model), 1, &tones,
-        radiolink::ProgrammingChoices{false, StepPolicy::always, StepPolicy::always, true}, 0};
+        &p,
+        "COUNTY.vhx",
+        &personality::radio_model(model),
+        1,
+        &tones,
+        radiolink::ProgrammingChoices{false, StepPolicy::always, StepPolicy::always, true},
+        0};
   }
   void SetUp() override { log = radiolink::ProgrammingLog{}; }
   void hold(char model, const std::vector<std::uint8_t>& memory) {
@@ -263,23 +268,21 @@ TEST_F(Captures, EepromWordsReadAndWrittenAreTheImagesByAddress) {
     EXPECT_TRUE(logged(action)[0].ends_with(" capture=" + capture)) << logged(action)[0];
   }
 
+  const auto address = [](std::size_t a) {
+    char text[8];
+    std::snprintf(text, sizeof text, "0x%04zx", a);
+    return std::string(text);
+  };
+  // The backup pass, each word enabled, written and disabled by itself, the verify pass.
   std::vector<std::string> expected;
+  for (std::size_t a = 0; a < 64; ++a)
+    expected.push_back("read " + address(a) + " " + hex_word(before, a));
   for (std::size_t a = 0; a < 64; ++a) {
-    char address[8];
-    std::snprintf(address, sizeof address, "0x%04zx", a);
-    expected.push_back("read " + std::string(address) + " " + hex_word(before, a));
-  }
-  for (std::size_t a = 0; a < 64; ++a) {
-    char address[8];
-    std::snprintf(address, sizeof address, "0x%04zx", a);
     expected.insert(expected.end(),
-                    {"enable", "write " + std::string(address) + " " + hex_word(image, a), "disable"});
+                    {"enable", "write " + address(a) + " " + hex_word(image, a), "disable"});
   }
-  for (std::size_t a = 0; a < 64; ++a) {
-    char address[8];
-    std::snprintf(address, sizeof address, "0x%04zx", a);
-    expected.push_back("read " + std::string(address) + " " + hex_word(image, a));
-  }
+  for (std::size_t a = 0; a < 64; ++a)
+    expected.push_back("read " + address(a) + " " + hex_word(image, a));
   const std::vector<std::string> ours = eeprom_decoded(captures[0], "varnholt_microwire");
   EXPECT_EQ(ours, expected);
 
@@ -329,7 +332,8 @@ TEST_P(ClockedCaptures, EveryFrameCarriesTheImagesWordsInOrder) {
   }
   // A write: a long-frame radio takes the first word as its header first.
   std::vector<std::string> sent = frame_words(image, "Word", "PC to radio");
-  if (c.model == ImageModel::S) sent.insert(sent.begin(), "Header " + hex_word(image, 0) + " PC to radio");
+  if (c.model == ImageModel::S)
+    sent.insert(sent.begin(), "Header " + hex_word(image, 0) + " PC to radio");
   const Frames written = frames_decoded(captures_of("program")[0], c.frames);
   EXPECT_EQ(written.warnings, std::vector<std::string>{});
   EXPECT_EQ(written.words, sent);
@@ -383,8 +387,8 @@ TEST_F(Captures, AFailedReadStillLeavesItsCapture) {
   EXPECT_TRUE(console.showed("ERROR: Radio not responding"));
   ASSERT_EQ(captures_of("backup").size(), 1u);
   ASSERT_EQ(logged("backup").size(), 1u);
-  EXPECT_TRUE(logged("backup")[0].ends_with(" result=failed capture=" +
-                                            captures_of("backup")[0].string()))
+  EXPECT_TRUE(
+      logged("backup")[0].ends_with(" result=failed capture=" + captures_of("backup")[0].string()))
       << logged("backup")[0];
   const std::vector<std::string> lines = lines_of(captures_of("backup")[0]);
   EXPECT_NE(std::find(lines.begin(), lines.end(), "$var wire 1 d gate $end"), lines.end());
