@@ -338,9 +338,24 @@ TEST_P(ClockedCaptures, EveryFrameCarriesTheImagesWordsInOrder) {
   EXPECT_EQ(written.warnings, std::vector<std::string>{});
   EXPECT_EQ(written.words, sent);
 
+  // The capture keeps the radio's clock as the PC saw it: after the first, every rising edge
+  // comes one period (16 us in lock-step) after the one before, to within a look of the PC's,
+  // also where the PC had just set its data line.
+  std::vector<std::string> lines = lines_of(captures_of("program")[0]);
+  std::map<long, int> periods;  // the periods after the first, and how often each came
+  long time = 0;
+  std::vector<long> rise_times;
+  for (const std::string& line : lines) {
+    if (line.starts_with("#")) time = std::stol(line.substr(1));
+    if (line == "1a") rise_times.push_back(time);
+  }
+  for (std::size_t n = 2; n < rise_times.size(); ++n) ++periods[rise_times[n] - rise_times[n - 1]];
+  ASSERT_FALSE(periods.empty());
+  EXPECT_GE(periods.begin()->first, 14) << periods.begin()->second << " times";
+  EXPECT_LE(periods.rbegin()->first, 18) << periods.rbegin()->second << " times";
+
   // One rising edge of the radio's clock taken out, in the middle: every frame after it is out
   // of step, and the first of them is flagged.
-  std::vector<std::string> lines = lines_of(captures_of("program")[0]);
   const std::string clock_rises = "1a";  // the clock is the first wire
   std::vector<std::size_t> rises;
   for (std::size_t i = 0; i < lines.size(); ++i) {
