@@ -180,7 +180,8 @@ class RadioRun {
   std::string backup_file_;
   bool backup_ = false;
   std::string failed_word_ = "failed";  // a restore's result when it failed: failed or disturbed
-  // The record's capture field of the write ('M': also of its backup and verify passes).
+  // The record's capture field of the write. An 'M' write's capture holds its backup and verify
+  // passes too; the verify line names it, the backup line (written during the transfer) cannot.
   std::string write_capture_;
   // The same of the backup read, for the backup's line after it was kept.
   std::string backup_capture_;
