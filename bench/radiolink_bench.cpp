@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -22,9 +23,11 @@
 #include "platform/keys.h"
 #include "platform/port_io.h"
 #include "platform/video_cells.h"
+#include "radiolink/capture_wires.h"
 #include "radiolink/clock_watch.h"
 #include "radiolink/clocked_transfer.h"
 #include "radiolink/eeprom_transfer.h"
+#include "radiolink/line_recorder.h"
 #include "radiolink/link_port.h"
 #include "sim/clocked_radio.h"
 #include "sim/eeprom_chip.h"
@@ -308,7 +311,7 @@ struct StretchedRead {
   std::string stretch;
 };
 StretchedRead stretched_read(const Variant& v, double clock_hz, radiolink::GapRecorder* gaps,
-                             bool show_progress) {
+                             bool show_progress, radiolink::LineRecorder* lines = nullptr) {
   const CpuPair cpus = two_cpus();
   OnCpu pc(cpus.pc);
   const auto image = pattern(v.size);
@@ -322,6 +325,7 @@ StretchedRead stretched_read(const Variant& v, double clock_hz, radiolink::GapRe
   options.say_complete = false;
   options.show_progress = show_progress;
   options.gaps = gaps;
+  const radiolink::LinesRecorded recorded(lines);
   const radiolink::TransferReport report =
       radiolink::clocked_read_image(1, personality::radio_model(v.variant), options);
   port.stop();
@@ -410,6 +414,45 @@ void BM_ClockLookGaps(benchmark::State& state, Variant v, double clock_hz) {
   }
 }
 
+// What recording the lines costs a transfer: the gaps between the PC's looks at the clock line
+// through whole long-frame reads with their lines recorded (as [diagnostics] capture records
+// them) against the same reads without, taking turns as BM_ClockLookGaps does, at the highest
+// rate. gap_ratio, the recorded reads' mean gap over the plain ones', is the recording's cost
+// (goal: at most 1.05); recorded_clean says each recorded read was whole and its recording too.
+void BM_RecordingCost(benchmark::State& state, Variant v, double clock_hz) {
+  for (auto _ : state) {
+    GapHistogram recorded_gaps;
+    GapHistogram plain_gaps;
+    bool recorded_clean = true;
+    bool plain_clean = true;
+    std::size_t changes = 0;
+    for (int turn = 0; turn < kTurns; ++turn) {
+      const std::span<const radiolink::CaptureWire> wires = radiolink::kClockedWires;
+      // Set aside before the transfer, as a capture's recorder is.
+      radiolink::LineRecorder lines(radiolink::wire_bits(wires, radiolink::LineSource::latch),
+                                    radiolink::wire_bits(wires, radiolink::LineSource::status));
+      const StretchedRead recorded = stretched_read(v, clock_hz, &recorded_gaps, true, &lines);
+      recorded_clean =
+          recorded_clean && recorded.clean && !lines.full() && !lines.changes().empty();
+      changes = lines.changes().size();
+      plain_clean = stretched_read(v, clock_hz, &plain_gaps, true).clean && plain_clean;
+    }
+    const auto us = [](std::uint64_t ns) { return static_cast<double>(ns) / 1000; };
+    state.counters["gap_ratio"] =
+        plain_gaps.mean() > 0 ? recorded_gaps.mean() / plain_gaps.mean() : 0;
+    state.counters["recorded_clean"] = recorded_clean ? 1 : 0;
+    state.counters["plain_clean"] = plain_clean ? 1 : 0;
+    state.counters["changes"] = static_cast<double>(changes);
+    state.counters["half_period_us"] = 0.5e6 / clock_hz;
+    state.counters["mean_us"] = recorded_gaps.mean() / 1000;
+    state.counters["plain_mean_us"] = plain_gaps.mean() / 1000;
+    state.counters["p99_us"] = us(recorded_gaps.quantile(0.99));
+    state.counters["plain_p99_us"] = us(plain_gaps.quantile(0.99));
+    state.counters["max_us"] = us(recorded_gaps.max());
+    state.counters["plain_max_us"] = us(plain_gaps.max());
+  }
+}
+
 // Processor time and wall time of one transfer beside the radio's own pace.
 void BM_TransferCost(benchmark::State& state, Variant v, bool reading, double clock_hz) {
   for (auto _ : state) {
@@ -489,6 +532,9 @@ BENCHMARK_CAPTURE(BM_ClockLookGaps, long_read_simulate_pace, kLong, 2351.0 / 2)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ClockLookGaps, long_read_20kHz, kLong, 20'000.0)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RecordingCost, long_read_20kHz, kLong, 20'000.0)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_TransferCost, long_read_20kHz, kLong, true, 20'000.0)

@@ -166,9 +166,10 @@ std::vector<std::string> instructions_for(char model) {
 }
 
 // The radio on the port: its clock, or its EEPROM's answer.
-bool radio_step(int port_choice, char model, StepList& steps) {
+bool radio_step(int port_choice, char model, LineRecorder* recorder, StepList& steps) {
   const bool eeprom = pc_clocks_eeprom(model);
   const std::string what = radio_step_name(model);
+  const LinesRecorded recorded(recorder);
   PortSession session(port_choice, model);
   if (!session.opened()) return steps.fail(what, as_note(session.failure()));
 
@@ -232,7 +233,7 @@ std::vector<ConnectionStep> test_connection(int port_choice, char model, bool si
   } else if (hooks.ready_radio && !hooks.ready_radio(instructions_for(model))) {
     steps.not_tried(radio, "stopped");
   } else {
-    radio_step(port_choice, model, steps);
+    radio_step(port_choice, model, hooks.radio_recorder ? hooks.radio_recorder() : nullptr, steps);
   }
   return steps.take();
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/ppdev_port.h"
+#include "radiolink/line_recorder.h"
 
 namespace radiolink {
 
@@ -38,6 +39,8 @@ struct ConnectionHooks {
   std::function<void(const ConnectionStep&)> step_done;
   // Before the radio is tried: what the technician does first. False stops the test there.
   std::function<bool(const std::vector<std::string>& instructions)> ready_radio;
+  // As the radio step begins: the recorder that takes its lines, or null to record nothing.
+  std::function<LineRecorder*()> radio_recorder;
 };
 
 // Tests the setup's port (a port choice) and the radio of the model ('M', 'P' or 'S'): the

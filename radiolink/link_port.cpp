@@ -24,6 +24,20 @@ platform::PortIo& io() {
   return *link_port().io;
 }
 
+// A read of the status register, recorded when it changed a line: the clock is read only then.
+std::uint8_t read_status(LinkPort& port, platform::PortIo& port_io) {
+  const std::uint8_t status = port_io.port_in(port.status_port);
+  LineRecorder* const recorder = port.recorder;
+  if (recorder != nullptr) {
+    if (recorder->status_changes(status)) {
+      recorder->status_read(port_io.clock().now_ns(), status);
+    } else {
+      recorder->status_unchanged();
+    }
+  }
+  return status;
+}
+
 // Reads the status register until the masked bit shows the level. False after kClockBoundNs, or
 // at once when an ending signal came (the transfer stops there).
 // With a clock watch every look is timed (the look that ends a wait for the clock to rise sees
@@ -36,7 +50,7 @@ bool wait_status_level(std::uint8_t mask, bool level) {
   bool timing = false;
   std::uint64_t start = 0;
   for (unsigned polls = 1;; ++polls) {
-    const bool seen = ((port_io.port_in(port.status_port) & mask) != 0) == level;
+    const bool seen = ((read_status(port, port_io) & mask) != 0) == level;
     if (watch == nullptr) {
       if (seen) return true;
       if (polls % kPollsPerClockCheck != 0) continue;
@@ -124,7 +138,9 @@ void port_open(int choice) {
 
 void port_write_latch() {
   LinkPort& port = link_port();
-  port.io->port_out(port.data_port, static_cast<std::uint8_t>(port.out_latch & 0xFF));
+  const auto value = static_cast<std::uint8_t>(port.out_latch & 0xFF);
+  port.io->port_out(port.data_port, value);
+  if (port.recorder != nullptr) port.recorder->latch_written(port.io->clock().now_ns(), value);
 }
 
 void line_set(std::uint8_t mask, int level) {
@@ -139,7 +155,7 @@ void line_set(std::uint8_t mask, int level) {
 
 int line_get(std::uint8_t mask) {
   LinkPort& port = link_port();
-  return (port.io->port_in(port.status_port) & mask) != 0 ? 1 : 0;
+  return (read_status(port, *port.io) & mask) != 0 ? 1 : 0;
 }
 
 bool wait_clock_edge() {

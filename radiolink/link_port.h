@@ -4,6 +4,7 @@
 
 #include "platform/port_io.h"
 #include "radiolink/clock_watch.h"
+#include "radiolink/line_recorder.h"
 
 namespace radiolink {
 
@@ -59,10 +60,28 @@ struct LinkPort {
   platform::PortIo* io = nullptr;
   // While a clocked transfer runs: every look at the clock line is timed for it.
   ClockWatch* watch = nullptr;
+  // While a transfer's lines are recorded: every latch write and status read goes to it, timed
+  // by the port's clock.
+  LineRecorder* recorder = nullptr;
 };
 
 // The program's one link port.
 LinkPort& link_port();
+
+// The link port's lines go to `recorder` while this lives (the transfers open and close their
+// port sessions inside it); the recorder that was there before comes back afterwards.
+class LinesRecorded {
+ public:
+  explicit LinesRecorded(LineRecorder* recorder) : before_(link_port().recorder) {
+    link_port().recorder = recorder;
+  }
+  ~LinesRecorded() { link_port().recorder = before_; }
+  LinesRecorded(const LinesRecorded&) = delete;
+  LinesRecorded& operator=(const LinesRecorded&) = delete;
+
+ private:
+  LineRecorder* before_;
+};
 
 // Sets the addresses of the choice (for PARPORTn the kernel's base address of the port, 0 when
 // the kernel has no such port) and clears the latch; writes nothing to the port. The port I/O

@@ -13,6 +13,7 @@ struct ProgrammingChoices {
   bool check = true;                    // list first what the radio cannot hold
   StepPolicy backup = StepPolicy::ask;  // 'P'/'S': read the radio into backups/ first
   StepPolicy verify = StepPolicy::ask;  // 'P'/'S': read the radio back afterwards
+  bool capture = false;                 // record every transfer's lines into captures/
 };
 
 }  // namespace radiolink

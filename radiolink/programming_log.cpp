@@ -65,6 +65,7 @@ std::string log_line(const LogEntry& entry, std::time_t when) {
   line += " backup=" + field_text(entry.backup);
   line += " result=" + field_text(entry.result);
   if (entry.radio > 0) line += " radio=" + std::to_string(entry.radio);
+  if (!entry.capture.empty()) line += " capture=" + field_text(entry.capture);
   return line + "\n";
 }
 

@@ -4,7 +4,8 @@
 // programming, verify and fleet step, appended and never rewritten:
 //   2026-12-31T09:15:02+01:00 program model=P file=COUNTY.vhx sha256=<64 hex> backup=- result=ok
 // A trailing '*' on the file (file=COUNTY.vhx*) says that what went to the radio was the channel
-// editor's unsaved version of it, which the file on disk does not hold.
+// editor's unsaved version of it, which the file on disk does not hold. A fleet run adds
+// radio=N, a transfer whose lines were recorded capture=PATH (capture=failed).
 
 #include <cstdint>
 #include <ctime>
@@ -26,6 +27,9 @@ struct LogEntry {
   std::string_view result;  // ok, verified, differs, not-verified, disturbed, abandoned, failed
   int radio = 0;            // a fleet run's radio number; 0: none
   bool unsaved = false;     // the editor's unsaved version of `file`: written file=NAME.vhx*
+  // The transfer's lines recorded: capture=PATH, or capture=failed when the file could not be
+  // written; empty: no field.
+  std::string capture = {};
 };
 
 // The 64 lower-case hexadecimal digits of the SHA-256 of the bytes.

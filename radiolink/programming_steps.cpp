@@ -14,6 +14,7 @@
 #include "radiolink/eeprom_transfer.h"
 #include "radiolink/link_port.h"
 #include "radiolink/programming_log.h"
+#include "radiolink/transfer_capture.h"
 #include "radiolink/transfer_signal.h"
 #include "radiolink/transfer_steps.h"
 #include "screen/toolkit.h"
@@ -125,18 +126,28 @@ class RadioRun {
   RadioOutcome run();
 
  private:
-  void record(const char* action, std::span<const std::uint8_t> image, const char* result) {
+  // A line of the record, naming the capture of the transfer it tells of.
+  void record(const char* action, std::span<const std::uint8_t> image, const char* result,
+              const std::string& capture = {}) {
     programming_log().add(LogEntry{action, job_.model->name, job_.file, image, backup_file_, result,
-                                   job_.radio, job_.unsaved_edits});
+                                   job_.radio, job_.unsaved_edits, capture});
   }
-  // A read for the backup or the verify: the image stays here, TEMPRD.MAX as it was.
-  TransferReport side_read(const std::string& title) {
+  // A read for the backup or the verify: the image stays here, TEMPRD.MAX as it was. Its lines
+  // go to captures/ when the settings say so; `capture` gets the record's field.
+  TransferReport side_read(const std::string& title, const char* action, std::string& capture) {
+    TransferCapture lines(job_.choices.capture, *job_.model, backup_name(), action);
     TransferOptions options;
     options.title = title;
     options.store_read_image = false;
     options.say_complete = false;
-    PointerHidden hidden;
-    return read_radio_image(*job_.model, job_.port_choice, options);
+    options.recorder = lines.recorder();
+    TransferReport report;
+    {
+      PointerHidden hidden;
+      report = read_radio_image(*job_.model, job_.port_choice, options);
+    }
+    capture = lines.write_for_record();
+    return report;
   }
   // The backup files of `image`; false when the user then chose to stop.
   bool keep(std::span<const std::uint8_t> image);
@@ -152,14 +163,15 @@ class RadioRun {
   // first, since the program does not come back to write it.
   void end_on_signal(const std::string& warning = {}) {
     if (!stopped_by_signal()) return;
-    if (job_.restore) record("restore", job_.restore->bytes, "abandoned");
+    if (job_.restore) record("restore", job_.restore->bytes, "abandoned", write_capture_);
     end_if_signalled(warning);
   }
   // The image for the write, in options.write_image; false after saying that it cannot be made.
   bool make_write_image(const TransferOptions& options);
-  // A restore's one line, with how it ended; the outcome passed on.
+  // A restore's one line, with how it ended (and the capture of its write); the outcome passed
+  // on.
   RadioOutcome restore_ended(RadioOutcome outcome, const char* result) {
-    if (job_.restore) record("restore", job_.restore->bytes, result);
+    if (job_.restore) record("restore", job_.restore->bytes, result, write_capture_);
     return outcome;
   }
   RadioOutcome steps();
@@ -168,47 +180,54 @@ class RadioRun {
   std::string backup_file_;
   bool backup_ = false;
   std::string failed_word_ = "failed";  // a restore's result when it failed: failed or disturbed
+  // The record's capture field of the write. An 'M' write's capture holds its backup and verify
+  // passes too; the verify line names it, the backup line (written during the transfer) cannot.
+  std::string write_capture_;
+  // The same of the backup read, for the backup's line after it was kept.
+  std::string backup_capture_;
 };
 
 bool RadioRun::keep(std::span<const std::uint8_t> image) {
   const std::optional<std::filesystem::path> kept = keep_backup(
       kBackupDir, backup_name(), job_.model->image_model, image, *job_.tones, std::time(nullptr));
   if (!kept) {
-    record("backup", image, "failed");
+    record("backup", image, "failed", backup_capture_);
     return ask("ERROR: Cannot write the backup in backups/@Program without a backup (Y/N)?",
                screen::kErrorAttr, "backup") == Answer::yes;
   }
   backup_file_ = kept->string();
-  record("backup", image, "ok");
+  record("backup", image, "ok", backup_capture_);
   return true;
 }
 
 RadioOutcome RadioRun::verify(const TransferReport& written) {
   const std::vector<std::uint8_t>& sent = written.image;
   std::vector<std::uint8_t> read_back;
+  std::string capture;
   if (radio_clocked(*job_.model)) {
     const Answer wanted = by_policy(job_.choices.verify,
                                     "Read the radio back to verify " + spoken_name(job_) +
                                         " (Y/N)?@(one more power-up of the radio)",
                                     "verify");
     if (wanted != Answer::yes) return RadioOutcome::programmed;
-    TransferReport report = side_read("Verify: " + frame_name(job_));
+    TransferReport report = side_read("Verify: " + frame_name(job_), "verify", capture);
     if (report.end != TransferEnd::done) {
       // A signal ends the program here: the radio was programmed, and nobody knows how well.
-      record("verify", report.image, stopped_by_signal() ? "abandoned" : "not-verified");
+      record("verify", report.image, stopped_by_signal() ? "abandoned" : "not-verified", capture);
       end_on_signal();
       return RadioOutcome::programmed;
     }
     read_back = std::move(report.image);
   } else {
-    read_back = written.read_back;  // 'M': its own verify pass
+    read_back = written.read_back;  // 'M': its own verify pass, in the write's capture
+    capture = write_capture_;
   }
   if (read_back == sent) {
-    record("verify", read_back, "verified");
+    record("verify", read_back, "verified", capture);
     show_notice(" Verified: the radio holds " + spoken_name(job_));
     return RadioOutcome::verified;
   }
-  record("verify", read_back, "differs");
+  record("verify", read_back, "differs", capture);
   show_verify_differences(job_, sent, read_back);
   return RadioOutcome::differs;
 }
@@ -233,9 +252,9 @@ std::optional<RadioOutcome> RadioRun::backup_first() {
   }
   if (!backup_ || !radio_clocked(*job_.model)) return std::nullopt;
 
-  const TransferReport report = side_read("Backup: " + frame_name(job_));
+  const TransferReport report = side_read("Backup: " + frame_name(job_), "backup", backup_capture_);
   if (report.end != TransferEnd::done) {
-    record("backup", report.image, result_word(report.end));
+    record("backup", report.image, result_word(report.end), backup_capture_);
     return report.end == TransferEnd::abandoned ? RadioOutcome::abandoned : RadioOutcome::failed;
   }
   if (!keep(report.image)) return RadioOutcome::abandoned;
@@ -305,12 +324,16 @@ RadioOutcome RadioRun::steps() {
   if (backup_ && !radio_clocked(*job_.model)) {
     options.before_write = [this](std::span<const std::uint8_t> before) { return keep(before); };
   }
+  TransferCapture lines(job_.choices.capture, *job_.model, backup_name(),
+                        job_.restore ? "restore" : "program");
+  options.recorder = lines.recorder();
   TransferReport report;
   {
     PointerHidden hidden;
     report = write_radio_image(*job_.model, job_.port_choice, options);
   }
-  if (!job_.restore) record("program", report.image, result_word(report.end));
+  write_capture_ = lines.write_for_record();
+  if (!job_.restore) record("program", report.image, result_word(report.end), write_capture_);
   failed_word_ = result_word(report.end);
   end_on_signal(report.cut_by_signal ? kWriteCut : "");
   if (report.end == TransferEnd::abandoned) return RadioOutcome::abandoned;
@@ -341,6 +364,7 @@ bool radio_clocked(const personality::RadioModel& model) {
 TransferReport read_radio_image(const personality::RadioModel& model, int port_choice,
                                 const TransferOptions& options) {
   SignalHold hold;
+  const LinesRecorded recorded(options.recorder);
   return radio_clocked(model) ? clocked_read_image(port_choice, model, options)
                               : eeprom_read_image(port_choice, model, options);
 }
@@ -348,6 +372,7 @@ TransferReport read_radio_image(const personality::RadioModel& model, int port_c
 TransferReport write_radio_image(const personality::RadioModel& model, int port_choice,
                                  const TransferOptions& options) {
   SignalHold hold;
+  const LinesRecorded recorded(options.recorder);
   return radio_clocked(model) ? clocked_write_image(port_choice, model, options)
                               : eeprom_write_image(port_choice, model, options);
 }

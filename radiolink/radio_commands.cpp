@@ -18,6 +18,7 @@
 #include "radiolink/link_port.h"
 #include "radiolink/programming_log.h"
 #include "radiolink/programming_steps.h"
+#include "radiolink/transfer_capture.h"
 #include "radiolink/transfer_signal.h"
 #include "radiolink/transfer_steps.h"
 #include "screen/file_chooser.h"
@@ -205,16 +206,20 @@ int read_file(const RadioSetup& setup) {
   if (!model) return -1;
 
   mouse_off();
+  TransferCapture lines(setup.programming.capture, *model, entry.name, "read");
   TransferOptions options;
   options.title = entry.name;
+  options.recorder = lines.recorder();
   const TransferReport report = read_radio_image(*model, port_choice_of(setup.port_name), options);
+  const std::string capture = lines.write_for_record();
   const char* result = result_word(report.end);
   if (report.end == TransferEnd::done &&
       personality::decode_read_image(model->image_model, entry.name, *setup.tones, p) == 0) {
     show_error("ERROR: Cannot write file");
     result = "failed";  // the radio was read, but no file holds it
   }
-  programming_log().add(LogEntry{"read", model->name, entry.name, report.image, "", result, 0});
+  programming_log().add(
+      LogEntry{"read", model->name, entry.name, report.image, "", result, 0, false, capture});
   end_if_signalled();
   mouse_on();
   return -1;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "radiolink/clock_watch.h"
+#include "radiolink/line_recorder.h"
 
 namespace radiolink {
 
@@ -29,6 +30,9 @@ struct TransferOptions {
   bool say_complete = true;
   // Takes every gap between the PC's looks at the radio's clock (benchmarks).
   GapRecorder* gaps = nullptr;
+  // Takes every latch write and status read of the transfer (read_radio_image and
+  // write_radio_image attach it to the link port); null records nothing.
+  LineRecorder* recorder = nullptr;
   // 'M' only: called with the chip's contents, read after the start key and before the first
   // word is written; false abandons the write with nothing written (the backup).
   std::function<bool(std::span<const std::uint8_t>)> before_write;

@@ -80,9 +80,13 @@ void progress_show(int n, ProgressScale scale) {
 }
 
 bool start_key_wait() {
+  return start_key_read().go_on;
+}
+
+StartKey start_key_read() {
   std::uint8_t character = 0;
   const int scan = screen::read_key(&character);
-  return scan != platform::scan::kEsc && scan != platform::scan::kBackquote;
+  return {scan != platform::scan::kEsc && scan != platform::scan::kBackquote, character};
 }
 
 void warning_line_show() {

@@ -46,6 +46,12 @@ void progress_show(int n, ProgressScale scale);
 
 // Waits for one key: Esc or the key left of 1 abandons (false), any other key starts (true).
 bool start_key_wait();
+// The same wait, telling also which key it was (its character, 0 for a key without one).
+struct StartKey {
+  bool go_on;
+  std::uint8_t character;
+};
+StartKey start_key_read();
 
 // Row 24: the warning of the clocked transfers, and the row cleared again after them.
 void warning_line_show();

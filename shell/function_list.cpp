@@ -31,7 +31,7 @@ int radio_command(CallContext&) {
   const personality::ToneTable tones(resource_path("VARNHOLT.COD"));
   const Settings& settings = the_settings();
   const radiolink::ProgrammingChoices choices{settings.check, settings.backup,
-                                              settings.verify};
+                                              settings.verify, settings.capture};
   radiolink::RadioSetup setup{the_setup().port_name, &tones, choices};
   if (simulated_radios_in_use()) setup.port_shown = kSimulatedPort;
   return command(setup);

@@ -63,6 +63,11 @@ std::string read_settings(const toml::table& root, const char* path, Settings& s
     if (!queue) return where(path, node) + "queue must be a text in quotes";
     settings.queue = *queue;
   }
+  if (const toml::node* node = root.at_path("diagnostics.capture").node()) {
+    const std::optional<bool> capture = node->value_exact<bool>();
+    if (!capture) return where(path, node) + "capture must be true or false";
+    settings.capture = *capture;
+  }
   return "";
 }
 
@@ -145,6 +150,9 @@ bool settings_write(const Settings& settings, const char* path) {
   text += "[printing]\n";
   text += "queue = " + quoted(settings.queue) +
           "   # the spooler queue for the printer choice CUPS; \"\" = the default queue\n";
+  text += "[diagnostics]\n";
+  text += std::string("capture = ") + (settings.capture ? "true " : "false") +
+          "   # record every transfer's lines into captures/ as a VCD file\n";
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
   return files::replace_file(path, std::span<const std::uint8_t>(bytes, text.size()));
 }

@@ -20,6 +20,7 @@ struct Settings {
   StepPolicy backup = StepPolicy::ask;  // read a 'P'/'S' radio into backups/ first
   StepPolicy verify = StepPolicy::ask;  // read a 'P'/'S' radio back after programming
   std::string queue;                  // the spooler queue for the printer CUPS; "" = the default
+  bool capture = false;               // record every transfer's lines into captures/
 
   bool operator==(const Settings&) const = default;
 };

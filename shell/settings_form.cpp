@@ -55,7 +55,10 @@ int programming_settings(kit::CallContext&) {
                             kit::program_handles().text_file) != kit::kAccepted) {
     return 1;
   }
+  // [diagnostics] capture has no field in the form: it stays as varnholt.toml has it.
+  const bool capture = the_settings().capture;
   the_settings() = settings_of(area);
+  the_settings().capture = capture;
   if (!settings_write(the_settings())) {
     screen::message_box("ERROR: Cannot write varnholt.toml", screen::kErrorAttr, true);
   }

@@ -9,8 +9,10 @@
 #include "platform/console.h"
 #include "radiolink/connection_test.h"
 #include "radiolink/radio_commands.h"
+#include "radiolink/transfer_capture.h"
 #include "radiolink/transfer_window.h"
 #include "screen/toolkit.h"
+#include "shell/settings.h"
 #include "shell/setup_record.h"
 #include "shell/simulation.h"
 
@@ -116,20 +118,36 @@ int test_connection(kit::CallContext&) {
 
   StepWindow window;
   if (!window.open(std::string("Port ") + shown + ", radio '" + letter + "'")) return 0;
+  // The radio step's lines go to captures/ when the settings say so, or when R is pressed.
+  bool record = the_settings().capture;
+  radiolink::TransferCapture capture(true, *model, "TEST", "test");
+  bool recorded = false;
   radiolink::ConnectionHooks hooks;
   hooks.step_done = [&window](const ConnectionStep& step) { window.show(step); };
-  hooks.ready_radio = [&window](const std::vector<std::string>& instructions) {
+  hooks.ready_radio = [&window, &record](const std::vector<std::string>& instructions) {
     std::vector<std::string> lines = instructions;
-    lines.push_back("Press a key to go on, ESC stops.");
+    lines.push_back(record ? "Press a key to go on, ESC stops."
+                           : "Press a key to go on (R records the lines too), ESC stops.");
     window.message(lines);
     // Esc and the key left of 1 stop, as at a transfer's start key; any other key goes on.
-    const bool go_on = radiolink::start_key_wait();
+    const radiolink::StartKey key = radiolink::start_key_read();
+    if (key.character == 'r' || key.character == 'R') record = true;
     window.message({"Listening to the radio..."});
-    return go_on;
+    return key.go_on;
+  };
+  hooks.radio_recorder = [&]() -> radiolink::LineRecorder* {
+    recorded = record;
+    return record ? capture.recorder() : nullptr;
   };
   const std::vector<ConnectionStep> steps = radiolink::test_connection(
       radiolink::port_choice_of(port_name), letter, simulated_radios_in_use(), hooks);
-  window.message({closing_line(steps)});
+  std::vector<std::string> closing{closing_line(steps)};
+  if (recorded) {
+    const radiolink::CaptureWritten written = capture.write_into(radiolink::kCaptureDir);
+    closing.push_back(written.path ? "The radio's lines are in " + written.path->string()
+                                   : "ERROR: Cannot write the capture: " + written.why);
+  }
+  window.message(closing);
   std::uint8_t character = 0;
   screen::read_key(&character);
   return 0;

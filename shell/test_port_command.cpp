@@ -15,6 +15,7 @@
 #include "platform/shown_text.h"
 #include "radiolink/connection_test.h"
 #include "radiolink/radio_commands.h"
+#include "radiolink/transfer_capture.h"
 #include "shell/command_files.h"
 #include "shell/setup_record.h"
 #include "shell/simulation.h"
@@ -86,8 +87,8 @@ class SimulatedRadiosAside {
 }  // namespace
 
 int test_port_command(const CommandArgs& args, std::ostream& out, std::ostream& err) {
-  const std::optional<CommandWords> words =
-      split_words(args, {.model = true, .flags = {"--simulate"}}, err);
+  const std::optional<CommandWords> words = split_words(
+      args, {.model = true, .flags = {"--simulate"}, .valued = {{"--capture", "a file"}}}, err);
   if (!words) return usage_error(kTestPortUsage, "", err);
   if (!words->files.empty()) {
     return usage_error(kTestPortUsage, "test-port takes no files", err);
@@ -113,9 +114,27 @@ int test_port_command(const CommandArgs& args, std::ostream& out, std::ostream& 
   hooks.ready_radio = [&out](const std::vector<std::string>& instructions) {
     return ready_radio(instructions, out);
   };
+  // --capture FILE.vcd: the radio step's lines, written when the step was tried.
+  const std::optional<std::string> capture_path = words->value("--capture");
+  radiolink::TransferCapture capture(capture_path.has_value(), model, "TEST", "test");
+  bool recorded = false;
+  hooks.radio_recorder = [&] {
+    recorded = capture_path.has_value();
+    return capture.recorder();
+  };
   const std::vector<ConnectionStep> steps =
       radiolink::test_connection(radiolink::port_choice_of(setup.port_name), model.letter,
                                  simulated_radios_in_use(), hooks);
+  if (capture_path && !recorded) {
+    out << "No capture: the radio was not tried\n";
+  } else if (capture_path) {
+    const radiolink::CaptureWritten written = capture.write_at(*capture_path);
+    if (written.path) {
+      out << "The radio's lines are in " << platform::shown_text(*capture_path) << '\n';
+    } else {
+      err << "varnholt: cannot write the capture: " << platform::shown_text(written.why) << '\n';
+    }
+  }
   return radiolink::all_passed(steps) ? kExitDone : kExitDiffers;
 }
 

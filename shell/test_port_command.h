@@ -8,14 +8,15 @@
 
 namespace shell {
 
-// `varnholt test-port [--model M|P|S|SW] [--simulate]` (the models of the model table): the
-// connection test for the port of the setup in varnholt.cfg, one line a step on standard output.
-// Exit 0 when every step passes, 1 when one does not, 2 for a usage error.
+// `varnholt test-port [--model M|P|S|SW] [--simulate] [--capture FILE.vcd]` (the models of the
+// model table): the connection test for the port of the setup in varnholt.cfg, one line a step on
+// standard output. Exit 0 when every step passes, 1 when one does not, 2 for a usage error.
 int test_port_command(const CommandArgs& args, std::ostream& out, std::ostream& err);
 
 // The models come from the model table: "--model M|P|S|SW".
 inline constexpr personality::BuiltText kTestPortUsageText =
-    personality::joined("varnholt test-port [", personality::kModelOption.view(), "] [--simulate]");
+    personality::joined("varnholt test-port [", personality::kModelOption.view(),
+                        "] [--simulate] [--capture FILE.vcd]");
 static_assert(!kTestPortUsageText.cut);
 inline constexpr std::string_view kTestPortUsage = kTestPortUsageText.view();
 inline constexpr std::string_view kTestPortSummary = "the connection test";
@@ -31,6 +32,8 @@ inline constexpr personality::BuiltText kTestPortHelpText = personality::joined(
     kTestPortModelHelp.view(),
     "  --simulate        test a simulated radio instead of the parallel port (a new one each\n"
     "                    time; nothing is left in the working directory)\n"
+    "  --capture FILE.vcd  record the radio step's lines into FILE.vcd (a Value Change Dump\n"
+    "                    for PulseView, GTKWave or sigrok-cli; a file there is replaced)\n"
     "\n"
     "Exit status 0 when every step passes, 1 when one does not, 2 for a usage error.\n");
 static_assert(!kTestPortHelpText.cut);

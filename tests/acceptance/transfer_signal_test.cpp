@@ -166,7 +166,7 @@ TEST_P(TransferUnderSignal, StopsIsRecordedAsAbandonedAndEndsByTheSignal) {
           &personality::radio_model(c.model),
           1,      &tones,
           radiolink::ProgrammingChoices{false, radiolink::StepPolicy::always,
-                                        radiolink::StepPolicy::always},
+                                        radiolink::StepPolicy::always, true},
           0};
       const radiolink::RestoreImage image{
           std::vector<std::uint8_t>(personality::image_size(c.model), 0xA5), "COUNTY.vhx",
@@ -181,7 +181,8 @@ TEST_P(TransferUnderSignal, StopsIsRecordedAsAbandonedAndEndsByTheSignal) {
       console.push_key(keys::kEnter);
       console.type("p");
       console.push_keys({keys::kEnter, keys::kEnter, keys::kEnter});  // the model, the start key
-      radiolink::read_file(radiolink::RadioSetup{"STANDARD LPT1", &tones});
+      radiolink::read_file(radiolink::RadioSetup{
+          "STANDARD LPT1", &tones, radiolink::ProgrammingChoices{true, {}, {}, true}});
     }
     std::fprintf(stderr, "not cut; the last screen:\n%s\n", console.last_screen().c_str());
     std::fflush(stderr);
@@ -199,6 +200,17 @@ TEST_P(TransferUnderSignal, StopsIsRecordedAsAbandonedAndEndsByTheSignal) {
             c.says_write_cut)
       << said;
   EXPECT_FALSE(fs::exists("TEMPWRT.MAX"));
+  // The lines recorded up to the cut are kept, and the cut transfer's line names them.
+  std::string last_line;
+  {
+    std::ifstream in(radiolink::kLogFile);
+    for (std::string line; std::getline(in, line);) last_line = line;
+  }
+  const std::size_t capture = last_line.find(" capture=captures/");
+  ASSERT_NE(capture, std::string::npos) << last_line;
+  const std::string capture_file = last_line.substr(capture + 9);
+  EXPECT_NE(file_bytes(capture_file).find("$enddefinitions $end"), std::string::npos)
+      << capture_file;
   if (c.flow == Flow::read) {
     EXPECT_FALSE(fs::exists("RADIO.vhx")) << "a cut read writes no file";
   }

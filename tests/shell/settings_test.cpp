@@ -6,10 +6,14 @@
 #include <filesystem>
 #include <string>
 
+#include "kit/kit.h"
 #include "personality/text_field.h"
+#include "platform/headless_console.h"
+#include "platform/keys.h"
 #include "shell/settings_form.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/shipped_program.h"
 
 namespace shell {
 namespace {
@@ -26,11 +30,14 @@ TEST(Settings, AMissingFileGivesTheDefaultsWithoutAnError) {
 
 TEST(Settings, WhatIsWrittenReadsBackTheSame) {
   ScratchDir dir;
-  const Settings settings{false, StepPolicy::always, StepPolicy::never, "Office \"A\"\\2\t"};
-  ASSERT_TRUE(settings_write(settings));
-  const SettingsLoad load = settings_read();
-  EXPECT_EQ(load.error, "");
-  EXPECT_EQ(load.settings, settings);
+  for (const bool capture : {false, true}) {
+    const Settings settings{false, StepPolicy::always, StepPolicy::never, "Office \"A\"\\2\t",
+                            capture};
+    ASSERT_TRUE(settings_write(settings));
+    const SettingsLoad load = settings_read();
+    EXPECT_EQ(load.error, "");
+    EXPECT_EQ(load.settings, settings);
+  }
 }
 
 TEST(Settings, AreWrittenInPlaceOfALinkPlantedAtTheNameNeverThroughIt) {
@@ -77,6 +84,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "varnholt.toml:2: verify must be ask, always or never"},
         BadFile{"[programming]\ncheck = \"yes\"\n", "varnholt.toml:2: check must be true or false"},
         BadFile{"[printing]\nqueue = 7\n", "varnholt.toml:2: queue must be a text in quotes"},
+        BadFile{"[diagnostics]\ncapture = \"yes\"\n",
+                "varnholt.toml:2: capture must be true or false"},
         BadFile{"[programming\ncheck = true\n",
                 "varnholt.toml:1: Error while parsing table header: expected ']', saw '\\n'"}));
 
@@ -97,6 +106,23 @@ TEST(SettingsArea, TheQueueFieldsTrailingBlanksAreNotPartOfTheName) {
   EXPECT_EQ(settings_of(area).queue, "office");
   personality::set_field(area.queue, "   ");
   EXPECT_EQ(settings_of(area).queue, "") << "blanks alone are the default queue";
+}
+
+// The Programming form has no field for [diagnostics] capture: Done keeps it as it was.
+TEST(SettingsForm, DoneKeepsWhatTheFormDoesNotShow) {
+  ScratchDir dir;
+  test_support::ShippedProgramKit kit;
+  ASSERT_TRUE(kit.ready()) << kit::last_error();
+  platform::HeadlessConsole console;
+  console.push_key(platform::keys::function_key(10));
+  Settings& settings = the_settings();
+  settings = Settings{};
+  settings.capture = true;
+  kit::CallContext context{nullptr, nullptr};
+  programming_settings(context);
+  EXPECT_TRUE(the_settings().capture);
+  EXPECT_TRUE(settings_read().settings.capture);
+  the_settings() = Settings{};
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -118,7 +120,8 @@ TEST_F(TestConnection, CommandRefusesWhatItDoesNotKnow) {
   }
   EXPECT_EQ(test_port({"--help"}, out, err), shell::kExitDone);
   EXPECT_TRUE(out.starts_with("Usage: varnholt test-port [--model " +
-                              std::string(personality::kModelChoices.view()) + "] [--simulate]"))
+                              std::string(personality::kModelChoices.view()) +
+                              "] [--simulate] [--capture FILE.vcd]"))
       << out;
 }
 
@@ -152,6 +155,52 @@ TEST_F(TestConnection, EscAtTheInstructionsLeavesTheRadioUntried) {
   EXPECT_TRUE(watch.showed("Test stopped before the radio was tried.  Press a key."));
   EXPECT_FALSE(watch.showed("Mend the step marked X")) << "no step failed";
   EXPECT_FALSE(std::filesystem::exists("SIMRADIO.M")) << "no radio was reached";
+}
+
+// R at the instructions records the radio step into captures/; the window names the file.
+TEST_F(TestConnection, MenuEntryRecordsTheRadioStepOnR) {
+  shell::use_simulated_radios();
+  platform::HeadlessConsole watch;
+  watch.push_key(keys::kEnter);
+  watch.type("tm");
+  watch.push_keys({keys::kEnter, platform::Key{19, 'r'}, keys::kEnter, platform::Key{45, 'x'}});
+  EXPECT_EQ(shell::run_program(watch), 0);
+  EXPECT_TRUE(watch.showed("Press a key to go on (R records the lines too), ESC stops."));
+  const std::vector<std::string> captures = names_in("captures");
+  ASSERT_EQ(captures.size(), 1u);
+  EXPECT_TRUE(captures[0].starts_with("TEST-M-") && captures[0].ends_with("-test.vcd"))
+      << captures[0];
+  EXPECT_TRUE(watch.showed("The radio's lines are in captures/" + captures[0]));
+  EXPECT_TRUE(watch.showed("Every step passed.  Press a key."));
+}
+
+TEST_F(TestConnection, MenuEntryRecordsNothingWithoutR) {
+  shell::use_simulated_radios();
+  platform::HeadlessConsole watch;
+  watch.push_key(keys::kEnter);
+  watch.type("tm");
+  watch.push_keys({keys::kEnter, keys::kEnter, keys::kEnter, platform::Key{45, 'x'}});
+  EXPECT_EQ(shell::run_program(watch), 0);
+  EXPECT_FALSE(std::filesystem::exists("captures"));
+  EXPECT_FALSE(watch.showed("The radio's lines are in"));
+}
+
+TEST_F(TestConnection, CommandRecordsTheRadioStepIntoTheNamedFile) {
+  std::string out, err;
+  EXPECT_EQ(test_port({"--model", "M", "--simulate", "--capture", "m.vcd"}, out, err),
+            shell::kExitDone)
+      << out << err;
+  EXPECT_NE(out.find("The radio's lines are in m.vcd\n"), std::string::npos) << out;
+  EXPECT_EQ(err, "");
+  std::ifstream in("m.vcd");
+  const std::string text(std::istreambuf_iterator<char>(in), {});
+  EXPECT_TRUE(text.starts_with("$comment varnholt test of a 'M' radio: TEST-M-")) << text;
+  EXPECT_NE(text.find("$var wire 1 d do $end"), std::string::npos);
+
+  // The test's result stands when the file cannot be written; one line says why.
+  EXPECT_EQ(test_port({"--model", "P", "--simulate", "--capture", "no/such/dir/p.vcd"}, out, err),
+            shell::kExitDone);
+  EXPECT_TRUE(err.starts_with("varnholt: cannot write the capture: no/such/dir/p.vcd: ")) << err;
 }
 
 // The test aid that runs --simulate's radios in lock-step takes its one value exactly; anything
