@@ -373,9 +373,11 @@ std::optional<Refusal> judge_row(const PlacedRow& row, const ChirpRules& rules,
   std::string tx_text;
   if (*tx != 0) {
     const Column column = row.cell(kDuplex).empty() ? kFrequency : kOffset;
+    char shown[10];
+    write_frequency(shown, std::max<std::int64_t>(*tx, 0) / kHzPerUnit);
     const std::optional<std::string> text = frequency_field(
-        *tx, "transmit " + text_of_hertz(std::max<std::int64_t>(*tx, 0), 5), band_split, refusal,
-        column);
+        *tx, "transmit " + std::string(personality::without_blanks_around(field_text(shown))),
+        band_split, refusal, column);
     if (!text) return refusal;
     tx_text = *text;
   }
@@ -495,7 +497,8 @@ std::string chirp_row(const Channel& channel, int location) {
   cells[kTStep] = only_6250 ? "6.25" : "5.00";
   std::string line;
   for (int c = 0; c < kColumnCount; ++c) {
-    if (kColumns[c].written) append_csv_cell(line, cells[c]);
+    if (!kColumns[c].written) continue;
+    append_csv_cell(line, cells[c], c == kName ? FormulaGuard::mark : FormulaGuard::none);
   }
   return line;
 }

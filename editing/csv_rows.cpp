@@ -132,10 +132,10 @@ bool formula_like(std::string_view cell) {
          std::string_view("=+-@").find(cell[first]) != std::string_view::npos;
 }
 
-void append_csv_cell(std::string& line, std::string_view text) {
+void append_csv_cell(std::string& line, std::string_view text, FormulaGuard guard) {
   if (!line.empty()) line += ',';
   std::string cell(text);
-  if (formula_like(cell)) cell.insert(cell.begin(), kTextMark);
+  if (guard == FormulaGuard::mark && formula_like(cell)) cell.insert(cell.begin(), kTextMark);
   if (!needs_quotes(cell)) {
     line += cell;
     return;

@@ -52,10 +52,16 @@ bool formula_like(std::string_view cell);
 // A leading ' makes a spreadsheet show a formula-like cell as the text it is.
 inline constexpr char kTextMark = '\'';
 
+// Whether a cell that could be formula-like is written with the ' in front: the texts (labels,
+// names), which can come from a file made elsewhere; not CHIRP's fixed words such as "-" and
+// "->Tone", which its reader needs as they are.
+enum class FormulaGuard { mark, none };
+
 // Appends a UTF-8 cell to a line, a comma before it when the line holds cells already: with a '
-// in front when it is formula-like, in quotes when it holds a comma, a quote or a line end or has
-// a blank at an end.
-void append_csv_cell(std::string& line, std::string_view cell);
+// in front when it is formula-like (unless `guard` is none), in quotes when it holds a comma, a
+// quote or a line end or has a blank at an end.
+void append_csv_cell(std::string& line, std::string_view cell,
+                     FormulaGuard guard = FormulaGuard::mark);
 
 // A cell without the blanks and tabs at its ends.
 std::string_view trimmed_cell(std::string_view cell);
