@@ -74,10 +74,13 @@ struct PlacedRow {
   const CsvRow& row;
   const ColumnPlaces& places;
 
-  std::string_view cell(Column column) const {
+  std::string_view cell(Column column) const { return trimmed_cell(untrimmed(column)); }
+
+  // A name keeps its leading blanks, as a label may hold them.
+  std::string_view untrimmed(Column column) const {
     const int at = places[column];
     if (at < 0 || static_cast<std::size_t>(at) >= row.cells.size()) return {};
-    return trimmed_cell(row.cells[static_cast<std::size_t>(at)]);
+    return row.cells[static_cast<std::size_t>(at)];
   }
 };
 
@@ -385,7 +388,7 @@ std::optional<Refusal> judge_row(const PlacedRow& row, const ChirpRules& rules,
   const std::optional<Tones> tones = tones_of(row, rules, refusal);
   if (!tones) return refusal;
 
-  set_field(channel.label, label_of(row.cell(kName)).text);
+  set_field(channel.label, label_of(row.untrimmed(kName)).text);
   set_field(channel.rx_freq, *rx_text);
   set_field(channel.tx_freq, tx_text);
   set_field(channel.rx_vt, tones->rx);
@@ -621,7 +624,7 @@ ChirpChannels read_chirp_csv(std::string_view bytes, const ChirpRules& rules,
     channel.number = static_cast<std::int16_t>(place + 1);
     result.channels[place] = channel;
     result.taken[place] = true;
-    const std::string_view name = row.cell(kName);
+    const std::string_view name = row.untrimmed(kName);
     if (label_of(name).changed) {
       result.remarks.push_back(
           {CsvProblem{row.row.line, "Name",

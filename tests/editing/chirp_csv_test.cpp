@@ -317,6 +317,7 @@ TEST(ChirpCsv, NamesBecomeLabelsAsTypedAndEachChangeIsANote) {
       {"W1AW-R", "W1AW R", true},     {"K/9.x", "K 9 X", true},
       {"Longer Name", "LONGER N", true}, {"Caf\xC3\xA9", "CAF", true},
       {"=cmd|x", " CMD X", true},     {"", "", false},
+      {"  Yard  ", "  YARD", false},  // a label may begin with blanks; its end drops them
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
