@@ -58,6 +58,7 @@ std::vector<std::string> offered_tones() {
 struct ImportPlan {
   std::array<Channel, kChannelCount> channels{};
   std::array<bool, kChannelCount> taken{};
+  bool flags = false;              // our own CSV holds the flags too; a CHIRP list does not
   std::vector<std::string> lines;  // for the window
 };
 
@@ -71,7 +72,7 @@ std::optional<ImportPlan> chirp_plan(const std::string& bytes, const char* file,
     show_error(read.problem->message);
     return std::nullopt;
   }
-  ImportPlan plan{read.channels, read.taken, {}};
+  ImportPlan plan{read.channels, read.taken, false, {}};
   int taken = 0;
   for (const bool t : read.taken) taken += t ? 1 : 0;
   plan.lines.push_back(platform::counted(taken, "row", "rows") + " taken into the channels, " +
@@ -90,7 +91,7 @@ std::optional<ImportPlan> own_plan(const std::string& bytes, const char* file) {
     show_error(describe(*read.problem, file));
     return std::nullopt;
   }
-  ImportPlan plan{read.channels, {}, {"All 16 channels of the file, as its rows hold them."}};
+  ImportPlan plan{read.channels, {}, true, {"All 16 channels of the file, as its rows hold them."}};
   plan.taken.fill(true);
   return plan;
 }
@@ -103,16 +104,23 @@ void put_channels(kit::Form* form, const ImportPlan& plan) {
     if (!plan.taken[i]) continue;
     const Channel& ch = plan.channels[i];
     const std::string at = "channels[" + std::to_string(i) + "].";
+    const auto flag = [](std::uint8_t value) { return std::string(value != 0 ? "1" : "0"); };
     const std::pair<const char*, std::string> fields[] = {
         {"label", std::string(field_text(ch.label))},
         {"tx_freq", std::string(field_text(ch.tx_freq))},
         {"tx_vt", std::string(field_text(ch.tx_vt))},
         {"rx_freq", std::string(field_text(ch.rx_freq))},
         {"rx_vt", std::string(field_text(ch.rx_vt))},
+        {"tx_i_flag", flag(ch.tx_i_flag)},
+        {"rx_i_flag", flag(ch.rx_i_flag)},
+        {"c_flag", flag(ch.c_flag)},
+        {"s_flag", flag(ch.s_flag)},
+        {"l_flag", flag(ch.l_flag)},
     };
-    for (const auto& [member, text] : fields) {
-      members.push_back(at + member);
-      texts.push_back(text);
+    const std::size_t count = plan.flags ? std::size(fields) : 5;  // the texts come first
+    for (std::size_t f = 0; f < count; ++f) {
+      members.push_back(at + fields[f].first);
+      texts.push_back(fields[f].second);
     }
   }
   std::vector<kit::FieldText> fields;

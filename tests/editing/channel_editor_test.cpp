@@ -635,6 +635,8 @@ TEST_F(ImportCsv, OurOwnCsvFillsAllSixteenChannelsAndAFileErrorIsABox) {
   personality::set_field(source.main.channels[4].label, "FIVE");
   personality::set_field(source.main.channels[4].rx_freq, "155.7450");
   personality::set_field(source.main.channels[4].rx_vt, "100.0");
+  source.main.channels[4].c_flag = 0;
+  source.main.channels[4].l_flag = 1;
   test_support::write_bytes("OURS.csv", editing::channels_csv(source));
   press({kF7, keys::kEnter});
   type("y");
@@ -644,6 +646,8 @@ TEST_F(ImportCsv, OurOwnCsvFillsAllSixteenChannelsAndAFileErrorIsABox) {
   EXPECT_STREQ(p.main.channels[4].label, "FIVE");
   EXPECT_STREQ(p.main.channels[4].rx_freq, "155.7450");
   EXPECT_STREQ(p.main.channels[4].rx_vt, "100.0");
+  EXPECT_EQ(p.main.channels[4].c_flag, 0) << "our own CSV holds the flags";
+  EXPECT_EQ(p.main.channels[4].l_flag, 1);
 
   std::filesystem::remove("OURS.csv");
   test_support::write_bytes("NUL.CSV", std::string("Location,Frequency\n1,\0\n", 23));

@@ -338,6 +338,9 @@ TEST(ChirpCsv, BadInputIsAClearProblemOrRefusalInBoundedMemory) {
   };
   std::string huge_cell = "Location,Name,Frequency\n1,\"" + std::string(100'000, 'x') +
                           "\",151.625\n2,Yard,151.7\n";
+  std::string many_lines = "Location,Name,Frequency\n1,\"";
+  for (int i = 0; i < 50'000; ++i) many_lines += "x\n";
+  many_lines += "\",151.625\n2,Yard,151.7\n";
   const Case cases[] = {
       {"NUL bytes", std::string("Location,Name,Frequency\n1,A\0B,151.625\n", 38),
        "LIST.csv:2: ERROR: Binary data, not a CSV text"},
@@ -350,6 +353,8 @@ TEST(ChirpCsv, BadInputIsAClearProblemOrRefusalInBoundedMemory) {
       {"more than 4 MB", "Location,Name,Frequency\n" + std::string(kLargestChirpCsv, '\n'),
        "LIST.csv:1: ERROR: The file is larger than 4 MB"},
       {"a cell of 100,000 characters", huge_cell, nullptr,
+       "LIST.csv:2: ERROR: A line or a cell longer than 4096 characters"},
+      {"a quoted cell of 50,000 short lines", many_lines, nullptr,
        "LIST.csv:2: ERROR: A line or a cell longer than 4096 characters"},
   };
   for (const Case& c : cases) {
