@@ -127,14 +127,10 @@ std::optional<Scaled> scaled(std::string_view text, int decimals) {
 constexpr std::int64_t kHzPerUnit = 10;  // the channel fields' frequencies are in 10 Hz units
 constexpr std::int64_t kHzPerMHz = 1'000'000;
 
-// A frequency cell in Hz; nothing when the cell is not a number of MHz.
-std::optional<std::int64_t> hertz_of(std::string_view cell) {
-  const std::optional<Scaled> mhz = scaled(cell, 6);
-  if (!mhz || !mhz->exact) {
-    if (mhz) return mhz->value;  // finer than 1 Hz: no raster holds it, the rule says so
-    return std::nullopt;
-  }
-  return mhz->value;
+// A frequency cell in Hz (not exact when it has digits finer than 1 Hz, which no raster holds);
+// nothing when the cell is not a number of MHz.
+std::optional<Scaled> hertz_of(std::string_view cell) {
+  return scaled(cell, 6);
 }
 
 // Whether the cell holds a frequency at all: an empty or zero Frequency is an unused location.
@@ -161,9 +157,10 @@ struct Refusal {
 };
 
 // The frequency text the field would hold, or why the editor would refuse it.
-std::optional<std::string> frequency_field(std::int64_t hz, std::string_view shown,
+std::optional<std::string> frequency_field(Scaled frequency, std::string_view shown,
                                            const std::string& band_split, Refusal& refusal,
                                            Column column) {
+  const std::int64_t hz = frequency.value;
   const bool uhf = band_split.starts_with('4');
   const std::int64_t low = (uhf ? 400 : 136) * kHzPerMHz;
   const std::int64_t high = (uhf ? 520 : 174) * kHzPerMHz;
@@ -174,7 +171,7 @@ std::optional<std::string> frequency_field(std::int64_t hz, std::string_view sho
   char field[10];
   write_frequency(field, hz / kHzPerUnit);
   const std::string text(field_text(field));
-  if (hz % kHzPerUnit != 0 || frequency_refusal(text.c_str(), band_split.c_str()) != nullptr) {
+  if (!frequency.exact || hz % kHzPerUnit != 0 || frequency_refusal(text.c_str(), band_split.c_str()) != nullptr) {
     refusal = {column,
                "ERROR: " + std::string(shown) + " is not on the 5 kHz or 6.25 kHz raster"};
     return std::nullopt;
@@ -289,24 +286,25 @@ std::optional<Tones> tones_of(const PlacedRow& row, const ChirpRules& rules, Ref
 }
 
 // The transmit frequency in Hz that Duplex and Offset give (0: receive only).
-std::optional<std::int64_t> transmit_hertz(const PlacedRow& row, std::int64_t rx, Refusal& refusal) {
+std::optional<Scaled> transmit_hertz(const PlacedRow& row, Scaled rx, Refusal& refusal) {
   const std::string_view duplex = row.cell(kDuplex);
   if (duplex.empty()) return rx;
-  if (equal_ignoring_case(duplex, "off")) return 0;
+  if (equal_ignoring_case(duplex, "off")) return Scaled{};
   const std::string_view offset_cell = row.cell(kOffset);
-  std::int64_t offset = 0;
+  Scaled offset;
   if (!offset_cell.empty()) {
-    const std::optional<std::int64_t> hz = hertz_of(offset_cell);
+    const std::optional<Scaled> hz = hertz_of(offset_cell);
     if (!hz) {
       refusal = {kOffset, "ERROR: " + std::string(offset_cell) + " is not a number of MHz"};
       return std::nullopt;
     }
     offset = *hz;
   }
-  if (duplex == "+") return rx + offset;
-  if (duplex == "-") return rx - offset;
+  const bool exact = rx.exact && offset.exact;
+  if (duplex == "+") return Scaled{rx.value + offset.value, exact};
+  if (duplex == "-") return Scaled{rx.value - offset.value, exact};
   if (equal_ignoring_case(duplex, "split")) {
-    if (offset == 0) {
+    if (offset.value == 0) {
       refusal = {kOffset, "ERROR: A split channel's Offset is its transmit frequency"};
       return std::nullopt;
     }
@@ -365,19 +363,19 @@ std::optional<Refusal> judge_row(const PlacedRow& row, const ChirpRules& rules,
   if (!mode_taken(mode)) return Refusal{kMode, "ERROR: " + std::string(mode) + " is not this radio's"};
 
   const std::string_view rx_cell = row.cell(kFrequency);
-  const std::optional<std::int64_t> rx = hertz_of(rx_cell);
+  const std::optional<Scaled> rx = hertz_of(rx_cell);
   if (!rx) return Refusal{kFrequency, "ERROR: " + std::string(rx_cell) + " is not a frequency in MHz"};
   const std::optional<std::string> rx_text =
       frequency_field(*rx, rx_cell, band_split, refusal, kFrequency);
   if (!rx_text) return refusal;
 
-  const std::optional<std::int64_t> tx = transmit_hertz(row, *rx, refusal);
+  const std::optional<Scaled> tx = transmit_hertz(row, *rx, refusal);
   if (!tx) return refusal;
   std::string tx_text;
-  if (*tx != 0) {
+  if (tx->value != 0) {
     const Column column = row.cell(kDuplex).empty() ? kFrequency : kOffset;
     char shown[10];
-    write_frequency(shown, std::max<std::int64_t>(*tx, 0) / kHzPerUnit);
+    write_frequency(shown, std::max<std::int64_t>(tx->value, 0) / kHzPerUnit);
     const std::optional<std::string> text = frequency_field(
         *tx, "transmit " + std::string(personality::without_blanks_around(field_text(shown))),
         band_split, refusal, column);
@@ -412,10 +410,11 @@ bool same_location(std::string_view cell, std::string_view wanted) {
 
 // The band of a new file: that of the first row taken, when it lies in one.
 std::string band_of_first_row(const PlacedRow& row, const std::string& otherwise) {
-  const std::optional<std::int64_t> hz = hertz_of(row.cell(kFrequency));
-  if (!hz) return otherwise;
-  if (*hz >= 400 * kHzPerMHz && *hz <= 520 * kHzPerMHz) return personality::kBandSplitUhf;
-  if (*hz >= 136 * kHzPerMHz && *hz <= 174 * kHzPerMHz) return personality::kBandSplitVhf;
+  const std::optional<Scaled> frequency = hertz_of(row.cell(kFrequency));
+  if (!frequency) return otherwise;
+  const std::int64_t hz = frequency->value;
+  if (hz >= 400 * kHzPerMHz && hz <= 520 * kHzPerMHz) return personality::kBandSplitUhf;
+  if (hz >= 136 * kHzPerMHz && hz <= 174 * kHzPerMHz) return personality::kBandSplitVhf;
   return otherwise;
 }
 

@@ -89,6 +89,10 @@ TEST(ChirpCsv, EachDuplexAndToneModeGivesItsChannelOrItsRefusal) {
        "LIST.csv:2: Frequency: ERROR: 446.00625 is outside this personality's band"},
       {row("146.5213", "", "0", "", "88.5", "88.5"), "", "", "", "",
        "LIST.csv:2: Frequency: ERROR: 146.5213 is not on the 5 kHz or 6.25 kHz raster"},
+      {row("146.5200001", "", "0", "", "88.5", "88.5"), "", "", "", "",
+       "LIST.csv:2: Frequency: ERROR: 146.5200001 is not on the 5 kHz or 6.25 kHz raster"},
+      {row("146.52", "+", "0.6000001", "", "88.5", "88.5"), "", "", "", "",
+       "LIST.csv:2: Offset: ERROR: transmit 147.1200 is not on the 5 kHz or 6.25 kHz raster"},
       {row("=cmd|' /C calc'!A0", "", "0", "", "88.5", "88.5"), "", "", "", "",
        "LIST.csv:2: Frequency: ERROR: =cmd|' /C calc'!A0 is not a frequency in MHz"},
       // Tone modes; TSQL reads cToneFreq only (CHIRP leaves rToneFreq at 88.5)
