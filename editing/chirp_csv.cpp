@@ -1,48 +1,26 @@
+// CHIRP's CSV read into the sixteen channels: the columns found by their names, each row judged
+// by the editor's rules into a channel or a refusal with its line.
+
 #include "editing/chirp_csv.h"
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <utility>
 
 #include "editing/channel_csv.h"
+#include "editing/chirp_columns.h"
 #include "editing/validators.h"
 #include "personality/text_field.h"
 #include "platform/counted.h"
-#include "platform/utf8_cp437.h"
 
 namespace editing {
 namespace {
 
+using namespace chirp;
 using personality::Channel;
 using personality::field_text;
 using personality::set_field;
-
-// ---- the columns ----
-
-// CHIRP's columns as its files name them, in the order its newer files write them.
-enum Column {
-  kLocation, kName, kFrequency, kDuplex, kOffset, kTone, kRToneFreq, kCToneFreq, kDtcsCode,
-  kDtcsPolarity, kRxDtcsCode, kCrossMode, kMode, kTStep, kSkip, kPower, kComment, kUrCall,
-  kRpt1Call, kRpt2Call, kDvCode, kColumnCount
-};
-
-struct ColumnName {
-  std::string_view name;
-  bool carried;  // the personality has a place for what it says (or refuses what it cannot hold)
-  bool written;  // export writes it
-};
-
-constexpr ColumnName kColumns[kColumnCount] = {
-    {"Location", true, true},      {"Name", true, true},         {"Frequency", true, true},
-    {"Duplex", true, true},        {"Offset", true, true},       {"Tone", true, true},
-    {"rToneFreq", true, true},     {"cToneFreq", true, true},    {"DtcsCode", true, true},
-    {"DtcsPolarity", true, true},  {"RxDtcsCode", true, true},   {"CrossMode", true, true},
-    {"Mode", true, true},          {"TStep", false, true},       {"Skip", false, true},
-    {"Power", false, true},        {"Comment", false, true},     {"URCALL", false, true},
-    {"RPT1CALL", false, true},     {"RPT2CALL", false, true},    {"DVCODE", false, false},
-};
 
 // Where each column stands in the file (-1 when the header lacks it).
 using ColumnPlaces = std::array<int, kColumnCount>;
@@ -86,49 +64,6 @@ struct PlacedRow {
 
 // ---- numbers ----
 
-// A plain decimal ("5", "100", "146.520000") as a whole number of 1/10^decimals, exactly.
-// Nothing when it is not such a number or is too large to be a frequency or a tone; `exact` is
-// false when it has non-zero digits past `decimals`.
-struct Scaled {
-  std::int64_t value = 0;
-  bool exact = true;
-};
-
-std::optional<Scaled> scaled(std::string_view text, int decimals) {
-  Scaled result;
-  int whole_digits = 0;
-  int fraction_digits = 0;
-  bool point = false;
-  bool digit = false;
-  for (const char c : text) {
-    if (c == '.' && !point) {
-      point = true;
-    } else if (c >= '0' && c <= '9') {
-      digit = true;
-      if (!point) {
-        if (result.value == 0 && c == '0') continue;  // leading zeros
-        if (++whole_digits > 9) return std::nullopt;
-        result.value = result.value * 10 + (c - '0');
-      } else if (fraction_digits < decimals) {
-        result.value = result.value * 10 + (c - '0');
-        ++fraction_digits;
-      } else if (c != '0') {
-        result.exact = false;
-      }
-    } else {
-      return std::nullopt;
-    }
-  }
-  if (!digit) return std::nullopt;
-  for (; fraction_digits < decimals; ++fraction_digits) result.value *= 10;
-  return result;
-}
-
-constexpr std::int64_t kHzPerUnit = 10;  // the channel fields' frequencies are in 10 Hz units
-constexpr std::int64_t kHzPerMHz = 1'000'000;
-
-// A frequency cell in Hz (not exact when it has digits finer than 1 Hz, which no raster holds);
-// nothing when the cell is not a number of MHz.
 std::optional<Scaled> hertz_of(std::string_view cell) {
   return scaled(cell, 6);
 }
@@ -138,15 +73,6 @@ bool has_frequency(std::string_view cell) {
   if (cell.empty()) return false;
   const std::optional<Scaled> mhz = scaled(cell, 6);
   return !mhz || mhz->value != 0 || !mhz->exact;
-}
-
-std::string text_of_hertz(std::int64_t hz, int decimals) {
-  char text[32];
-  std::int64_t divisor = 1;
-  for (int i = decimals; i < 6; ++i) divisor *= 10;
-  std::snprintf(text, sizeof text, "%lld.%0*lld", static_cast<long long>(hz / kHzPerMHz),
-                decimals, static_cast<long long>((hz % kHzPerMHz) / divisor));
-  return text;
 }
 
 // ---- judging a row ----
@@ -171,9 +97,9 @@ std::optional<std::string> frequency_field(Scaled frequency, std::string_view sh
   char field[10];
   write_frequency(field, hz / kHzPerUnit);
   const std::string text(field_text(field));
-  if (!frequency.exact || hz % kHzPerUnit != 0 || frequency_refusal(text.c_str(), band_split.c_str()) != nullptr) {
-    refusal = {column,
-               "ERROR: " + std::string(shown) + " is not on the 5 kHz or 6.25 kHz raster"};
+  if (!frequency.exact || hz % kHzPerUnit != 0 ||
+      frequency_refusal(text.c_str(), band_split.c_str()) != nullptr) {
+    refusal = {column, "ERROR: " + std::string(shown) + " is not on the 5 kHz or 6.25 kHz raster"};
     return std::nullopt;
   }
   return text;
@@ -229,7 +155,9 @@ struct Tones {
 std::optional<Tones> tones_of(const PlacedRow& row, const ChirpRules& rules, Refusal& refusal) {
   Tones tones;
   const std::string_view mode = row.cell(kTone);
-  const auto tone = [&](Column column) { return tone_field(row.cell(column), rules, refusal, column); };
+  const auto tone = [&](Column column) {
+    return tone_field(row.cell(column), rules, refusal, column);
+  };
   const auto not_carried = [&](Column column, std::string what, std::string why) {
     refusal = {column, "ERROR: " + what + " is not carried (" + why + ")"};
     return std::nullopt;
@@ -263,8 +191,10 @@ std::optional<Tones> tones_of(const PlacedRow& row, const ChirpRules& rules, Ref
   // A file without a CrossMode column holds CHIRP's default cross mode.
   std::string_view cross = row.cell(kCrossMode);
   if (cross.empty()) cross = "Tone->Tone";
-  const bool tx_tone = equal_ignoring_case(cross, "Tone->Tone") || equal_ignoring_case(cross, "Tone->");
-  const bool rx_tone = equal_ignoring_case(cross, "Tone->Tone") || equal_ignoring_case(cross, "->Tone");
+  const bool tx_tone =
+      equal_ignoring_case(cross, "Tone->Tone") || equal_ignoring_case(cross, "Tone->");
+  const bool rx_tone =
+      equal_ignoring_case(cross, "Tone->Tone") || equal_ignoring_case(cross, "->Tone");
   if (!tx_tone && !rx_tone) {
     if (cross.find("DTCS") != std::string_view::npos) {
       return not_carried(kCrossMode, std::string(cross), "no digital codes");
@@ -360,11 +290,13 @@ std::optional<Refusal> judge_row(const PlacedRow& row, const ChirpRules& rules,
                                  const std::string& band_split, Channel& channel) {
   Refusal refusal{kFrequency, ""};
   const std::string_view mode = row.cell(kMode);
-  if (!mode_taken(mode)) return Refusal{kMode, "ERROR: " + std::string(mode) + " is not this radio's"};
+  if (!mode_taken(mode))
+    return Refusal{kMode, "ERROR: " + std::string(mode) + " is not this radio's"};
 
   const std::string_view rx_cell = row.cell(kFrequency);
   const std::optional<Scaled> rx = hertz_of(rx_cell);
-  if (!rx) return Refusal{kFrequency, "ERROR: " + std::string(rx_cell) + " is not a frequency in MHz"};
+  if (!rx)
+    return Refusal{kFrequency, "ERROR: " + std::string(rx_cell) + " is not a frequency in MHz"};
   const std::optional<std::string> rx_text =
       frequency_field(*rx, rx_cell, band_split, refusal, kFrequency);
   if (!rx_text) return refusal;
@@ -419,107 +351,8 @@ std::string band_of_first_row(const PlacedRow& row, const std::string& otherwise
 }
 
 CsvRowRules chirp_row_rules() {
-  return CsvRowRules{.longest_line = kLongestChirpLine,
-                     .long_line_ends_file = false,
-                     .comment_lines = true};
-}
-
-// ---- writing ----
-
-std::string_view tone_cell(std::string_view tone_text) {
-  const std::string_view tone = personality::without_blanks_around(tone_text);
-  if (tone.empty() || equal_ignoring_case(tone, "NONE")) return {};
-  const std::optional<Scaled> value = scaled(tone, 2);
-  if (value && value->value == 0) return {};
-  return tone;
-}
-
-// A frequency field in Hz (0 when empty or not a number).
-std::int64_t hertz_of_field(std::string_view text) {
-  const std::optional<Scaled> mhz = scaled(personality::without_blanks_around(text), 6);
-  return mhz ? mhz->value : 0;
-}
-
-constexpr std::string_view kUnusedTone = "88.5";  // what CHIRP writes in a tone cell not in use
-
-// The usual repeater split of the band a receive frequency lies in: 600 kHz on 2 m, 5 MHz on
-// 70 cm; 0 elsewhere.
-std::int64_t usual_split(std::int64_t rx) {
-  if (rx >= 144 * kHzPerMHz && rx <= 148 * kHzPerMHz) return 600'000;
-  if (rx >= 420 * kHzPerMHz && rx <= 450 * kHzPerMHz) return 5 * kHzPerMHz;
-  return 0;
-}
-
-std::string chirp_row(const Channel& channel, int location) {
-  std::array<std::string, kColumnCount> cells;
-  const std::int64_t rx = hertz_of_field(field_text(channel.rx_freq));
-  const std::int64_t tx = hertz_of_field(field_text(channel.tx_freq));
-  cells[kLocation] = std::to_string(location);
-  cells[kName] = platform::cp437_to_utf8(personality::without_trailing_blanks(field_text(channel.label)));
-  cells[kFrequency] = text_of_hertz(rx, 6);
-  cells[kOffset] = "0.000000";
-  if (tx == 0) {
-    cells[kDuplex] = "off";
-  } else if (tx != rx) {
-    const std::int64_t split = usual_split(rx);
-    if (split != 0 && (tx - rx == split || rx - tx == split)) {
-      cells[kDuplex] = tx > rx ? "+" : "-";
-      cells[kOffset] = text_of_hertz(split, 6);
-    } else {
-      cells[kDuplex] = "split";
-      cells[kOffset] = text_of_hertz(tx, 6);
-    }
-  }
-  const std::string_view tx_tone = tone_cell(field_text(channel.tx_vt));
-  const std::string_view rx_tone = tone_cell(field_text(channel.rx_vt));
-  cells[kRToneFreq] = kUnusedTone;
-  cells[kCToneFreq] = kUnusedTone;
-  cells[kCrossMode] = "Tone->Tone";
-  if (!tx_tone.empty() && rx_tone.empty()) {
-    cells[kTone] = "Tone";
-    cells[kRToneFreq] = tx_tone;
-  } else if (!tx_tone.empty() && tx_tone == rx_tone) {
-    cells[kTone] = "TSQL";
-    cells[kCToneFreq] = tx_tone;
-  } else if (!tx_tone.empty()) {
-    cells[kTone] = "Cross";
-    cells[kRToneFreq] = tx_tone;
-    cells[kCToneFreq] = rx_tone;
-  } else if (!rx_tone.empty()) {
-    cells[kTone] = "Cross";
-    cells[kCrossMode] = "->Tone";
-    cells[kCToneFreq] = rx_tone;
-  }
-  cells[kDtcsCode] = "023";
-  cells[kDtcsPolarity] = "NN";
-  cells[kRxDtcsCode] = "023";
-  cells[kMode] = "FM";
-  // 6.25 kHz where only that raster holds the frequency, else 5 kHz.
-  const bool only_6250 = rx % 6250 == 0 && rx % 5000 != 0;
-  cells[kTStep] = only_6250 ? "6.25" : "5.00";
-  std::string line;
-  for (int c = 0; c < kColumnCount; ++c) {
-    if (!kColumns[c].written) continue;
-    append_csv_cell(line, cells[c], c == kName ? FormulaGuard::mark : FormulaGuard::none);
-  }
-  return line;
-}
-
-bool is_cleared(const Channel& channel, int place) {
-  const std::string_view label = personality::without_trailing_blanks(field_text(channel.label));
-  return field_text(channel.tx_freq).find_first_not_of(' ') == std::string_view::npos &&
-         (label.empty() || label == "CHAN " + std::to_string(place)) &&
-         tone_cell(field_text(channel.tx_vt)).empty() &&
-         tone_cell(field_text(channel.rx_vt)).empty();
-}
-
-std::string joined(const std::vector<std::string>& parts, std::string_view between) {
-  std::string text;
-  for (const std::string& part : parts) {
-    if (!text.empty()) text += between;
-    text += part;
-  }
-  return text;
+  return CsvRowRules{
+      .longest_line = kLongestChirpLine, .long_line_ends_file = false, .comment_lines = true};
 }
 
 }  // namespace
@@ -583,8 +416,8 @@ ChirpChannels read_chirp_csv(std::string_view bytes, const ChirpRules& rules,
       ++first;
     }
     if (first == rows.size()) {
-      result.problem = CsvProblem{header.line, "Location",
-                                  "ERROR: No row has Location " + *rules.from};
+      result.problem =
+          CsvProblem{header.line, "Location", "ERROR: No row has Location " + *rules.from};
       return result;
     }
   }
@@ -597,9 +430,11 @@ ChirpChannels read_chirp_csv(std::string_view bytes, const ChirpRules& rules,
     ++counted;
     if (counted > kChannelCount) continue;
     const std::size_t place = counted - 1;
-    if (rules.new_file && counted == 1) result.band_split = band_of_first_row(row, rules.band_split);
+    if (rules.new_file && counted == 1)
+      result.band_split = band_of_first_row(row, rules.band_split);
     const auto refuse = [&](std::string column, std::string message) {
-      result.remarks.push_back({CsvProblem{row.row.line, std::move(column), std::move(message)}, true});
+      result.remarks.push_back(
+          {CsvProblem{row.row.line, std::move(column), std::move(message)}, true});
       ++result.refused;
     };
     if (row.row.too_long) {
@@ -634,53 +469,20 @@ ChirpChannels read_chirp_csv(std::string_view bytes, const ChirpRules& rules,
     }
   }
   if (counted == 0) {
-    result.problem = CsvProblem{rows.back().line, "",
-                                "ERROR: No row has a Frequency; nothing to take"};
+    result.problem =
+        CsvProblem{rows.back().line, "", "ERROR: No row has a Frequency; nothing to take"};
     return result;
   }
   if (counted > kChannelCount) {
-    result.beyond = (counted == kChannelCount + 1
-                         ? "row 17"
-                         : "rows 17 to " + std::to_string(counted)) +
-                    " not taken: a personality holds 16 channels; use --from";
+    result.beyond =
+        (counted == kChannelCount + 1 ? "row 17" : "rows 17 to " + std::to_string(counted)) +
+        " not taken: a personality holds 16 channels; use --from";
   }
   std::vector<std::string> not_carried;
   for (int c = 0; c < kColumnCount; ++c) {
     if (!kColumns[c].carried && holds_something[c]) not_carried.emplace_back(kColumns[c].name);
   }
   if (!not_carried.empty()) result.not_carried = "not carried: " + joined(not_carried, ", ");
-  return result;
-}
-
-ChirpExport chirp_csv(const personality::Personality& p) {
-  ChirpExport result;
-  std::string header;
-  for (const ColumnName& column : kColumns) {
-    if (column.written) append_csv_cell(header, column.name);
-  }
-  result.csv = header + "\n";
-  std::vector<std::string> not_held;
-  bool flags = false;
-  for (int i = 0; i < static_cast<int>(kChannelCount); ++i) {
-    const Channel& channel = p.main.channels[i];
-    if (hertz_of_field(field_text(channel.rx_freq)) == 0) {
-      // A CHIRP row is its receive frequency: a channel without one cannot be written.
-      if (!is_cleared(channel, i + 1)) {
-        not_held.push_back("channel " + std::to_string(i + 1) +
-                           " (no receive frequency; the channels after it move up)");
-      }
-      continue;
-    }
-    if (channel.number != i + 1) {
-      not_held.push_back("channel " + std::to_string(i + 1) + "'s number " +
-                         std::to_string(channel.number));
-    }
-    flags = flags || channel.c_flag != 0 || channel.s_flag != 0 || channel.l_flag != 0 ||
-            channel.tx_i_flag != 0 || channel.rx_i_flag != 0;
-    result.csv += chirp_row(channel, i + 1) + "\n";
-  }
-  if (flags) not_held.insert(not_held.begin(), "the channel flags (C, S, L, Tx I, Rx I)");
-  if (!not_held.empty()) result.not_held = "not held by a CHIRP file: " + joined(not_held, "; ");
   return result;
 }
 

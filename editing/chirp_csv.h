@@ -37,9 +37,9 @@ std::vector<std::string> tone_texts(const personality::ToneTable& table);
 
 // What the rows are judged by.
 struct ChirpRules {
-  std::string band_split;          // the band of the personality they go into
-  bool new_file = false;           // then the band comes from the first row taken instead
-  std::vector<std::string> tones;  // the tone code table's texts (VARNHOLT.COD), " NONE" first
+  std::string band_split;           // the band of the personality they go into
+  bool new_file = false;            // then the band comes from the first row taken instead
+  std::vector<std::string> tones;   // the tone code table's texts (VARNHOLT.COD), " NONE" first
   std::optional<std::string> from;  // take rows from the first whose Location is this
 };
 
@@ -58,8 +58,8 @@ struct ChirpChannels {
   std::array<bool, kChannelCount> taken{};
   std::vector<ChirpRemark> remarks;  // in line order
   std::string band_split;            // the band judged by (a new file's, from its first row)
-  std::string beyond;       // "rows 17 to 143 not taken: ...", or "" when every row fitted
-  std::string not_carried;  // "not carried: Power, Comment", or ""
+  std::string beyond;                // "rows 17 to 143 not taken: ...", or "" when every row fitted
+  std::string not_carried;           // "not carried: Power, Comment", or ""
   int refused = 0;
 };
 

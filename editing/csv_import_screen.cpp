@@ -85,8 +85,8 @@ std::optional<ImportPlan> chirp_plan(const std::string& bytes, const char* file,
 
 std::optional<ImportPlan> own_plan(const std::string& bytes, const char* file) {
   const personality::Personality& p = personality::the_personality();
-  const CsvChannels read =
-      read_channels_csv(bytes, CsvRules{std::string(field_text(p.main.band_split)), offered_tones()});
+  const CsvChannels read = read_channels_csv(
+      bytes, CsvRules{std::string(field_text(p.main.band_split)), offered_tones()});
   if (read.problem) {
     show_error(describe(*read.problem, file));
     return std::nullopt;

@@ -19,9 +19,8 @@ using personality::Personality;
 
 // The tone code table of resources/VARNHOLT.COD, as the commands read it.
 const std::vector<std::string>& table_tones() {
-  static const std::vector<std::string> tones = tone_texts(
-      personality::ToneTable(std::string(VARNHOLT_RESOURCES) + "/VARNHOLT.COD",
-                             personality::ToneLookup::once));
+  static const std::vector<std::string> tones = tone_texts(personality::ToneTable(
+      std::string(VARNHOLT_RESOURCES) + "/VARNHOLT.COD", personality::ToneLookup::once));
   return tones;
 }
 
@@ -37,23 +36,24 @@ Personality fresh(const char* band_split = personality::kBandSplitVhf) {
 
 ChirpChannels read(const std::string& csv, const Personality& target = fresh(),
                    std::optional<std::string> from = std::nullopt, bool new_file = false) {
-  const ChirpRules rules{std::string(field_text(target.main.band_split)), new_file,
-                         table_tones(), std::move(from)};
+  const ChirpRules rules{std::string(field_text(target.main.band_split)), new_file, table_tones(),
+                         std::move(from)};
   return read_chirp_csv(csv, rules, target.main.channels);
 }
 
 // Each remark as the command prints it.
 std::vector<std::string> remarks_of(const ChirpChannels& read) {
   std::vector<std::string> lines;
-  for (const ChirpRemark& remark : read.remarks) lines.push_back(describe(remark.where, "LIST.csv"));
+  for (const ChirpRemark& remark : read.remarks)
+    lines.push_back(describe(remark.where, "LIST.csv"));
   return lines;
 }
 
 // A row of the newer column set with the cells that matter here, CHIRP's fill in the rest.
-std::string row(const std::string& frequency, const std::string& duplex,
-                const std::string& offset, const std::string& tone, const std::string& r_tone,
-                const std::string& c_tone, const std::string& cross = "Tone->Tone",
-                const std::string& mode = "FM", const std::string& dtcs = "023") {
+std::string row(const std::string& frequency, const std::string& duplex, const std::string& offset,
+                const std::string& tone, const std::string& r_tone, const std::string& c_tone,
+                const std::string& cross = "Tone->Tone", const std::string& mode = "FM",
+                const std::string& dtcs = "023") {
   return "1,TEST," + frequency + "," + duplex + "," + offset + "," + tone + "," + r_tone + "," +
          c_tone + "," + dtcs + ",NN,023," + cross + "," + mode + ",5.00,,,,,,,";
 }
@@ -70,10 +70,14 @@ TEST(ChirpCsv, EachDuplexAndToneModeGivesItsChannelOrItsRefusal) {
   };
   const Case cases[] = {
       // Duplex
-      {row("146.520000", "", "0.000000", "", "88.5", "88.5"), "146.5200", " NONE", "146.5200", " NONE"},
-      {row("146.940000", "-", "0.600000", "Tone", "100.0", "88.5"), "146.3400", "100.0", "146.9400", " NONE"},
-      {row("147.060000", "+", "0.600000", "Tone", "100.0", "88.5"), "147.6600", "100.0", "147.0600", " NONE"},
-      {row("155.745", "split", "158.1", "", "88.5", "88.5"), "158.1000", " NONE", "155.7450", " NONE"},
+      {row("146.520000", "", "0.000000", "", "88.5", "88.5"), "146.5200", " NONE", "146.5200",
+       " NONE"},
+      {row("146.940000", "-", "0.600000", "Tone", "100.0", "88.5"), "146.3400", "100.0", "146.9400",
+       " NONE"},
+      {row("147.060000", "+", "0.600000", "Tone", "100.0", "88.5"), "147.6600", "100.0", "147.0600",
+       " NONE"},
+      {row("155.745", "split", "158.1", "", "88.5", "88.5"), "158.1000", " NONE", "155.7450",
+       " NONE"},
       {row("162.550000", "off", "0.000000", "", "88.5", "88.5"), "", " NONE", "162.5500", " NONE"},
       {row("150.00625", "", "0", "", "88.5", "88.5"), "150.00625", " NONE", "150.00625", " NONE"},
       {row("155", "", "", "", "", ""), "155.0000", " NONE", "155.0000", " NONE"},
@@ -98,9 +102,12 @@ TEST(ChirpCsv, EachDuplexAndToneModeGivesItsChannelOrItsRefusal) {
       // Tone modes; TSQL reads cToneFreq only (CHIRP leaves rToneFreq at 88.5)
       {row("151.625", "", "0", "TSQL", "88.5", "67.0"), "151.6250", " 67.0", "151.6250", " 67.0"},
       {row("151.625", "", "0", "Tone", "69.3", "88.5"), "151.6250", " 69.3", "151.6250", " NONE"},
-      {row("151.625", "", "0", "Cross", "100.0", "123.0", "Tone->Tone"), "151.6250", "100.0", "151.6250", "123.0"},
-      {row("151.625", "", "0", "Cross", "88.5", "123.0", "->Tone"), "151.6250", " NONE", "151.6250", "123.0"},
-      {row("151.625", "", "0", "Cross", "100.0", "88.5", "Tone->"), "151.6250", "100.0", "151.6250", " NONE"},
+      {row("151.625", "", "0", "Cross", "100.0", "123.0", "Tone->Tone"), "151.6250", "100.0",
+       "151.6250", "123.0"},
+      {row("151.625", "", "0", "Cross", "88.5", "123.0", "->Tone"), "151.6250", " NONE", "151.6250",
+       "123.0"},
+      {row("151.625", "", "0", "Cross", "100.0", "88.5", "Tone->"), "151.6250", "100.0", "151.6250",
+       " NONE"},
       {row("151.625", "", "0", "Tone", "69.4", "88.5"), "", "", "", "",
        "LIST.csv:2: rToneFreq: ERROR: 69.4 is not in VARNHOLT.COD (nearest 69.3)"},
       {row("151.625", "", "0", "TSQL", "88.5", "67"), "151.6250", " 67.0", "151.6250", " 67.0"},
@@ -121,8 +128,10 @@ TEST(ChirpCsv, EachDuplexAndToneModeGivesItsChannelOrItsRefusal) {
       {row("151.625", "", "0", "Squelch", "88.5", "88.5"), "", "", "", "",
        "LIST.csv:2: Tone: ERROR: Squelch is not a tone mode (Tone, TSQL or Cross)"},
       // Modes
-      {row("151.625", "", "0", "", "88.5", "88.5", "Tone->Tone", "NFM"), "151.6250", " NONE", "151.6250", " NONE"},
-      {row("151.625", "", "0", "", "88.5", "88.5", "Tone->Tone", ""), "151.6250", " NONE", "151.6250", " NONE"},
+      {row("151.625", "", "0", "", "88.5", "88.5", "Tone->Tone", "NFM"), "151.6250", " NONE",
+       "151.6250", " NONE"},
+      {row("151.625", "", "0", "", "88.5", "88.5", "Tone->Tone", ""), "151.6250", " NONE",
+       "151.6250", " NONE"},
       {row("151.625", "", "0", "", "88.5", "88.5", "Tone->Tone", "AM"), "", "", "", "",
        "LIST.csv:2: Mode: ERROR: AM is not this radio's"},
       {row("151.625", "", "0", "", "88.5", "88.5", "Tone->Tone", "DV"), "", "", "", "",
@@ -150,7 +159,6 @@ TEST(ChirpCsv, EachDuplexAndToneModeGivesItsChannelOrItsRefusal) {
     EXPECT_EQ(field_text(ch.label), "TEST");
   }
 }
-
 
 // The frequencies of the channels taken, in place order ("" for a channel not taken).
 std::vector<std::string> rx_of(const ChirpChannels& read) {
@@ -210,7 +218,7 @@ TEST(ChirpCsv, FilesFromTheWildAreReadRowByRowWithTheirLines) {
       "\xEF\xBB\xBF"
       "Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq\r\n"  // line 1
       "# exported from a repeater directory\r\n"                            // 2
-      "0,\"Hill, \"\"North\"\"\",146.94,-,0.6,Tone,100.0,88.5\r"           // 3
+      "0,\"Hill, \"\"North\"\"\",146.94,-,0.6,Tone,100.0,88.5\r"            // 3
       ",,,,,,,\n"                                                           // 4
       "\n"                                                                  // 5
       "1,Unused,,,,,,\n"                                                    // 6
@@ -257,10 +265,9 @@ TEST(ChirpCsv, SixteenRowsAreTakenAndTheRestNamedOrTakenFromALocation) {
 
   const ChirpChannels later = read(many_rows(200), fresh(), "290");
   ASSERT_FALSE(later.problem);
-  EXPECT_EQ(rx_of(later), (std::vector<std::string>{"146.9500", "146.9550", "146.9600",
-                                                    "146.9650", "146.9700", "146.9750",
-                                                    "146.9800", "146.9850", "146.9900",
-                                                    "146.9950"}));
+  EXPECT_EQ(rx_of(later),
+            (std::vector<std::string>{"146.9500", "146.9550", "146.9600", "146.9650", "146.9700",
+                                      "146.9750", "146.9800", "146.9850", "146.9900", "146.9950"}));
   EXPECT_EQ(field_text(later.channels[0].label), "R190");
   EXPECT_EQ(later.channels[0].number, 1);
   EXPECT_TRUE(later.beyond.empty());
@@ -286,9 +293,9 @@ TEST(ChirpCsv, AnExistingFileKeepsItsFlagsAndANewOneTakesTheBandOfItsFirstRow) {
   const std::string uhf = "Location,Name,Frequency\n1,Site,462.5625\n2,Yard,151.625\n";
   const ChirpChannels kept = read(uhf, target);
   EXPECT_EQ(kept.band_split, personality::kBandSplitVhf);
-  EXPECT_EQ(remarks_of(kept), std::vector<std::string>{
-                                  "LIST.csv:2: Frequency: ERROR: 462.5625 is outside this "
-                                  "personality's band"});
+  EXPECT_EQ(remarks_of(kept),
+            std::vector<std::string>{"LIST.csv:2: Frequency: ERROR: 462.5625 is outside this "
+                                     "personality's band"});
   EXPECT_EQ(kept.channels[0].number, 9) << "a refused row leaves its channel";
   EXPECT_EQ(field_text(kept.channels[1].rx_freq), "151.6250");
 
@@ -317,16 +324,15 @@ TEST(ChirpCsv, NamesBecomeLabelsAsTypedAndEachChangeIsANote) {
     bool noted;
   };
   const Case cases[] = {
-      {"Yard 2", "YARD 2", false},    {"FIRE_1", "FIRE_1", false},
-      {"W1AW-R", "W1AW R", true},     {"K/9.x", "K 9 X", true},
+      {"Yard 2", "YARD 2", false},       {"FIRE_1", "FIRE_1", false},
+      {"W1AW-R", "W1AW R", true},        {"K/9.x", "K 9 X", true},
       {"Longer Name", "LONGER N", true}, {"Caf\xC3\xA9", "CAF", true},
-      {"=cmd|x", " CMD X", true},     {"", "", false},
+      {"=cmd|x", " CMD X", true},        {"", "", false},
       {"  Yard  ", "  YARD", false},  // a label may begin with blanks; its end drops them
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const ChirpChannels result =
-        read(std::string("Name,Frequency\n\"") + c.name + "\",151.625\n");
+    const ChirpChannels result = read(std::string("Name,Frequency\n\"") + c.name + "\",151.625\n");
     EXPECT_EQ(field_text(result.channels[0].label), c.label);
     EXPECT_EQ(result.remarks.size(), c.noted ? 1u : 0u);
     EXPECT_EQ(result.refused, 0);
@@ -340,8 +346,8 @@ TEST(ChirpCsv, BadInputIsAClearProblemOrRefusalInBoundedMemory) {
     const char* problem;  // the file's problem, or nullptr when the row is refused instead
     const char* refusal = nullptr;
   };
-  std::string huge_cell = "Location,Name,Frequency\n1,\"" + std::string(100'000, 'x') +
-                          "\",151.625\n2,Yard,151.7\n";
+  std::string huge_cell =
+      "Location,Name,Frequency\n1,\"" + std::string(100'000, 'x') + "\",151.625\n2,Yard,151.7\n";
   std::string many_lines = "Location,Name,Frequency\n1,\"";
   for (int i = 0; i < 50'000; ++i) many_lines += "x\n";
   many_lines += "\",151.625\n2,Yard,151.7\n";
@@ -395,18 +401,19 @@ TEST(ChirpCsv, ExportWritesTheNewerColumnsAsChirpFillsThem) {
   put(4, "RX ONLY", "", " NONE", "162.5500", "123.0");
   put(5, "NARROW", "150.00625", " NONE", "150.00625", " NONE");
   const ChirpExport written = chirp_csv(p);
-  EXPECT_EQ(written.csv,
-            std::string("Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,"
-                        "DtcsPolarity,RxDtcsCode,CrossMode,Mode,TStep,Skip,Power,Comment,URCALL,"
-                        "RPT1CALL,RPT2CALL\n") +
-                "1,SIMPLEX,146.520000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,5.00,,,,,,\n"
-                "2,RPT,146.940000,-,0.600000,Tone,100.0,88.5,023,NN,023,Tone->Tone,FM,5.00,,,,,,\n"
-                "3,RPT UP,147.060000,+,0.600000,TSQL,88.5,67.0,023,NN,023,Tone->Tone,FM,5.00,,,,,,\n"
-                "4,SPLIT,155.745000,split,158.100000,Cross,100.0,123.0,023,NN,023,Tone->Tone,FM,"
-                "5.00,,,,,,\n"
-                "5,RX ONLY,162.550000,off,0.000000,Cross,88.5,123.0,023,NN,023,->Tone,FM,5.00,,,,"
-                ",,\n"
-                "6,NARROW,150.006250,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,6.25,,,,,,\n");
+  EXPECT_EQ(
+      written.csv,
+      std::string("Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,"
+                  "DtcsPolarity,RxDtcsCode,CrossMode,Mode,TStep,Skip,Power,Comment,URCALL,"
+                  "RPT1CALL,RPT2CALL\n") +
+          "1,SIMPLEX,146.520000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,5.00,,,,,,\n"
+          "2,RPT,146.940000,-,0.600000,Tone,100.0,88.5,023,NN,023,Tone->Tone,FM,5.00,,,,,,\n"
+          "3,RPT UP,147.060000,+,0.600000,TSQL,88.5,67.0,023,NN,023,Tone->Tone,FM,5.00,,,,,,\n"
+          "4,SPLIT,155.745000,split,158.100000,Cross,100.0,123.0,023,NN,023,Tone->Tone,FM,"
+          "5.00,,,,,,\n"
+          "5,RX ONLY,162.550000,off,0.000000,Cross,88.5,123.0,023,NN,023,->Tone,FM,5.00,,,,"
+          ",,\n"
+          "6,NARROW,150.006250,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,6.25,,,,,,\n");
   EXPECT_EQ(written.not_held, "not held by a CHIRP file: the channel flags (C, S, L, Tx I, Rx I)");
 }
 
@@ -414,7 +421,7 @@ TEST(ChirpCsv, ExportNamesWhatTheFileCannotHoldAndGuardsFormulaCells) {
   Personality p = fresh();
   for (Channel& ch : p.main.channels) ch.c_flag = 0;
   personality::set_field(p.main.channels[0].rx_freq, "151.6250");
-  personality::set_field(p.main.channels[0].label, "=1+2");  // made elsewhere than the editor
+  personality::set_field(p.main.channels[0].label, "=1+2");   // made elsewhere than the editor
   personality::set_field(p.main.channels[1].label, "SPARE");  // no frequency, not cleared
   personality::set_field(p.main.channels[2].rx_freq, "151.7000");
   p.main.channels[2].number = 7;

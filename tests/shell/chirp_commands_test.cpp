@@ -123,7 +123,8 @@ TEST_F(ChirpCommands, AFileThatIsNoCsvOrAWrongWordWritesNothing) {
   test_support::write_bytes("nul.csv", header + std::string("1,A\0B,151.625\n", 14));
   test_support::write_bytes("nofreq.csv", "Location,Name,Freq\n1,A,151.625\n");
   test_support::write_bytes("ok.csv", header + "1,A,151.625\n");
-  test_support::write_bytes("ours.csv", "Channel,Label,Tx Freq,Tx VT,Tx I,Rx Freq,Rx VT,Rx I,C,S,L\n");
+  test_support::write_bytes("ours.csv",
+                            "Channel,Label,Tx Freq,Tx VT,Tx I,Rx Freq,Rx VT,Rx I,C,S,L\n");
   {
     // Two gigabytes that take no room: only the first 4 MB and a byte are ever read.
     test_support::write_bytes("huge.csv", header);
@@ -167,8 +168,8 @@ TEST_F(ChirpCommands, ExportIntoADirectoryWritesEachFilesChirpList) {
     ASSERT_TRUE(personality::personality_save(sample.personality, sample.file_name));
   }
   fs::create_directory("lists");
-  const CommandRun run = run_words({"varnholt", "export", "COUNTY.vhx", "SITE_UHF.vhx",
-                                    "--format", "chirp", "--output-dir", "lists"});
+  const CommandRun run = run_words({"varnholt", "export", "COUNTY.vhx", "SITE_UHF.vhx", "--format",
+                                    "chirp", "--output-dir", "lists"});
   EXPECT_EQ(run.status, kExitDone) << run.err;
   const std::string site = test_support::file_bytes("lists/SITE_UHF.csv");
   EXPECT_NE(site.find("\n1,SITE A,465.125000,split,460.125000,TSQL,88.5,131.8,"), std::string::npos)
