@@ -1,12 +1,9 @@
 #include "editing/channel_csv.h"
 
-#include <csv.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
-#include <memory>
 #include <utility>
 
 #include "editing/validators.h"
@@ -38,49 +35,15 @@ static_assert([] {
   return true;
 }());
 
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-constexpr std::int64_t kUnitsPerMHz = 100'000;  // frequencies in units of 10 Hz
-
 // ---- writing ----
 
 std::string_view trimmed(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  return text;
+  return trimmed_cell(text);
 }
-
-bool needs_quotes(std::string_view cell) {
-  if (cell.empty()) return false;
-  if (cell.front() == ' ' || cell.back() == ' ' || cell.front() == '\t' || cell.back() == '\t')
-    return true;
-  return cell.find_first_of(",\"\r\n") != std::string_view::npos;
-}
-
-// A spreadsheet takes a cell as a formula when its first character other than a blank is =, +,
-// - or @ (a tab or a line end never begins a cell: control bytes are written as their code page
-// 437 glyphs). The editor never makes such a label, but a file made elsewhere can hold one.
-bool formula_like(std::string_view cell) {
-  const std::size_t first = cell.find_first_not_of(' ');
-  return first != std::string_view::npos &&
-         std::string_view("=+-@").find(cell[first]) != std::string_view::npos;
-}
-
-// A leading ' makes a spreadsheet show such a cell as the text it is.
-constexpr char kTextMark = '\'';
 
 // A cell of the file's code page 437 text, written as UTF-8.
 void append_cell(std::string& line, std::string_view cp437) {
-  if (!line.empty()) line += ',';
-  std::string cell = platform::cp437_to_utf8(cp437);
-  if (formula_like(cell)) cell.insert(cell.begin(), kTextMark);
-  if (!needs_quotes(cell)) {
-    line += cell;
-    return;
-  }
-  // libcsv writes the cell in quotes with every quote doubled: at most 2n + 2 bytes.
-  std::string quoted(2 * cell.size() + 2, '\0');
-  quoted.resize(csv_write(quoted.data(), quoted.size(), cell.data(), cell.size()));
-  line += quoted;
+  append_csv_cell(line, platform::cp437_to_utf8(cp437));
 }
 
 // "Channel,Label,Tx Freq,Tx VT,Tx I,Rx Freq,Rx VT,Rx I,C,S,L"
@@ -117,81 +80,10 @@ std::string row_of(const Channel& channel) {
 
 // ---- reading the lines ----
 
-struct Row {
-  int line = 0;
-  std::vector<std::string> cells;
-};
+using Row = CsvRow;
 
-// What libcsv's callbacks fill while the bytes are fed one at a time, so that every row knows
-// the line it starts on.
-struct Rows {
-  std::vector<Row> rows;
-  Row current;
-  int line = 1;  // the line of the byte being fed
-  bool row_open = false;
-};
-
-void on_cell(void* data, std::size_t size, void* rows) {
-  static_cast<Rows*>(rows)->current.cells.emplace_back(static_cast<const char*>(data), size);
-}
-
-void on_row_end(int, void* data) {
-  Rows& rows = *static_cast<Rows*>(data);
-  const bool blank = std::ranges::all_of(rows.current.cells, &std::string::empty);
-  if (!blank) rows.rows.push_back(std::move(rows.current));
-  rows.current = Row{};
-  rows.row_open = false;
-}
-
-struct ParserDeleter {
-  void operator()(csv_parser* parser) const {
-    csv_free(parser);
-    delete parser;
-  }
-};
-
-bool is_binary(unsigned char byte) {
-  return (byte < 0x20 && byte != '\t' && byte != '\r' && byte != '\n') || byte == 0x7F;
-}
-
-// Splits the bytes into rows of cells; the first problem of the file's form ends it.
-std::optional<CsvProblem> split_rows(std::string_view bytes, Rows& rows) {
-  if (bytes.starts_with(kByteOrderMark)) bytes.remove_prefix(kByteOrderMark.size());
-  std::unique_ptr<csv_parser, ParserDeleter> parser(new csv_parser{});
-  if (csv_init(parser.get(), CSV_STRICT | CSV_STRICT_FINI) != 0) {
-    return CsvProblem{1, "", "ERROR: Out of memory"};
-  }
-  std::size_t line_length = 0;
-  char previous = '\0';
-  for (const char byte : bytes) {
-    if (is_binary(static_cast<unsigned char>(byte))) {
-      return CsvProblem{rows.line, "", "ERROR: Binary data, not a CSV text"};
-    }
-    const bool line_end = byte == '\r' || byte == '\n';
-    if (!line_end && !rows.row_open) {
-      rows.current.line = rows.line;
-      rows.row_open = true;
-    }
-    if (csv_parse(parser.get(), &byte, 1, on_cell, on_row_end, &rows) != 1) {
-      return CsvProblem{rows.line, "", "ERROR: A quote inside a cell that is not quoted"};
-    }
-    // CR LF, LF and a lone CR each end one line.
-    if (byte == '\n' && previous == '\r') {
-      // counted at the CR
-    } else if (line_end) {
-      ++rows.line;
-      line_length = 0;
-    } else if (++line_length > kLongestCsvLine) {
-      return CsvProblem{
-          rows.line, "",
-          "ERROR: Line longer than " + std::to_string(kLongestCsvLine) + " characters"};
-    }
-    previous = byte;
-  }
-  if (csv_fini(parser.get(), on_cell, on_row_end, &rows) != 0) {
-    return CsvProblem{rows.current.line, "", "ERROR: A quote that is not closed"};
-  }
-  return std::nullopt;
+std::optional<CsvProblem> split_rows(std::string_view bytes, std::vector<Row>& rows) {
+  return split_csv_rows(bytes, CsvRowRules{.longest_line = kLongestCsvLine}, rows);
 }
 
 // ---- judging the cells ----
@@ -211,13 +103,6 @@ std::string typed_as_label(std::string_view cell) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   }
   return label;
-}
-
-bool equal_ignoring_case(std::string_view a, std::string_view b) {
-  return std::ranges::equal(a, b, [](char x, char y) {
-    return std::toupper(static_cast<unsigned char>(x)) ==
-           std::toupper(static_cast<unsigned char>(y));
-  });
 }
 
 bool is_one_of(std::string_view text, std::initializer_list<std::string_view> words) {
@@ -240,18 +125,6 @@ bool is_decimal(std::string_view text) {
     }
   }
   return digit;
-}
-
-// A frequency in 10 Hz units as "%8.4f" writes it; an odd multiple of 6.25 kHz, which four
-// decimals would round, gets five decimals in nine characters.
-void write_frequency(char (&field)[10], std::int64_t units) {
-  const long long whole = units / kUnitsPerMHz;
-  const long long fraction = units % kUnitsPerMHz;
-  if (fraction % 10 == 0) {
-    personality::format_field(field, sizeof field, "%3lld.%04lld", whole, fraction / 10);
-  } else {
-    personality::format_field(field, sizeof field, "%3lld.%05lld", whole, fraction);
-  }
 }
 
 // The tone text of the list whose value the cell holds. Empty, NONE and 0 are no tone.
@@ -382,22 +255,25 @@ std::optional<CsvProblem> wrong_header(const Row& row) {
 
 }  // namespace
 
+void write_frequency(char (&field)[10], std::int64_t units) {
+  const long long whole = units / kUnitsPerMHz;
+  const long long fraction = units % kUnitsPerMHz;
+  if (fraction % 10 == 0) {
+    personality::format_field(field, sizeof field, "%3lld.%04lld", whole, fraction / 10);
+  } else {
+    personality::format_field(field, sizeof field, "%3lld.%05lld", whole, fraction);
+  }
+}
+
 std::string channels_csv(const personality::Personality& p) {
   std::string csv = header_line() + "\r\n";
   for (const Channel& channel : p.main.channels) csv += row_of(channel) + "\r\n";
   return csv;
 }
 
-std::string describe(const CsvProblem& problem, std::string_view file) {
-  std::string text(file);
-  text += ':' + std::to_string(problem.line) + ": ";
-  if (!problem.column.empty()) text += problem.column + ": ";
-  return text + problem.message;
-}
-
 CsvChannels read_channels_csv(std::string_view bytes, const CsvRules& rules) {
   CsvChannels result;
-  Rows rows;
+  std::vector<Row> rows;
   const bool too_large = bytes.size() > kLargestCsv;
   if (auto problem = split_rows(bytes.substr(0, kLargestCsv), rows)) {
     result.problem = std::move(problem);
@@ -407,23 +283,23 @@ CsvChannels read_channels_csv(std::string_view bytes, const CsvRules& rules) {
     result.problem = CsvProblem{1, "", "ERROR: The file is larger than 1 MB"};
     return result;
   }
-  if (rows.rows.empty()) {
+  if (rows.empty()) {
     result.problem = CsvProblem{1, "", "ERROR: The file holds no header and no channels"};
     return result;
   }
-  if (auto problem = wrong_header(rows.rows.front())) {
+  if (auto problem = wrong_header(rows.front())) {
     result.problem = std::move(problem);
     return result;
   }
-  const std::size_t channel_rows = rows.rows.size() - 1;
+  const std::size_t channel_rows = rows.size() - 1;
   if (channel_rows > personality::PersonalityMain::kChannelCount) {
-    result.problem = CsvProblem{rows.rows[personality::PersonalityMain::kChannelCount + 1].line, "",
+    result.problem = CsvProblem{rows[personality::PersonalityMain::kChannelCount + 1].line, "",
                                 "ERROR: More than 16 channels"};
     return result;
   }
   std::array<int, personality::PersonalityMain::kChannelCount + 1> line_of_number{};
   for (std::size_t i = 0; i < channel_rows; ++i) {
-    const Row& row = rows.rows[i + 1];
+    const Row& row = rows[i + 1];
     if (auto problem = wrong_width(row)) {
       result.problem = std::move(problem);
       return result;
@@ -436,7 +312,7 @@ CsvChannels read_channels_csv(std::string_view bytes, const CsvRules& rules) {
   }
   if (channel_rows < personality::PersonalityMain::kChannelCount) {
     result.problem =
-        CsvProblem{rows.rows.back().line, "",
+        CsvProblem{rows.back().line, "",
                    "ERROR: " + platform::counted(channel_rows, "channel", "channels") +
                        "; the file needs all 16"};
   }

@@ -5,12 +5,14 @@
 // the same rules as the editor's fields, so nothing a form would refuse gets into a personality.
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "editing/csv_rows.h"
 #include "personality/field_table.h"
 #include "personality/personality.h"
 
@@ -38,23 +40,19 @@ inline constexpr std::size_t kLongestCsvLine = 1000;
 // text and reading takes away again.
 std::string channels_csv(const personality::Personality& p);
 
+// Frequencies in whole units of 10 Hz, so that 150.00625 MHz is exact.
+inline constexpr std::int64_t kUnitsPerMHz = 100'000;
+
+// A frequency in 10 Hz units into a channel's frequency field as "%8.4f" writes it; an odd
+// multiple of 6.25 kHz, which four decimals would round, gets five decimals in nine characters.
+void write_frequency(char (&field)[10], std::int64_t units);
+
 // What the cells are judged by: the band of the personality they go into, and the tone texts
 // that the editor's VT tone field offers (varnholt.txt's list "tones").
 struct CsvRules {
   std::string band_split;
   std::vector<std::string> tones;
 };
-
-// The first thing wrong with a CSV: its line (from 1), the column of the cell ("" when the line
-// or the file is wrong) and the message, in the words the editor's boxes use.
-struct CsvProblem {
-  int line = 1;
-  std::string column;
-  std::string message;
-};
-
-// "FILE:LINE: COLUMN: message", or "FILE:LINE: message" when no column is named.
-std::string describe(const CsvProblem& problem, std::string_view file);
 
 struct CsvChannels {
   std::array<personality::Channel, personality::PersonalityMain::kChannelCount> channels{};

@@ -77,14 +77,15 @@ std::optional<personality::Personality> load_personality_argument(const std::str
   return p;
 }
 
-std::optional<std::string> read_csv_argument(const std::string& path, std::ostream& err) {
+std::optional<std::string> read_csv_argument(const std::string& path, std::ostream& err,
+                                             std::size_t largest) {
   const files::ReadableFile file(path.c_str());
   const std::string fault = regular_file_fault(file);
   if (!fault.empty()) {
     err << platform::shown_text(path) << ":1: ERROR: Cannot open file: " << fault << '\n';
     return std::nullopt;
   }
-  std::optional<std::string> bytes = file.read(editing::kLargestCsv + 1);
+  std::optional<std::string> bytes = file.read(largest + 1);
   if (!bytes) {
     err << platform::shown_text(path) << ":1: ERROR: Cannot read file: " << std::strerror(errno)
         << '\n';

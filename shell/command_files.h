@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "editing/channel_csv.h"
 #include "personality/personality.h"
 #include "personality/radio_image.h"
 #include "personality/tone_table.h"
@@ -29,10 +30,11 @@ std::optional<personality::Personality> load_personality_argument(const std::str
                                                                   const std::string& band_split,
                                                                   std::ostream& err);
 
-// The bytes of the CSV file at `path`, at most editing::kLargestCsv of them; a file that is
-// missing, unreadable or not a regular file (a directory, a named pipe) is refused with a
-// "FILE:1: ..." message. Never waits on a pipe.
-std::optional<std::string> read_csv_argument(const std::string& path, std::ostream& err);
+// The bytes of the CSV file at `path`, at most `largest` + 1 of them (so that a reader can tell
+// a file too large); a file that is missing, unreadable or not a regular file (a directory, a
+// named pipe) is refused with a "FILE:1: ..." message. Never waits on a pipe.
+std::optional<std::string> read_csv_argument(const std::string& path, std::ostream& err,
+                                             std::size_t largest = editing::kLargestCsv);
 
 // The model that `--model` names: a name of the model table (M, P, S or SW), in either case.
 std::optional<personality::ImageModel> model_named(const std::string& word);

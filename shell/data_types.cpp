@@ -1,5 +1,6 @@
 #include "shell/data_types.h"
 
+#include "editing/callbacks.h"
 #include "editing/channel_editor.h"
 #include "editing/data_areas.h"
 #include "radiolink/radio_commands.h"
@@ -24,6 +25,7 @@ const kit::DataType* const* program_data_types() {
       &editing::kPowerOptionsData,
       &editing::kTonesData,
       &editing::discard_question_type(),
+      &editing::import_from_type(),
       nullptr,
   };
   return types;

@@ -10,6 +10,7 @@
 #include <set>
 
 #include "editing/channel_csv.h"
+#include "editing/chirp_csv.h"
 #include "files/replace_file.h"
 #include "platform/shown_text.h"
 #include "shell/command_files.h"
@@ -43,8 +44,20 @@ std::string dir_fault(const std::string& dir) {
 
 // Every file's CSV into `dir`, each written whole (a temporary file renamed over the name) and
 // never through a link that stands at the name; all made durable together.
-int export_into(const std::vector<std::string>& files, const std::string& dir, std::ostream& out,
-                std::ostream& err) {
+// The CSV of one personality in the format asked for; what a CHIRP file cannot hold is said once
+// on `err`, the file named.
+std::string csv_of(const std::string& file, const personality::Personality& p, bool chirp,
+                   std::ostream& err) {
+  if (!chirp) return editing::channels_csv(p);
+  editing::ChirpExport written = editing::chirp_csv(p);
+  if (!written.not_held.empty()) {
+    err << "varnholt: " << platform::shown_text(file) << ": " << written.not_held << '\n';
+  }
+  return std::move(written.csv);
+}
+
+int export_into(const std::vector<std::string>& files, const std::string& dir, bool chirp,
+                std::ostream& out, std::ostream& err) {
   if (const std::string fault = dir_fault(dir); !fault.empty()) {
     err << "varnholt: " << platform::shown_text(dir) << ": " << fault << '\n';
     return kExitUsage;
@@ -59,7 +72,7 @@ int export_into(const std::vector<std::string>& files, const std::string& dir, s
               << platform::shown_text(path) << " is written already from another file\n";
           return kExitUsage;
         }
-        const std::string csv = editing::channels_csv(p);
+        const std::string csv = csv_of(file, p, chirp, err);
         csvs.push_back({path, std::vector<std::uint8_t>(csv.begin(), csv.end())});
         return kExitDone;
       });
@@ -76,18 +89,23 @@ int export_into(const std::vector<std::string>& files, const std::string& dir, s
 
 int export_command(const CommandArgs& args, std::ostream& out, std::ostream& err) {
   const std::optional<CommandWords> words =
-      split_words(args, {.valued = {{"--output-dir", "a directory"}}}, err);
+      split_words(args, {.valued = {{"--output-dir", "a directory"}, {"--format", "a format"}}}, err);
   if (!words) return usage_error(kExportUsage, "", err);
+  const std::optional<std::string> format = words->value("--format");
+  if (format && *format != "chirp") {
+    return usage_error(kExportUsage, "--format takes chirp (without it: our own CSV)", err);
+  }
+  const bool chirp = format.has_value();
   if (words->files.empty()) return usage_error(kExportUsage, "export takes personality files", err);
   if (const std::optional<std::string> dir = words->value("--output-dir")) {
-    return export_into(words->files, *dir, out, err);
+    return export_into(words->files, *dir, chirp, out, err);
   }
   if (words->files.size() > 1) {
     return usage_error(kExportUsage, "export of many files takes --output-dir DIR", err);
   }
   return each_personality(words->files, out, err, nullptr,
-                          [&](const std::string&, const personality::Personality& p) {
-                            out << editing::channels_csv(p);
+                          [&](const std::string& file, const personality::Personality& p) {
+                            out << csv_of(file, p, chirp, err);
                             return kExitDone;
                           });
 }

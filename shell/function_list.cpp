@@ -4,6 +4,7 @@
 
 #include "editing/callbacks.h"
 #include "editing/channel_editor.h"
+#include "editing/chirp_csv.h"
 #include "editing/print_command.h"
 #include "personality/tone_table.h"
 #include "radiolink/radio_commands.h"
@@ -49,6 +50,12 @@ int write_pers(const radiolink::RadioSetup& setup) {
                                    editing::save_edit});
 }
 
+// The editor's Import CSV, judging tones by the tone code table.
+int import_csv(CallContext& call) {
+  const personality::ToneTable tones(resource_path("VARNHOLT.COD"), personality::ToneLookup::once);
+  return editing::import_csv(call, editing::tone_texts(tones));
+}
+
 int print_command(CallContext&) {
   return editing::print_filename(the_setup().printer_device, the_settings().queue);
 }
@@ -68,6 +75,7 @@ constexpr std::array<kit::FunctionEntry, kCallbackCount + 1> function_list{{
     {"exit_program", exit_program},
     {"exit_setup", exit_setup},
     {"fleet_programming", radio_command<radiolink::fleet_programming>},
+    {"import_csv", import_csv},
     {"look_back_val", kit::field_check<editing::look_back_val>},
     {"name_validate", kit::field_check<editing::name_validate>},
     {"negative", negative},

@@ -8,9 +8,12 @@
 #include <string>
 
 #include "editing/channel_csv.h"
+#include "editing/chirp_csv.h"
+#include "personality/text_field.h"
 #include "platform/shown_text.h"
 #include "shell/command_files.h"
 #include "shell/file_commands.h"
+#include "shell/resources.h"
 
 namespace shell {
 namespace {
@@ -40,34 +43,20 @@ bool exists(const std::string& path) {
   return ::stat(path.c_str(), &info) == 0 || errno != ENOENT;
 }
 
-}  // namespace
+bool save_import(const personality::Personality& p, const std::string& name, std::ostream& err) {
+  if (personality::personality_save(p, name.c_str())) return true;
+  err << "varnholt: " << name << ": ERROR: Cannot write file: " << std::strerror(errno)
+      << " (it is as it was)\n";
+  return false;
+}
 
-int import_command(const CommandArgs& args, std::ostream& out, std::ostream& err) {
-  if (args.size() != 2) {
-    return usage_error(kImportUsage, "import takes a CSV file and a personality file", err);
-  }
-  const std::string& csv_path = args[0];
-  const std::string& name = args[1];
-  if (const std::string fault = name_fault(name); !fault.empty()) {
-    err << "varnholt: " << platform::shown_text(name) << ": " << fault << '\n';
-    return kExitUsage;
-  }
-
-  personality::Personality p{};
-  if (exists(name)) {
-    std::optional<personality::Personality> loaded = load_personality_argument(name, err);
-    if (!loaded) return kExitUsage;
-    p = *loaded;
-  } else {
-    personality::personality_reset(p, name.c_str(), setup_band_split().c_str());
-  }
-
+// Our own CSV: all sixteen rows or nothing.
+int import_own_csv(const std::string& csv_path, const std::string& name, personality::Personality& p,
+                   const std::string& bytes, std::ostream& out, std::ostream& err) {
   std::optional<std::vector<std::string>> tones = tone_list(err);
   if (!tones) return kExitUsage;
-  const std::optional<std::string> bytes = read_csv_argument(csv_path, err);
-  if (!bytes) return kExitUsage;
   const editing::CsvChannels read =
-      editing::read_channels_csv(*bytes, editing::CsvRules{p.main.band_split, std::move(*tones)});
+      editing::read_channels_csv(bytes, editing::CsvRules{p.main.band_split, std::move(*tones)});
   if (read.problem) {
     err << editing::describe(*read.problem, platform::shown_text(csv_path)) << '\n';
     return kExitUsage;
@@ -79,11 +68,7 @@ int import_command(const CommandArgs& args, std::ostream& out, std::ostream& err
   const std::optional<std::size_t> out_of_order = editing::first_out_of_order(read.channels);
   const bool target_in_order = !editing::first_out_of_order(p.main.channels);
   std::ranges::copy(read.channels, p.main.channels);
-  if (!personality::personality_save(p, name.c_str())) {
-    err << "varnholt: " << name << ": ERROR: Cannot write file: " << std::strerror(errno)
-        << " (it is as it was)\n";
-    return kExitUsage;
-  }
+  if (!save_import(p, name, err)) return kExitUsage;
   if (out_of_order && target_in_order) {
     const std::size_t row = *out_of_order;
     err << "varnholt: " << csv_path << ':' << read.lines[row] << ": warning: Channel "
@@ -92,6 +77,70 @@ int import_command(const CommandArgs& args, std::ostream& out, std::ostream& err
         << '\n';
   }
   return finish_output(out, err, kExitDone);
+}
+
+// A CHIRP list: the rows taken are written even when others are refused (exit 1 then).
+int import_chirp_csv(const std::string& csv_path, const std::string& name, bool new_file,
+                     const std::optional<std::string>& from, personality::Personality& p,
+                     const std::string& bytes, std::ostream& out, std::ostream& err) {
+  const personality::ToneTable table(resource_path("VARNHOLT.COD"), personality::ToneLookup::once);
+  if (!tone_table_usable(table, err)) return kExitUsage;
+  const editing::ChirpRules rules{p.main.band_split, new_file, editing::tone_texts(table), from};
+  const editing::ChirpChannels read = editing::read_chirp_csv(bytes, rules, p.main.channels);
+  const std::string shown = platform::shown_text(csv_path);
+  if (read.problem) {
+    err << editing::describe(*read.problem, shown) << '\n';
+    return kExitUsage;
+  }
+  personality::set_field(p.main.band_split, read.band_split);
+  std::ranges::copy(read.channels, p.main.channels);
+  if (!save_import(p, name, err)) return kExitUsage;
+  for (const editing::ChirpRemark& remark : read.remarks) {
+    err << platform::shown_text(editing::describe(remark.where, shown)) << '\n';
+  }
+  if (!read.beyond.empty()) err << "varnholt: " << shown << ": " << read.beyond << '\n';
+  if (!read.not_carried.empty()) err << "varnholt: " << shown << ": " << read.not_carried << '\n';
+  return finish_output(out, err, read.refused > 0 ? kExitDiffers : kExitDone);
+}
+
+}  // namespace
+
+int import_command(const CommandArgs& args, std::ostream& out, std::ostream& err) {
+  const std::optional<CommandWords> words =
+      split_words(args, {.valued = {{"--from", "a location"}}}, err);
+  if (!words) return usage_error(kImportUsage, "", err);
+  if (words->files.size() != 2) {
+    return usage_error(kImportUsage, "import takes a CSV file and a personality file", err);
+  }
+  const std::string& csv_path = words->files[0];
+  const std::string& name = words->files[1];
+  if (const std::string fault = name_fault(name); !fault.empty()) {
+    err << "varnholt: " << platform::shown_text(name) << ": " << fault << '\n';
+    return kExitUsage;
+  }
+
+  personality::Personality p{};
+  const bool new_file = !exists(name);
+  if (!new_file) {
+    std::optional<personality::Personality> loaded = load_personality_argument(name, err);
+    if (!loaded) return kExitUsage;
+    p = *loaded;
+  } else {
+    personality::personality_reset(p, name.c_str(), setup_band_split().c_str());
+  }
+
+  const std::optional<std::string> bytes =
+      read_csv_argument(csv_path, err, editing::kLargestChirpCsv);
+  if (!bytes) return kExitUsage;
+  const std::optional<std::string> from = words->value("--from");
+  if (editing::is_chirp_csv(*bytes)) {
+    return import_chirp_csv(csv_path, name, new_file, from, p, *bytes, out, err);
+  }
+  if (from) {
+    return usage_error(kImportUsage, "--from is for a CHIRP list; our own CSV holds 16 rows",
+                       err);
+  }
+  return import_own_csv(csv_path, name, p, *bytes, out, err);
 }
 
 }  // namespace shell

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "editing/channel_csv.h"
 #include "kit_session.h"
 #include "personality/personality.h"
 #include "personality/text_field.h"
@@ -569,6 +570,92 @@ TEST_F(ChannelEditor, RowToolsCopyPutAndClearAChannelThroughTheFieldChecks) {
   edit("UHF.VHX");
   EXPECT_TRUE(watch_.saw("ERROR: Frequency too low"));
   EXPECT_EQ(file_bytes("UHF.VHX"), before);
+}
+
+}  // namespace
+
+namespace {
+
+const Key kF7 = keys::function_key(7);
+
+class ImportCsv : public ChannelEditor {};
+
+// F7 on channel 1, the one file of the chooser, the first location, then `answer` in the window.
+TEST_F(ImportCsv, AChirpListFillsTheChannelsOnYAndEscLeavesThemAsTheyWere) {
+  test_support::write_bytes(
+      "LIST.csv",
+      "Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,Mode\r\n"
+      "1,Skipped,146.52,,,,88.5,88.5,FM\r\n"
+      "2,Hill-Top,146.94,-,0.6,Tone,100.0,88.5,FM\r\n"
+      "3,Air,122.8,,,,88.5,88.5,AM\r\n"
+      "4,Yard,151.625,,,TSQL,88.5,67.0,NFM\r\n");
+  personality::Personality before = fresh_personality("HILLS.vhx", personality::kBandSplitVhf);
+  before.main.channels[0].s_flag = 1;
+  personality::set_field(before.main.channels[1].label, "OLD 2");
+  ASSERT_TRUE(personality::personality_save(before, "HILLS.vhx"));
+  const std::string as_it_was = file_bytes("HILLS.vhx");
+
+  // Esc in the window: nothing put; the editor has no changes and ends at once.
+  press({kF7, keys::kEnter});
+  type("2");
+  press({keys::kEnter, keys::kEsc, keys::kEsc});
+  edit("HILLS.vhx");
+  EXPECT_TRUE(watch_.saw("LIST.csv:4: Mode: ERROR: AM is not this radio's"));
+  EXPECT_TRUE(watch_.saw("LIST.csv:3: Name: note: \"Hill-Top\" is taken as \"HILL TOP\""));
+  EXPECT_EQ(file_bytes("HILLS.vhx"), as_it_was);
+
+  // Esc at the location: nothing either.
+  press({kF7, keys::kEnter, keys::kEsc, keys::kEsc});
+  edit("HILLS.vhx");
+  EXPECT_EQ(file_bytes("HILLS.vhx"), as_it_was);
+
+  watch_.forget();
+  press({kF7, keys::kEnter});
+  type("2");
+  press({keys::kEnter});
+  type("y");
+  press({kF10});
+  edit("HILLS.vhx");
+  EXPECT_EQ(watch_.error_boxes(), 0);
+  const personality::Personality p = load("HILLS.vhx");
+  EXPECT_STREQ(p.main.channels[0].label, "HILL TOP");
+  EXPECT_STREQ(p.main.channels[0].tx_freq, "146.3400");
+  EXPECT_STREQ(p.main.channels[0].rx_freq, "146.9400");
+  EXPECT_STREQ(p.main.channels[0].tx_vt, "100.0");
+  EXPECT_STREQ(p.main.channels[0].rx_vt, " NONE");
+  EXPECT_EQ(p.main.channels[0].s_flag, 1) << "the flags stay";
+  EXPECT_STREQ(p.main.channels[1].label, "OLD 2") << "the refused row leaves its channel";
+  EXPECT_STREQ(p.main.channels[2].label, "YARD");
+  EXPECT_STREQ(p.main.channels[2].rx_vt, " 67.0");
+  EXPECT_STREQ(p.main.channels[3].label, "CHAN 4");
+}
+
+TEST_F(ImportCsv, OurOwnCsvFillsAllSixteenChannelsAndAFileErrorIsABox) {
+  personality::Personality source = fresh_personality("SRC.vhx", personality::kBandSplitVhf);
+  personality::set_field(source.main.channels[4].label, "FIVE");
+  personality::set_field(source.main.channels[4].rx_freq, "155.7450");
+  personality::set_field(source.main.channels[4].rx_vt, "100.0");
+  source.main.channels[4].c_flag = 0;
+  source.main.channels[4].l_flag = 1;
+  test_support::write_bytes("OURS.csv", editing::channels_csv(source));
+  press({kF7, keys::kEnter});
+  type("y");
+  press({kF10});
+  edit("NEW.vhx");
+  const personality::Personality p = load("NEW.vhx");
+  EXPECT_STREQ(p.main.channels[4].label, "FIVE");
+  EXPECT_STREQ(p.main.channels[4].rx_freq, "155.7450");
+  EXPECT_STREQ(p.main.channels[4].rx_vt, "100.0");
+  EXPECT_EQ(p.main.channels[4].c_flag, 0) << "our own CSV holds the flags";
+  EXPECT_EQ(p.main.channels[4].l_flag, 1);
+
+  std::filesystem::remove("OURS.csv");
+  test_support::write_bytes("NUL.CSV", std::string("Location,Frequency\n1,\0\n", 23));
+  watch_.forget();
+  press({kF7, keys::kEnter, keys::kEnter, keys::kEnter, keys::kEsc});  // the box, then Exit
+  edit("NEW.vhx");
+  EXPECT_EQ(watch_.error_boxes(), 1);
+  EXPECT_TRUE(watch_.saw("ERROR: Binary data, not a CSV text"));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "editing/callbacks.h"
+#include "editing/chirp_csv.h"
 #include "kit/kit.h"
 #include "tests/support/program_kit.h"
 
@@ -35,12 +36,21 @@ inline int no_stub(kit::CallContext&) {
   return kit::kAbandoned;
 }
 
+inline std::string resource_path(const char* name);
+
+// The editor's Import CSV as the shell calls it, with the sample tone code table of resources/.
+inline int import_csv_with_sample_tones(kit::CallContext& call) {
+  const personality::ToneTable tones(resource_path("VARNHOLT.COD"), personality::ToneLookup::once);
+  return editing::import_csv(call, editing::tone_texts(tones));
+}
+
 inline constexpr kit::FunctionEntry kTestFunctions[] = {
     {"save_data", editing::save_data},
     {"cancel_data", editing::cancel_data},
     {"copy_channel", editing::copy_channel},
     {"put_channel", editing::put_channel},
     {"clear_channel", editing::clear_channel},
+    {"import_csv", import_csv_with_sample_tones},
     {"affirmative", yes_stub},
     {"negative", no_stub},
     {"scan_option_scr", editing::scan_option_scr},

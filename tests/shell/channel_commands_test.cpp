@@ -275,7 +275,7 @@ TEST_F(ChannelCommands, BadInputIsRefusedWithItsPlaceAndNothingIsWritten) {
        "links)\n"},
       {{"import", "good.csv"},
        "varnholt: import takes a CSV file and a personality file\n"
-       "Usage: varnholt import FILE.csv NAME.vhx\n"},
+       "Usage: varnholt import FILE.csv NAME.vhx [--from LOCATION]\n"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> words{"varnholt"};
@@ -401,12 +401,12 @@ TEST_F(ChannelCommands, ExportIntoADirectoryWritesEachFilesCsvWhole) {
   const std::pair<std::vector<std::string>, std::string> refused[] = {
       {{"in/ONE.vhx", "in/more/TWO.VHX"},
        "varnholt: export of many files takes --output-dir DIR\n"
-       "Usage: varnholt export FILE.vhx... [--output-dir DIR]\n"},
+       "Usage: varnholt export FILE.vhx... [--format chirp] [--output-dir DIR]\n"},
       {{"in/ONE.vhx", "--output-dir", "nowhere"}, "varnholt: nowhere: no such directory\n"},
       {{"in/ONE.vhx", "--output-dir", "target.txt"}, "varnholt: target.txt: not a directory\n"},
       {{"in/ONE.vhx", "--output-dir"},
        "varnholt: --output-dir needs a directory\n"
-       "Usage: varnholt export FILE.vhx... [--output-dir DIR]\n"},
+       "Usage: varnholt export FILE.vhx... [--format chirp] [--output-dir DIR]\n"},
       {{"in/ONE.vhx", "--output-dir", "blocked"},
        "varnholt: cannot write blocked/ONE.csv: Is a directory\n"},
   };
