@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 #include "personality/radio_model.h"
@@ -74,6 +75,14 @@ constexpr BuiltText help_option(std::string_view option, std::string_view first,
     start = stop;
   }
   return text;
+}
+
+// "an M", "a P", "an S", "an SW": the model's name with the article its spoken first letter
+// takes (the letters whose names start with a vowel sound take "an").
+inline std::string model_with_article(const RadioModel& model) {
+  const std::string_view vowel_sounds = "AEFHILMNORSX";
+  const bool an = vowel_sounds.find(model.name[0]) != std::string_view::npos;
+  return std::string(an ? "an " : "a ") + model.name;
 }
 
 // Up to four texts joined, at compile time.

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "files/replace_file.h"
+#include "personality/model_names.h"
 #include "radiolink/backup.h"
 #include "radiolink/capture_wires.h"
 #include "radiolink/transfer_signal.h"
@@ -53,7 +54,7 @@ std::string TransferCapture::text() const {
   if (!recorder_) return "";
   return vcd_text(
       *recorder_, capture_wires(model_),
-      "varnholt " + action_ + " of a '" + std::string(model_.name) + "' radio: " + stem_);
+      "varnholt " + action_ + " of " + personality::model_with_article(model_) + " radio: " + stem_);
 }
 
 CaptureWritten TransferCapture::write_into(const std::filesystem::path& dir) {

@@ -10,6 +10,7 @@
 
 #include "kit/list_view.h"
 #include "personality/differences.h"
+#include "personality/model_names.h"
 #include "personality/personality.h"
 #include "personality/radio_model.h"
 #include "personality/text_field.h"
@@ -170,8 +171,9 @@ void restore_image(const BackupImage& image, const radiolink::RadioSetup& setup)
   }
   // 'S' and 'S'+'W' images are of one size: only the model's own radio takes its image.
   if (chosen->image_model != model.image_model) {
-    radiolink::show_error(std::string("ERROR: This backup is of an ") + model.name +
-                          " radio, not of an " + chosen->name + " radio");
+    radiolink::show_error("ERROR: This backup is of " + personality::model_with_article(model) +
+                          " radio, not of " + personality::model_with_article(*chosen) +
+                          " radio");
     record(image, model.name, "", "failed");
     return;
   }

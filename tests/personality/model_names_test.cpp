@@ -80,3 +80,12 @@ TEST(ModelNames, ALongerTextIsCutAtItsRoom) {
 }
 
 }  // namespace
+
+// A message names a model as it is spoken: "an M radio", "a P radio".
+TEST(ModelNames, EachModelTakesTheArticleOfItsSpokenFirstLetter) {
+  const std::vector<std::string> expected = {"an M", "a P", "an S", "an SW"};
+  ASSERT_EQ(std::size(kRadioModels), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(personality::model_with_article(kRadioModels[i]), expected[i]);
+  }
+}

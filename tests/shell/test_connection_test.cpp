@@ -194,7 +194,7 @@ TEST_F(TestConnection, CommandRecordsTheRadioStepIntoTheNamedFile) {
   EXPECT_EQ(err, "");
   std::ifstream in("m.vcd");
   const std::string text(std::istreambuf_iterator<char>(in), {});
-  EXPECT_TRUE(text.starts_with("$comment varnholt test of a 'M' radio: TEST-M-")) << text;
+  EXPECT_TRUE(text.starts_with("$comment varnholt test of an M radio: TEST-M-")) << text;
   EXPECT_NE(text.find("$var wire 1 d do $end"), std::string::npos);
 
   // The test's result stands when the file cannot be written; one line says why.
