@@ -6,6 +6,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "editing/callbacks.h"
@@ -161,7 +162,12 @@ int import_csv(kit::CallContext& call, const std::vector<std::string>& tone_tabl
 
   kit::ListView view;
   view.title = std::string("Import ") + file;
-  view.lines = plan->lines;
+  // A long refusal is broken into lines the window shows whole, rather than cut at its edge.
+  for (const std::string& line : plan->lines) {
+    for (std::string& part : kit::wrapped_list(line, static_cast<std::size_t>(view.most_width))) {
+      view.lines.push_back(std::move(part));
+    }
+  }
   view.help_topic = "import_csv";
   view.answers = "YN";
   view.hint = "Y = Put them into the channels   N, ESC = Leave the channels as they were";

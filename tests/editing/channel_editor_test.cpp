@@ -588,7 +588,8 @@ TEST_F(ImportCsv, AChirpListFillsTheChannelsOnYAndEscLeavesThemAsTheyWere) {
       "1,Skipped,146.52,,,,88.5,88.5,FM\r\n"
       "2,Hill-Top,146.94,-,0.6,Tone,100.0,88.5,FM\r\n"
       "3,Air,122.8,,,,88.5,88.5,AM\r\n"
-      "4,Yard,151.625,,,TSQL,88.5,67.0,NFM\r\n");
+      "4,Yard,151.625,,,TSQL,88.5,67.0,NFM\r\n"
+      "5,Far,446.006250000,,,,88.5,88.5,FM\r\n");
   personality::Personality before = fresh_personality("HILLS.vhx", personality::kBandSplitVhf);
   before.main.channels[0].s_flag = 1;
   personality::set_field(before.main.channels[1].label, "OLD 2");
@@ -602,6 +603,9 @@ TEST_F(ImportCsv, AChirpListFillsTheChannelsOnYAndEscLeavesThemAsTheyWere) {
   edit("HILLS.vhx");
   EXPECT_TRUE(watch_.saw("LIST.csv:4: Mode: ERROR: AM is not this radio's"));
   EXPECT_TRUE(watch_.saw("LIST.csv:3: Name: note: \"Hill-Top\" is taken as \"HILL TOP\""));
+  // A refusal wider than the window goes on, whole, on the next line.
+  EXPECT_TRUE(watch_.saw("LIST.csv:6: Frequency: ERROR: 446.006250000 is outside this"));
+  EXPECT_TRUE(watch_.saw("  band  "));
   EXPECT_EQ(file_bytes("HILLS.vhx"), as_it_was);
 
   // Esc at the location: nothing either.
