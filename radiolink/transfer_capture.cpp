@@ -64,8 +64,10 @@ CaptureWritten TransferCapture::write_into(const std::filesystem::path& dir) {
   if (!written.why.empty()) return written;
   const std::string text = this->text();
   for (int number = 1; number <= kMostNames; ++number) {
-    const std::string name =
-        stem_ + (number == 1 ? "" : "-" + std::to_string(number)) + "-" + action_ + ".vcd";
+    // Built by appending: g++'s optimiser takes "-" + std::string for an overlapping copy.
+    std::string name = stem_;
+    if (number > 1) name.append("-").append(std::to_string(number));
+    name.append("-").append(action_).append(".vcd");
     const std::filesystem::path path = dir / name;
     errno = 0;
     const files::NewFile made = files::create_new_file(path.c_str(), bytes_of(text));

@@ -67,7 +67,9 @@ std::string vcd_text(const LineRecorder& recorder, std::span<const CaptureWire> 
   for (std::size_t wire = 0; wire < wires.size(); ++wire) {
     text += "$var wire 1 ";
     text += identifier(wire);
-    text += " " + std::string(wires[wire].name) + " $end\n";
+    text += ' ';
+    text += wires[wire].name;
+    text += " $end\n";
   }
   text += "$upscope $end\n$enddefinitions $end\n";
 
@@ -105,10 +107,17 @@ std::string vcd_text(const LineRecorder& recorder, std::span<const CaptureWire> 
       changed += '\n';
     }
     if (first) {
-      text += "#" + std::to_string(time) + "\n$dumpvars\n" + changed + "$end\n";
+      text += '#';
+      text += std::to_string(time);
+      text += "\n$dumpvars\n";
+      text += changed;
+      text += "$end\n";
       first = false;
     } else if (!changed.empty()) {
-      text += "#" + std::to_string(time) + "\n" + changed;
+      text += '#';
+      text += std::to_string(time);
+      text += '\n';
+      text += changed;
     }
   }
   // The end, a thousandth of the length (one step at least) after the last change, so that a
@@ -116,7 +125,9 @@ std::string vcd_text(const LineRecorder& recorder, std::span<const CaptureWire> 
   // nor of one within its last sample when it is told to downsample.
   if (!changes.empty()) {
     const std::uint64_t last = time_of(changes.back());
-    text += "#" + std::to_string(last + std::max<std::uint64_t>(1, last / 1000)) + "\n";
+    text += '#';
+    text += std::to_string(last + std::max<std::uint64_t>(1, last / 1000));
+    text += '\n';
   }
   return text;
 }

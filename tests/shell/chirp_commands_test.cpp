@@ -120,7 +120,9 @@ TEST_F(ChirpCommands, RefusedRowsAreNamedTheRestWrittenAndTheStatusSaysWhich) {
 
 TEST_F(ChirpCommands, AFileThatIsNoCsvOrAWrongWordWritesNothing) {
   const std::string header = "Location,Name,Frequency\n";
-  test_support::write_bytes("nul.csv", header + std::string("1,A\0B,151.625\n", 14));
+  std::string with_nul = header;  // appended: g++'s optimiser warns on header + text
+  with_nul.append("1,A\0B,151.625\n", 14);
+  test_support::write_bytes("nul.csv", with_nul);
   test_support::write_bytes("nofreq.csv", "Location,Name,Freq\n1,A,151.625\n");
   test_support::write_bytes("ok.csv", header + "1,A,151.625\n");
   test_support::write_bytes("ours.csv",
