@@ -7,6 +7,7 @@
 #include <string>
 
 #include "personality/text_field.h"
+#include "platform/ftdi_adapter.h"
 #include "shell/settings_form.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/scratch_dir.h"
@@ -26,7 +27,8 @@ TEST(Settings, AMissingFileGivesTheDefaultsWithoutAnError) {
 
 TEST(Settings, WhatIsWrittenReadsBackTheSame) {
   ScratchDir dir;
-  const Settings settings{false, StepPolicy::always, StepPolicy::never, "Office \"A\"\\2\t"};
+  const Settings settings{false, StepPolicy::always, StepPolicy::never, "Office \"A\"\\2\t",
+                          "FT4Q8X2B", 'B'};
   ASSERT_TRUE(settings_write(settings));
   const SettingsLoad load = settings_read();
   EXPECT_EQ(load.error, "");
@@ -77,6 +79,12 @@ INSTANTIATE_TEST_SUITE_P(
                 "varnholt.toml:2: verify must be ask, always or never"},
         BadFile{"[programming]\ncheck = \"yes\"\n", "varnholt.toml:2: check must be true or false"},
         BadFile{"[printing]\nqueue = 7\n", "varnholt.toml:2: queue must be a text in quotes"},
+        BadFile{"[port]\nadapter_serial = 12345\n",
+                "varnholt.toml:2: adapter_serial must be a text in quotes"},
+        BadFile{"[port]\nadapter_interface = \"E\"\n",
+                "varnholt.toml:2: adapter_interface must be \"A\", \"B\", \"C\" or \"D\""},
+        BadFile{"[port]\nadapter_interface = \"AB\"\n",
+                "varnholt.toml:2: adapter_interface must be \"A\", \"B\", \"C\" or \"D\""},
         BadFile{"[programming\ncheck = true\n",
                 "varnholt.toml:1: Error while parsing table header: expected ']', saw '\\n'"}));
 
@@ -91,8 +99,21 @@ TEST(Settings, ADirectoryOrAHugeFileIsRefusedWithTheDefaults) {
   EXPECT_EQ(load.error, "varnholt.toml: too large for a settings file");
 }
 
+TEST(Settings, ThePortSettingsReachTheAdapterChoice) {
+  ScratchDir dir;
+  write_bytes(kSettingsFile, "[port]\nadapter_serial = \"FT4Q8X2B\"\nadapter_interface = \"B\"\n");
+  use_port_settings(settings_read().settings);
+  EXPECT_EQ(platform::adapter_choice().serial, "FT4Q8X2B");
+  EXPECT_EQ(platform::adapter_choice().interface, 'B');
+  use_port_settings(Settings{});
+  EXPECT_EQ(platform::adapter_choice().serial, "");
+  EXPECT_EQ(platform::adapter_choice().interface, 'A');
+}
+
 TEST(SettingsArea, TheQueueFieldsTrailingBlanksAreNotPartOfTheName) {
   SettingsArea area = settings_area_of(Settings{});
+  personality::set_field(area.adapter_serial, "FT1   ");
+  EXPECT_EQ(settings_of(area).adapter_serial, "FT1");
   personality::set_field(area.queue, "office   ");
   EXPECT_EQ(settings_of(area).queue, "office");
   personality::set_field(area.queue, "   ");
