@@ -44,6 +44,15 @@ constexpr std::uint8_t kBadCommand = 0xAA;
 constexpr std::uint8_t kBadCommandAnswer = 0xFA;
 constexpr std::uint64_t kEchoBoundNs = 500'000'000;
 
+// libftdi's words for the last failure, as the second line of a message box ('@' starts a
+// line), cut to fit the screen.
+constexpr std::size_t kLongestLibftdiLine = 66;
+std::string libftdi_line(FtdiCalls& calls) {
+  std::string line = "@libftdi: " + calls.error_text();
+  if (line.size() > kLongestLibftdiLine) line.resize(kLongestLibftdiLine);
+  return line;
+}
+
 AdapterChoice& chosen_adapter() {
   static AdapterChoice choice;
   return choice;
@@ -110,8 +119,8 @@ class FtdiMpsseDevice final : public MpsseDevice {
  private:
   bool note(const char* what) {
     if (fault_.empty()) {
-      fault_ = std::string("ERROR: The ") + chip_.name + " adapter: " + what + " (" +
-               calls_->error_text() + ")";
+      fault_ = std::string("ERROR: The ") + chip_.name + " adapter: " + what +
+               libftdi_line(*calls_);
     }
     return false;
   }
@@ -129,7 +138,7 @@ AdapterOpening failed(AdapterOpening opening, AdapterStep step, std::string fail
 }
 
 std::string no_access_text(const std::string& chip) {
-  return "ERROR: No access to the " + chip + " adapter (see " + kAdapterUdevRule +
+  return "ERROR: No access to the " + chip + " adapter@(see " + kAdapterUdevRule +
          ", group plugdev)";
 }
 
@@ -177,7 +186,7 @@ AdapterOpening open_adapter(std::unique_ptr<FtdiCalls> calls, const AdapterChoic
   std::vector<FtdiFound> found;
   if (calls->find_all(mpsse_products(), found) < 0) {
     return failed(std::move(opening), AdapterStep::find,
-                  "ERROR: Cannot list the USB devices (" + calls->error_text() + ")");
+                  "ERROR: Cannot list the USB devices" + libftdi_line(*calls));
   }
   const std::optional<std::size_t> index = chosen_index(found, choice, opening);
   if (!index) return opening;
@@ -192,8 +201,8 @@ AdapterOpening open_adapter(std::unique_ptr<FtdiCalls> calls, const AdapterChoic
   if (!row->supported) {
     return failed(std::move(opening), AdapterStep::find,
                   "ERROR: The " + name +
-                      " adapter is not supported (its engine is too slow and its buffers too "
-                      "small): use an FT232H, FT2232H or FT4232H");
+                      " adapter is not supported (too slow, buffers too small):@use an FT232H, "
+                      "FT2232H or FT4232H");
   }
   if (std::strchr(row->interfaces, choice.interface) == nullptr || choice.interface == '\0') {
     return failed(std::move(opening), AdapterStep::find,
@@ -204,18 +213,21 @@ AdapterOpening open_adapter(std::unique_ptr<FtdiCalls> calls, const AdapterChoic
 
   const std::string context = "ERROR: The " + name + " adapter: ";
   auto step_failed = [&](AdapterStep step, const char* what) {
-    return failed(std::move(opening), step, context + what + " (" + calls->error_text() + ")");
+    return failed(std::move(opening), step, context + what + libftdi_line(*calls));
   };
   if (calls->set_interface(choice.interface - 'A' + 1) < 0) {
     return step_failed(AdapterStep::access, "choosing the interface failed");
   }
   const int open_result = calls->open(*index);
-  if (open_result == -4) return failed(std::move(opening), AdapterStep::access, no_access_text(name));
+  // libftdi: -4 the device could not be opened, -8 the kernel's driver could not be detached
+  // for want of permission: both mean the user has no right to the device.
+  if (open_result == -4 || open_result == -8) {
+    return failed(std::move(opening), AdapterStep::access, no_access_text(name));
+  }
   if (open_result == -3 || open_result == -5) {
     return failed(std::move(opening), AdapterStep::detach,
-                  "ERROR: The " + name +
-                      " adapter is held by a driver (libftdi: " + calls->error_text() +
-                      "); try sudo rmmod ftdi_sio");
+                  "ERROR: The " + name + " adapter is held by a driver: sudo rmmod ftdi_sio" +
+                      libftdi_line(*calls));
   }
   if (open_result < 0) return step_failed(AdapterStep::access, "opening failed");
   if (calls->usb_reset() < 0) return step_failed(AdapterStep::setup, "reset failed");
@@ -247,7 +259,7 @@ AdapterOpening open_adapter(std::unique_ptr<FtdiCalls> calls, const AdapterChoic
   }
   if (got < answer.size() || answer[0] != kBadCommandAnswer || answer[1] != kBadCommand) {
     return failed(std::move(opening), AdapterStep::echo,
-                  context + "its MPSSE engine does not answer (check the board)");
+                  context + "its MPSSE engine does not answer@(check the board)");
   }
   opening.device = std::move(device);
   return opening;

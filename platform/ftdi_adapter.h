@@ -43,7 +43,7 @@ enum class AdapterStep { find, access, detach, setup, echo, done };
 struct AdapterOpening {
   std::unique_ptr<MpsseDevice> device;  // null when a step failed
   AdapterStep failed_at = AdapterStep::done;
-  std::string failure;                  // "ERROR: ..." for the user
+  std::string failure;                  // "ERROR: ..." for the user ('@' starts a line)
   std::string chip_name;                // once the chip is known ("FT232H")
   std::string serial;                   // the opened chip's serial, as far as it could be read
 };

@@ -36,8 +36,8 @@ class FtdiCalls {
   virtual int set_interface(int interface) = 0;
   // Opens the index-th chip of the last find_all, detaching the kernel's ftdi_sio driver from
   // the interface (and giving it back at close). libftdi: -4 the device could not be opened
-  // (no right to it), -3 and -5 its configuration or interface could not be claimed (a driver
-  // still holds it).
+  // and -8 "inappropriate permissions" (no right to it), -3 and -5 its configuration or
+  // interface could not be claimed (a driver still holds it).
   virtual int open(std::size_t index) = 0;
   virtual int usb_reset() = 0;
   virtual int set_latency_timer(std::uint8_t milliseconds) = 0;

@@ -28,8 +28,12 @@ UsbAdapter describe(ftdi_context* context, libusb_device* device, std::uint16_t 
   }
   adapter.bus = libusb_get_bus_number(device);
   adapter.address = libusb_get_device_address(device);
+  std::array<char, 128> manufacturer{};
+  std::array<char, 128> description{};
   std::array<char, 128> serial{};
-  if (ftdi_usb_get_strings(context, device, nullptr, 0, nullptr, 0, serial.data(),
+  if (ftdi_usb_get_strings(context, device, manufacturer.data(),
+                           static_cast<int>(manufacturer.size()), description.data(),
+                           static_cast<int>(description.size()), serial.data(),
                            static_cast<int>(serial.size())) == 0) {
     adapter.serial_read = true;
     adapter.serial = serial.data();

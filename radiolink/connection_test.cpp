@@ -1,5 +1,6 @@
 #include "radiolink/connection_test.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -139,6 +140,7 @@ bool access_and_claim_steps(int index, std::uint16_t base, const PortSystem& sys
 // The note of a failure, cut to its line.
 std::string short_note(const std::string& message) {
   std::string note = as_note(message);
+  std::replace(note.begin(), note.end(), '@', ' ');
   if (note.size() > kLongestNote) note.resize(kLongestNote);
   return note;
 }

@@ -84,6 +84,8 @@ struct FailureCase {
   const char* message;
 };
 
+void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
+
 class FtdiAdapterFailureTest : public FtdiAdapterTest,
                                public testing::WithParamInterface<FailureCase> {};
 
@@ -98,11 +100,16 @@ TEST_P(FtdiAdapterFailureTest, SaysWhichStepFailedAndClosesTheAdapter) {
   EXPECT_EQ(opening.failed_at, c.step);
   EXPECT_EQ(opening.failure, c.message);
   EXPECT_FALSE(bus.device_open);
+  // Each line of the message box fits the screen.
+  std::size_t start = 0;
+  for (std::size_t at; (at = opening.failure.find('@', start)) != std::string::npos; start = at + 1)
+    EXPECT_LE(at - start, 74u) << opening.failure;
+  EXPECT_LE(opening.failure.size() - start, 74u) << opening.failure;
 }
 
 const auto kFt232h = fake_chip(0x6014, 0x0900, "FT1");
 constexpr char kNoAccess[] =
-    "ERROR: No access to the FT232H adapter (see /usr/lib/udev/rules.d/70-varnholt-ftdi.rules, "
+    "ERROR: No access to the FT232H adapter@(see /usr/lib/udev/rules.d/70-varnholt-ftdi.rules, "
     "group plugdev)";
 
 // clang-format off
@@ -110,38 +117,40 @@ INSTANTIATE_TEST_SUITE_P(Steps, FtdiAdapterFailureTest, testing::Values(
     FailureCase{"NoneOnTheBus", {}, {}, "", 0, true, AdapterStep::find,
                 "ERROR: No FT232H adapter found"},
     FailureCase{"ListingFails", {kFt232h}, {}, "find_all", -5, true, AdapterStep::find,
-                "ERROR: Cannot list the USB devices (fake libftdi error)"},
+                "ERROR: Cannot list the USB devices@libftdi: fake libftdi error"},
     FailureCase{"SerialNotThere", {kFt232h}, {"XYZ", 'A'}, "", 0, true, AdapterStep::find,
                 "ERROR: No FT232H adapter with serial XYZ"},
     FailureCase{"SerialUnreadable", {fake_chip(0x6014, 0x0900, "", false)}, {"XYZ", 'A'}, "", 0,
                 true, AdapterStep::access, kNoAccess},
     FailureCase{"OldFt2232d", {fake_chip(0x6010, 0x0500, "D1")}, {}, "", 0, true,
                 AdapterStep::find,
-                "ERROR: The FT2232D adapter is not supported (its engine is too slow and its "
-                "buffers too small): use an FT232H, FT2232H or FT4232H"},
+                "ERROR: The FT2232D adapter is not supported (too slow, buffers too small):@"
+                "use an FT232H, FT2232H or FT4232H"},
     FailureCase{"Ft232hHasOneInterface", {kFt232h}, {"", 'B'}, "", 0, true, AdapterStep::find,
                 "ERROR: The FT232H has no MPSSE on interface B (adapter_interface: A)"},
     FailureCase{"Ft4232hInterfaceC", {fake_chip(0x6011, 0x0800, "Q1")}, {"", 'C'}, "", 0, true,
                 AdapterStep::find,
                 "ERROR: The FT4232H has no MPSSE on interface C (adapter_interface: A or B)"},
     FailureCase{"NoRightToOpen", {kFt232h}, {}, "open", -4, true, AdapterStep::access, kNoAccess},
+    FailureCase{"NoRightToDetach", {kFt232h}, {}, "open", -8, true, AdapterStep::access,
+                kNoAccess},
     FailureCase{"DriverHoldsIt", {kFt232h}, {}, "open", -5, true, AdapterStep::detach,
-                "ERROR: The FT232H adapter is held by a driver (libftdi: fake libftdi error); "
-                "try sudo rmmod ftdi_sio"},
+                "ERROR: The FT232H adapter is held by a driver: sudo rmmod ftdi_sio@libftdi: fake "
+                "libftdi error"},
     FailureCase{"ResetFails", {kFt232h}, {}, "usb_reset", -1, true, AdapterStep::setup,
-                "ERROR: The FT232H adapter: reset failed (fake libftdi error)"},
+                "ERROR: The FT232H adapter: reset failed@libftdi: fake libftdi error"},
     FailureCase{"LatencyFails", {kFt232h}, {}, "set_latency_timer", -1, true, AdapterStep::setup,
-                "ERROR: The FT232H adapter: setting the latency timer failed (fake libftdi error)"},
+                "ERROR: The FT232H adapter: setting the latency timer failed@libftdi: fake libftdi error"},
     FailureCase{"BitmodeFails", {kFt232h}, {}, "set_bitmode", -1, true, AdapterStep::setup,
-                "ERROR: The FT232H adapter: MPSSE mode failed (fake libftdi error)"},
+                "ERROR: The FT232H adapter: MPSSE mode failed@libftdi: fake libftdi error"},
     FailureCase{"PurgeFails", {kFt232h}, {}, "purge", -1, true, AdapterStep::setup,
-                "ERROR: The FT232H adapter: emptying its buffers failed (fake libftdi error)"},
+                "ERROR: The FT232H adapter: emptying its buffers failed@libftdi: fake libftdi error"},
     FailureCase{"WriteFails", {kFt232h}, {}, "write", -1, true, AdapterStep::setup,
-                "ERROR: The FT232H adapter: writing to it failed (fake libftdi error)"},
+                "ERROR: The FT232H adapter: writing to it failed@libftdi: fake libftdi error"},
     FailureCase{"ReadFails", {kFt232h}, {}, "read", -1, true, AdapterStep::echo,
-                "ERROR: The FT232H adapter: reading from it failed (fake libftdi error)"},
+                "ERROR: The FT232H adapter: reading from it failed@libftdi: fake libftdi error"},
     FailureCase{"EngineSilent", {kFt232h}, {}, "", 0, false, AdapterStep::echo,
-                "ERROR: The FT232H adapter: its MPSSE engine does not answer (check the board)"}),
+                "ERROR: The FT232H adapter: its MPSSE engine does not answer@(check the board)"}),
     [](const testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
 // clang-format on
 

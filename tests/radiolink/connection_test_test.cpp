@@ -307,7 +307,7 @@ TEST_F(AdapterConnectionTest, EachFailedStepSaysHowToMendItAndLeavesTheRestUntri
       {"the serial driver holds it", {ft232h}, "open", -5, 2,
        "ftdi_sio still holds it: sudo rmmod ftdi_sio"},
       {"MPSSE mode refused", {ft232h}, "set_bitmode", -1, 3,
-       "The FT232H adapter: MPSSE mode failed (fake libftdi error)"},
+       "The FT232H adapter: MPSSE mode failed libftdi: fake libftdi error"},
       {"no answer read", {ft232h}, "read", -1, 3, "The FT232H adapter: reading from it failed"},
   };
   radiolink_test::ScriptedPort silent;
