@@ -142,15 +142,23 @@ std::string no_access_text(const std::string& chip) {
          ", group plugdev)";
 }
 
-// The index of the chosen chip among those found; nothing when none fits (the opening says
-// why).
+// The index of the chosen chip among those found: the one of the serial asked for, else the
+// first one found that varnholt can use; nothing when none fits (the opening says why).
 std::optional<std::size_t> chosen_index(const std::vector<FtdiFound>& found,
                                         const AdapterChoice& choice, AdapterOpening& opening) {
   if (found.empty()) {
     opening = failed(std::move(opening), AdapterStep::find, "ERROR: No FT232H adapter found");
     return std::nullopt;
   }
-  if (choice.serial.empty()) return 0;
+  if (choice.serial.empty()) {
+    // The first that can serve; an FT2232D alone is taken, to be refused by name.
+    for (std::size_t index = 0; index < found.size(); ++index) {
+      const std::optional<MpsseChipRow> row =
+          mpsse_chip_of(found[index].product, found[index].bcd_device);
+      if (row && row->supported) return index;
+    }
+    return 0;
+  }
   bool unread = false;
   for (std::size_t index = 0; index < found.size(); ++index) {
     if (found[index].strings_read && found[index].serial == choice.serial) return index;

@@ -62,6 +62,14 @@ TEST_F(FtdiAdapterTest, OpensTheFirstAdapterAndSetsItUpInOrder) {
   EXPECT_EQ(bus.calls.back(), "close");
 }
 
+TEST_F(FtdiAdapterTest, WithoutASerialPassesOverAnOldFt2232d) {
+  bus.chips = {fake_chip(0x6010, 0x0500, "OLD"), fake_chip(0x6011, 0x0800, "QUAD")};
+  AdapterOpening opening = open();
+  ASSERT_NE(opening.device, nullptr) << opening.failure;
+  EXPECT_EQ(opening.device->chip().name, std::string("FT4232H"));
+  EXPECT_TRUE(called("open QUAD"));
+}
+
 TEST_F(FtdiAdapterTest, TakesTheAdapterWhoseSerialTheSettingsName) {
   bus.chips = {fake_chip(0x6014, 0x0900, "FT1"), fake_chip(0x6010, 0x0700, "FT2")};
   AdapterOpening opening = open({"FT2", 'B'});
