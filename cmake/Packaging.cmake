@@ -5,6 +5,8 @@
 #   share/man/man1/             varnholt.1.gz, portfind.1.gz
 #   share/doc/varnholt/         README.md, copyright, changelog.Debian.gz
 #   share/lintian/overrides/    varnholt
+#   lib/udev/rules.d/           70-varnholt-ftdi.rules (the USB adapters to the seat's user and
+#                               group plugdev; udev reads it where the package puts it, /usr)
 #
 # The program finds share/varnholt from where it runs, so any install prefix works.
 
@@ -43,6 +45,11 @@ install(FILES README.md cmake/copyright "${VARNHOLT_PACKAGE_FILES_DIR}/changelog
 install(FILES cmake/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
         RENAME varnholt)
 
+# The udev rule gives the FT232H-class adapters to the user at the seat (uaccess, which must come
+# before systemd's 73-seat-late.rules) and to group plugdev. lib/, not the multiarch library
+# folder: udev reads /usr/lib/udev/rules.d.
+install(FILES cmake/70-varnholt-ftdi.rules DESTINATION lib/udev/rules.d)
+
 # cpack -G DEB in the build folder makes varnholt_VERSION-1_ARCH.deb.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME varnholt)
@@ -54,8 +61,9 @@ set(CPACK_PACKAGE_DESCRIPTION
 into a personality file, programs a radio from one and prints its report, in an\n\
 80 x 25 text screen of menus and forms. The radio hangs on a parallel port,\n\
 reached through the kernel's ppdev driver; --simulate answers with simulated\n\
-radios instead. portfind reports the machine's serial and parallel port\n\
-addresses.")
+radios instead; an FTDI FT232H, FT2232H or FT4232H USB adapter can stand in\n\
+for the parallel port. portfind reports the machine's serial and parallel port\n\
+addresses and the USB adapters it finds.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

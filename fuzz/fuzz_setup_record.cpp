@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   require_nul(setup.port_name);
   require_nul(setup.printer_device);
   const int choice = radiolink::port_choice_of(setup.port_name);
-  // A choice of the port table: the DOS names and PARPORT0 to PARPORT3.
+  // A choice of the port table: the DOS names, PARPORT0 to PARPORT3 and FT232H.
   if (choice < 1 || choice > static_cast<int>(std::size(radiolink::kPortAddresses)))
     __builtin_trap();
   return 0;

@@ -6,7 +6,9 @@
 #include <optional>
 #include <utility>
 
+#include "platform/adapter_port.h"
 #include "platform/direct_port.h"
+#include "platform/ftdi_adapter.h"
 #include "platform/ppdev_port.h"
 
 namespace platform {
@@ -72,6 +74,11 @@ PortOpening open_port(const PortRequest& request) {
 }
 
 PortOpening open_real_port(const PortRequest& request) {
+  if (request.adapter) {
+    AdapterOpening adapter = open_adapter(make_libftdi_calls(), adapter_choice());
+    if (adapter.device == nullptr) return {nullptr, std::move(adapter.failure)};
+    return {make_adapter_port(std::move(adapter.device)), {}};
+  }
   if (request.kernel_port >= 0) return open_kernel_port(request.kernel_port, request.base_address);
   return open_real_port(request.base_address);
 }

@@ -9,6 +9,7 @@
 
 #include "portfind/machine_port_table.h"
 #include "portfind/port_report.h"
+#include "portfind/usb_adapters.h"
 
 namespace {
 
@@ -20,6 +21,9 @@ constexpr char kUsage[] =
     "varnholt's setup: 0378 is STANDARD LPT1, 0278 STANDARD LPT2, 03BC ALTRNATE LPT1. A port\n"
     "at any other address is one of PARPORT0 to PARPORT3, the kernel's /dev/parport0 to\n"
     "/dev/parport3 (cat /proc/sys/dev/parport/parport*/base-addr gives their addresses).\n"
+    "Then it lists the FTDI USB adapters that varnholt's port FT232H can use (0403:6014\n"
+    "FT232H, 0403:6010 FT2232H, 0403:6011 FT4232H), with their serial numbers for\n"
+    "varnholt.toml's [port] adapter_serial, and the interfaces their MPSSE engines are on.\n"
     "\n"
     "  --help      show this text\n"
     "  --version   show the version\n";
@@ -53,5 +57,6 @@ int main(int argc, char** argv) {
   }
   const portfind::FixedBiosDataArea bios(portfind::machine_port_table(portfind::MachinePaths{}));
   portfind::write_port_report(bios, std::cout);
+  std::cout << portfind::adapter_report(portfind::list_usb_adapters());
   return finish_output(0);
 }

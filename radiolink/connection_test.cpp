@@ -1,11 +1,13 @@
 #include "radiolink/connection_test.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <optional>
 
 #include "personality/radio_model.h"
+#include "platform/ftdi_adapter.h"
 #include "platform/port_io.h"
 #include "radiolink/clocked_transfer.h"
 #include "radiolink/eeprom_transfer.h"
@@ -135,6 +137,58 @@ bool access_and_claim_steps(int index, std::uint16_t base, const PortSystem& sys
   return steps.pass(claim_what, "claimed and given back");
 }
 
+// The note of a failure, cut to its line.
+std::string short_note(const std::string& message) {
+  std::string note = as_note(message);
+  std::replace(note.begin(), note.end(), '@', ' ');
+  if (note.size() > kLongestNote) note.resize(kLongestNote);
+  return note;
+}
+
+// The USB adapter, opened as a transfer opens it and let go at once: each step of the opening
+// passes up to the one that failed.
+bool adapter_steps(const PortSystem& system, StepList& steps) {
+  std::unique_ptr<platform::FtdiCalls> calls =
+      system.ftdi_calls ? system.ftdi_calls() : platform::make_libftdi_calls();
+  const platform::AdapterChoice& choice = platform::adapter_choice();
+  platform::AdapterOpening opening = platform::open_adapter(std::move(calls), choice);
+  using platform::AdapterStep;
+  const AdapterStep failed = opening.failed_at;
+  const std::string chip = opening.chip_name.empty() ? "FT232H" : opening.chip_name;
+
+  struct Row {
+    AdapterStep step;
+    std::string what;
+    std::string passed_note;
+    std::string fix;
+  };
+  const std::string serial = opening.serial.empty() ? "" : " serial " + opening.serial;
+  const Row rows[] = {
+      {AdapterStep::find, "USB adapter found", chip + serial + ", interface " + choice.interface,
+       short_note(opening.failure)},
+      {AdapterStep::access, "Right to open the adapter", "yes",
+       std::string("see ") + platform::kAdapterUdevRule + ", group plugdev"},
+      {AdapterStep::detach, "Kernel serial driver detached", "yes",
+       "ftdi_sio still holds it: sudo rmmod ftdi_sio"},
+      {AdapterStep::echo, "MPSSE engine answers", "bad command 0xAA answered 0xFA 0xAA",
+       short_note(opening.failure)},
+  };
+  bool passed = true;
+  for (const Row& row : rows) {
+    // The set-up's failures belong to the engine's step.
+    const bool fails_here =
+        failed == row.step || (row.step == AdapterStep::echo && failed == AdapterStep::setup);
+    if (!passed) {
+      steps.not_tried(row.what, "");
+    } else if (fails_here) {
+      passed = steps.fail(row.what, row.fix);
+    } else {
+      steps.pass(row.what, row.passed_note);
+    }
+  }
+  return passed;
+}
+
 void realtime_step(const PortSystem& system, StepList& steps) {
   const bool allowed =
       system.realtime_allowed ? system.realtime_allowed() : platform::realtime_priority_allowed();
@@ -209,6 +263,8 @@ std::vector<ConnectionStep> test_connection(int port_choice, char model, bool si
   bool port_usable = true;
   if (simulated_radio) {
     steps.pass("Port", "a simulated radio (--simulate)");
+  } else if (port_addresses(port_choice).adapter) {
+    port_usable = adapter_steps(system, steps);
   } else {
     const PortAddresses& row = port_addresses(port_choice);
     if (platform::ppdev_driver_loaded(system.sys_module_dir)) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ftdi_calls.h"
 #include "platform/ppdev_port.h"
 #include "radiolink/line_recorder.h"
 
@@ -32,6 +33,8 @@ struct PortSystem {
   std::filesystem::path dev_dir = "/dev";
   platform::PpdevIoctl ioctl_call;         // empty: the kernel's
   std::function<bool()> realtime_allowed;  // empty: tried on this process
+  // The USB adapter's libftdi calls, fresh for each opening; empty: libftdi1's.
+  std::function<std::unique_ptr<platform::FtdiCalls>()> ftdi_calls;
 };
 
 struct ConnectionHooks {
@@ -45,7 +48,8 @@ struct ConnectionHooks {
 
 // Tests the setup's port (a port choice) and the radio of the model ('M', 'P' or 'S'): the
 // ppdev driver, the device for the port, the right to open it, claiming it, real-time
-// priority, and the radio: a clock from 'P' and 'S' within 3 s, the same answer from the 'M'
+// priority (for the USB adapter instead: libftdi finds it, the right to open it, the kernel's
+// serial driver detached, the MPSSE engine's answer to a bad command), and the radio: a clock from 'P' and 'S' within 3 s, the same answer from the 'M'
 // radio's EEPROM to two reads of word 0. The radio is reached the way transfers reach it
 // (through the program's port provider). With simulated_radio the machine's port is not
 // looked at: one step says so, and the simulated radio is tried.

@@ -129,6 +129,7 @@ void port_open(int choice) {
   const PortAddresses& row = port_addresses(choice);
   LinkPort& port = link_port();
   port.kernel_port = row.kernel_port;
+  port.adapter = row.adapter;
   port.data_port = row.data_port;
   if (row.kernel_port >= 0) port.data_port = platform::ppdev_port_base(row.kernel_port).value_or(0);
   port.status_port = static_cast<std::uint16_t>(port.data_port + 1);

@@ -26,13 +26,15 @@ constexpr std::uint64_t kClockBoundNs = 3'000'000'000;
 // spelled so). The DOS names have fixed addresses; the BIOS printer-port table is not consulted.
 // Choices 1 and 4 address the same registers. PARPORT0 to PARPORT3 name the kernel's
 // /dev/parportN, wherever the card sits (a PCIe card at D010, say): their registers are at the
-// address the kernel gives when the port opens.
+// address the kernel gives when the port opens. FT232H is an FTDI MPSSE adapter on USB (which
+// one: varnholt.toml's [port] settings), whose port answers at 0378 and 0379.
 struct PortAddresses {
   int choice;
   const char* name;
   std::uint16_t data_port;
   std::uint16_t status_port;
   int kernel_port = -1;  // N of PARPORTn
+  bool adapter = false;  // the USB adapter
 };
 // clang-format off
 inline constexpr PortAddresses kPortAddresses[] = {
@@ -44,9 +46,10 @@ inline constexpr PortAddresses kPortAddresses[] = {
     {6, "PARPORT1", 0, 0, 1},
     {7, "PARPORT2", 0, 0, 2},
     {8, "PARPORT3", 0, 0, 3},
+    {9, "FT232H", 0x378, 0x379, -1, true},
 };
 // clang-format on
-// The row of a choice; any value outside 1 to 8 counts as 1.
+// The row of a choice; any value outside 1 to 9 counts as 1.
 const PortAddresses& port_addresses(int choice);
 
 // The port of the transfer under way: its registers, the copy of the output byte (the data
@@ -57,6 +60,7 @@ struct LinkPort {
   std::uint16_t control_port = 0;  // never written
   std::uint16_t out_latch = 0;     // low 8 bits used
   int kernel_port = -1;            // N of PARPORTn, -1 for a DOS name
+  bool adapter = false;            // the setup's FT232H
   platform::PortIo* io = nullptr;
   // While a clocked transfer runs: every look at the clock line is timed for it.
   ClockWatch* watch = nullptr;

@@ -146,6 +146,7 @@ Outcome run_on(platform::Console& console) {
     setup_read(the_setup());
     SettingsLoad settings = settings_read();
     the_settings() = settings.settings;
+    use_port_settings(the_settings());
     const ConsoleInstalled installed(console);
     return run_menu(settings.error);
   } catch (const std::bad_alloc&) {

@@ -12,6 +12,7 @@
 
 #include "files/read_file.h"
 #include "files/replace_file.h"
+#include "platform/ftdi_adapter.h"
 
 namespace shell {
 namespace {
@@ -46,6 +47,23 @@ std::string read_policy(const toml::table& root, const char* path, std::string_v
   return "";
 }
 
+// [port]: which USB adapter the setup's FT232H is.
+std::string read_adapter(const toml::table& root, const char* path, Settings& settings) {
+  if (const toml::node* node = root.at_path("port.adapter_serial").node()) {
+    const std::optional<std::string> serial = node->value_exact<std::string>();
+    if (!serial) return where(path, node) + "adapter_serial must be a text in quotes";
+    settings.adapter_serial = *serial;
+  }
+  if (const toml::node* node = root.at_path("port.adapter_interface").node()) {
+    const std::optional<std::string> letter = node->value_exact<std::string>();
+    if (!letter || letter->size() != 1 || (*letter)[0] < 'A' || (*letter)[0] > 'D') {
+      return where(path, node) + "adapter_interface must be \"A\", \"B\", \"C\" or \"D\"";
+    }
+    settings.adapter_interface = (*letter)[0];
+  }
+  return "";
+}
+
 std::string read_settings(const toml::table& root, const char* path, Settings& settings) {
   if (const toml::node* node = root.at_path("programming.check").node()) {
     const std::optional<bool> check = node->value_exact<bool>();
@@ -68,7 +86,7 @@ std::string read_settings(const toml::table& root, const char* path, Settings& s
     if (!capture) return where(path, node) + "capture must be true or false";
     settings.capture = *capture;
   }
-  return "";
+  return read_adapter(root, path, settings);
 }
 
 // A TOML basic string: quotes and backslashes escaped, control characters as \uXXXX.
@@ -153,8 +171,17 @@ bool settings_write(const Settings& settings, const char* path) {
   text += "[diagnostics]\n";
   text += std::string("capture = ") + (settings.capture ? "true " : "false") +
           "   # record every transfer's lines into captures/ as a VCD file\n";
+  text += "[port]\n";
+  text += "adapter_serial = " + quoted(settings.adapter_serial) +
+          "   # the FT232H-class adapter to use; \"\" = the first one found\n";
+  text += "adapter_interface = " + quoted(std::string(1, settings.adapter_interface)) +
+          "   # FT2232H/FT4232H: which interface\n";
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
   return files::replace_file(path, std::span<const std::uint8_t>(bytes, text.size()));
+}
+
+void use_port_settings(const Settings& settings) {
+  platform::set_adapter_choice({settings.adapter_serial, settings.adapter_interface});
 }
 
 Settings& the_settings() {

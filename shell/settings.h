@@ -21,6 +21,8 @@ struct Settings {
   StepPolicy verify = StepPolicy::ask;  // read a 'P'/'S' radio back after programming
   std::string queue;                  // the spooler queue for the printer CUPS; "" = the default
   bool capture = false;               // record every transfer's lines into captures/
+  std::string adapter_serial;         // the setup's FT232H: the adapter's serial, "" = the first
+  char adapter_interface = 'A';       // FT2232H/FT4232H: which interface, 'A' to 'D'
 
   bool operator==(const Settings&) const = default;
 };
@@ -48,5 +50,8 @@ bool settings_write(const Settings& settings, const char* path = kSettingsFile);
 
 // The program's one settings record, read at start.
 Settings& the_settings();
+
+// Hands the [port] settings to the port layer, which opens the adapter they name.
+void use_port_settings(const Settings& settings);
 
 }  // namespace shell

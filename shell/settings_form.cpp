@@ -16,7 +16,14 @@ constexpr kit::Member kSettingsMembers[] = {
     KIT_MEMBER(SettingsArea, backup, text),
     KIT_MEMBER(SettingsArea, verify, text),
     KIT_MEMBER(SettingsArea, queue, text),
+    KIT_MEMBER(SettingsArea, adapter_serial, text),
+    KIT_MEMBER(SettingsArea, adapter_interface, text),
 };
+
+std::string without_trailing_blanks(std::string_view text) {
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return std::string(text);
+}
 
 }  // namespace
 
@@ -26,6 +33,8 @@ SettingsArea settings_area_of(const Settings& settings) {
   personality::set_field(area.backup, word_of(settings.backup));
   personality::set_field(area.verify, word_of(settings.verify));
   personality::set_field(area.queue, settings.queue);
+  personality::set_field(area.adapter_serial, settings.adapter_serial);
+  personality::set_field(area.adapter_interface, std::string(1, settings.adapter_interface));
   return area;
 }
 
@@ -34,9 +43,11 @@ Settings settings_of(const SettingsArea& area) {
   settings.check = area.check != 0;
   settings.backup = policy_of(personality::field_text(area.backup)).value_or(StepPolicy::ask);
   settings.verify = policy_of(personality::field_text(area.verify)).value_or(StepPolicy::ask);
-  settings.queue = personality::field_text(area.queue);
-  // Trailing blanks of the queue field are not part of the name.
-  while (!settings.queue.empty() && settings.queue.back() == ' ') settings.queue.pop_back();
+  // Trailing blanks of the queue and serial fields are not part of the names.
+  settings.queue = without_trailing_blanks(personality::field_text(area.queue));
+  settings.adapter_serial = without_trailing_blanks(personality::field_text(area.adapter_serial));
+  const char letter = area.adapter_interface[0];
+  settings.adapter_interface = letter >= 'A' && letter <= 'D' ? letter : 'A';
   return settings;
 }
 
@@ -59,6 +70,7 @@ int programming_settings(kit::CallContext&) {
   const bool capture = the_settings().capture;
   the_settings() = settings_of(area);
   the_settings().capture = capture;
+  use_port_settings(the_settings());
   if (!settings_write(the_settings())) {
     screen::message_box("ERROR: Cannot write varnholt.toml", screen::kErrorAttr, true);
   }

@@ -13,11 +13,14 @@ struct SettingsArea {
   char backup[8];      // "ask", "always" or "never"
   char verify[8];
   char queue[41];  // the spooler queue, "" = the default queue
+  char adapter_serial[33];    // the FT232H adapter's serial, "" = the first one found
+  char adapter_interface[2];  // "A" to "D"
 };
-static_assert(sizeof(SettingsArea) == 58);
+static_assert(sizeof(SettingsArea) == 93);
 
 SettingsArea settings_area_of(const Settings& settings);
-// The settings the area holds; a policy text other than the three is "ask".
+// The settings the area holds; a policy text other than the three is "ask", an interface other
+// than A to D is A.
 Settings settings_of(const SettingsArea& area);
 
 const kit::DataType& settings_area_type();

@@ -17,6 +17,7 @@
 #include "radiolink/radio_commands.h"
 #include "radiolink/transfer_capture.h"
 #include "shell/command_files.h"
+#include "shell/settings.h"
 #include "shell/setup_record.h"
 #include "shell/simulation.h"
 
@@ -98,6 +99,10 @@ int test_port_command(const CommandArgs& args, std::ostream& out, std::ostream& 
 
   SetupRecord& setup = the_setup();
   setup_read(setup);
+  // Which adapter the setup's FT232H is ([port] of varnholt.toml).
+  const SettingsLoad settings = settings_read();
+  if (!settings.error.empty()) err << "varnholt: " << settings.error << '\n';
+  use_port_settings(settings.settings);
   std::optional<SimulatedRadiosAside> simulated;
   if (words->has("--simulate")) {
     simulated.emplace();

@@ -7,8 +7,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "tests/e2e/tmux_session.h"
 
@@ -71,9 +73,24 @@ TEST_F(MovedInstall, HoldsTheProgramsResourcesManualPagesAndReadme) {
   for (const char* file : {"bin/varnholt", "bin/portfind", "share/varnholt/varnholt.vvd",
                            "share/varnholt/varnholt.hlp", "share/varnholt/varnholt.txt",
                            "share/varnholt/VARNHOLT.COD", "share/man/man1/varnholt.1.gz",
-                           "share/man/man1/portfind.1.gz", "share/doc/varnholt/README.md"}) {
+                           "share/man/man1/portfind.1.gz", "share/doc/varnholt/README.md",
+                           "lib/udev/rules.d/70-varnholt-ftdi.rules"}) {
     EXPECT_TRUE(fs::is_regular_file(prefix() / file)) << file;
   }
+  // The rule gives each of the three adapters to the seat's user and group plugdev.
+  std::ifstream rule(prefix() / "lib/udev/rules.d/70-varnholt-ftdi.rules");
+  std::string line;
+  std::vector<std::string> products;
+  while (std::getline(rule, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    EXPECT_NE(line.find("ATTR{idVendor}==\"0403\""), std::string::npos) << line;
+    EXPECT_NE(line.find("MODE=\"0660\", GROUP=\"plugdev\", TAG+=\"uaccess\""), std::string::npos)
+        << line;
+    constexpr std::string_view kProduct = "ATTR{idProduct}==\"";
+    const std::size_t at = line.find(kProduct);
+    if (at != std::string::npos) products.push_back(line.substr(at + kProduct.size(), 4));
+  }
+  EXPECT_EQ(products, (std::vector<std::string>{"6014", "6010", "6011"}));
   int status = -1;
   EXPECT_EQ(output_of((prefix() / "bin/varnholt").string() + " --version", &status),
             "varnholt " VARNHOLT_VERSION "\n");

@@ -13,12 +13,14 @@
 #include <fstream>
 #include <vector>
 
+#include "platform/ftdi_adapter.h"
 #include "platform/ppdev_port.h"
 #include "radiolink/radio_commands.h"
 #include "scripted_port.h"
 #include "sim/clocked_radio.h"
 #include "sim/eeprom_chip.h"
 #include "sim/simulated_port.h"
+#include "tests/support/fake_ftdi_calls.h"
 #include "transfer_test_support.h"
 
 namespace {
@@ -251,6 +253,83 @@ TEST_F(ConnectionTestTest, ARadioThatDoesNotAnswerFails) {
   steps = radiolink::test_connection(1, 'M', true, hooks, system);
   EXPECT_EQ(steps.back().mark, StepMark::not_tried);
   EXPECT_FALSE(radiolink::all_passed(steps));
+}
+
+// The USB adapter: its steps from libftdi's listing to the engine's echo, then the radio as on
+// a parallel port, through the port the transfers open (here a simulated radio at 0378).
+class AdapterConnectionTest : public ConnectionTestTest {
+ protected:
+  void SetUp() override {
+    ConnectionTestTest::SetUp();
+    bus.chips = {test_support::fake_chip(0x6014, 0x0900, "FT4Q8X2B")};
+    system.ftdi_calls = [this] { return test_support::fake_ftdi_calls(bus); };
+    platform::set_adapter_choice({});
+  }
+  void TearDown() override {
+    platform::set_adapter_choice({});
+    ConnectionTestTest::TearDown();
+  }
+  test_support::FakeFtdiBus bus;
+};
+
+TEST_F(AdapterConnectionTest, EveryStepPassesAndTheRadioIsReachedThroughTheAdapter) {
+  sim::ClockedRadioPort port(
+      sim::ClockedRadio(sim::FrameLength::short_frames, radiolink_test::pattern_image(128)));
+  use(port);
+  const auto steps = run("FT232H", 'P');
+  EXPECT_TRUE(radiolink::all_passed(steps)) << listing(steps);
+  ASSERT_EQ(steps.size(), 5u) << listing(steps);
+  EXPECT_EQ(step(steps, 0).what, "USB adapter found");
+  EXPECT_EQ(step(steps, 0).note, "FT232H serial FT4Q8X2B, interface A");
+  EXPECT_EQ(step(steps, 3).what, "MPSSE engine answers");
+  EXPECT_EQ(step(steps, 4).what, "Clock of the 'P' radio");
+  EXPECT_FALSE(bus.device_open) << "the adapter is let go before the radio is tried";
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_TRUE(requests[0].adapter);
+}
+
+TEST_F(AdapterConnectionTest, EachFailedStepSaysHowToMendItAndLeavesTheRestUntried) {
+  struct Case {
+    const char* how;
+    std::vector<platform::FtdiFound> chips;
+    const char* failing_call;
+    int code;
+    std::size_t failed_step;
+    const char* fix;
+  };
+  const auto ft232h = test_support::fake_chip(0x6014, 0x0900, "FT1");
+  const Case cases[] = {
+      {"nothing on USB", {}, "", 0, 0, "No FT232H adapter found"},
+      {"an FT2232D", {test_support::fake_chip(0x6010, 0x0500, "D1")}, "", 0, 0,
+       "The FT2232D adapter is not supported"},
+      {"no right to it", {ft232h}, "open", -4, 1,
+       "see /usr/lib/udev/rules.d/70-varnholt-ftdi.rules, group plugdev"},
+      {"the serial driver holds it", {ft232h}, "open", -5, 2,
+       "ftdi_sio still holds it: sudo rmmod ftdi_sio"},
+      {"MPSSE mode refused", {ft232h}, "set_bitmode", -1, 3,
+       "The FT232H adapter: MPSSE mode failed libftdi: fake libftdi error"},
+      {"no answer read", {ft232h}, "read", -1, 3, "The FT232H adapter: reading from it failed"},
+  };
+  radiolink_test::ScriptedPort silent;
+  use(silent);
+  for (const Case& c : cases) {
+    bus = test_support::FakeFtdiBus{};
+    bus.chips = c.chips;
+    bus.failing_call = c.failing_call;
+    bus.failure_code = c.code;
+    const auto steps = run("FT232H", 'P');
+    ASSERT_EQ(steps.size(), 5u) << c.how << "\n" << listing(steps);
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+      const StepMark expected = i < c.failed_step    ? StepMark::passed
+                                : i == c.failed_step ? StepMark::failed
+                                                     : StepMark::not_tried;
+      EXPECT_EQ(steps[i].mark, expected) << c.how << "\n" << listing(steps);
+    }
+    EXPECT_TRUE(steps[c.failed_step].note.starts_with(c.fix)) << c.how << "\n" << listing(steps);
+    EXPECT_TRUE(notes_fit(steps, system.dev_dir)) << c.how;
+    EXPECT_FALSE(bus.device_open) << c.how;
+  }
+  EXPECT_TRUE(requests.empty()) << "nothing is clocked";
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <vector>
 
 #include "platform/keys.h"
@@ -15,7 +16,9 @@
 #include "platform/ppdev_port.h"
 #include "radiolink/clocked_transfer.h"
 #include "radiolink/eeprom_transfer.h"
+#include "radiolink/link_port.h"
 #include "radiolink/port_session.h"
+#include "radiolink/radio_commands.h"
 #include "transfer_test_support.h"
 
 namespace {
@@ -205,3 +208,21 @@ TEST_F(PortBackendTest, RealPortBackendReportsTheMissingPort) {
 }
 
 }  // namespace
+
+// The setup's FT232H asks the port provider for the adapter, at the adapter's addresses.
+TEST(AdapterPortNameTest, Ft232hAsksForTheAdapter) {
+  std::optional<platform::PortRequest> asked;
+  platform::set_port_provider([&asked](const platform::PortRequest& request) {
+    asked = request;
+    return platform::PortOpening{nullptr, "ERROR: No FT232H adapter found"};
+  });
+  radiolink::PortSession session(radiolink::port_choice_of("FT232H"), 'P');
+  platform::set_port_provider({});
+  ASSERT_TRUE(asked);
+  EXPECT_TRUE(asked->adapter);
+  EXPECT_EQ(asked->base_address, 0x378);
+  EXPECT_EQ(asked->model, 'P');
+  EXPECT_FALSE(session.opened());
+  EXPECT_EQ(session.failure(), "ERROR: No FT232H adapter found");
+  EXPECT_EQ(radiolink::link_port().status_port, 0x379);
+}

@@ -17,6 +17,7 @@
 #include "personality/radio_model.h"
 #include "platform/headless_console.h"
 #include "platform/keys.h"
+#include "radiolink/link_port.h"
 #include "radiolink/radio_commands.h"
 #include "shell/command_files.h"
 #include "tests/support/shipped_program.h"
@@ -176,6 +177,29 @@ TEST(ModelLists, EveryListAfterTheModelOptionIsTheWholeTable) {
         EXPECT_TRUE(shell::model_named(first)) << name << ": --model " << list;
       }
     }
+  }
+}
+
+}  // namespace
+
+// The Setup screen's port names in varnholt.txt are the port table's rows, in its order (the
+// adapter's FT232H among them), and the help topic names each.
+namespace {
+
+TEST(PortListsTest, TheSetupsPortListIsThePortTable) {
+  const kit::MemoryFile text = file_of(source_file("varnholt.txt"));
+  const std::optional<std::vector<std::string>> lines = kit::section_lines(text, "ports");
+  ASSERT_TRUE(lines) << "varnholt.txt has no [ports] list";
+  std::vector<std::string> table;
+  for (const radiolink::PortAddresses& row : radiolink::kPortAddresses) table.push_back(row.name);
+  EXPECT_EQ(*lines, table);
+  const std::optional<std::string> help = kit::read_file_bytes(source_file("varnholt.hlp").c_str());
+  ASSERT_TRUE(help);
+  const std::size_t topic = help->find("[setup_port_name]");
+  ASSERT_NE(topic, std::string::npos);
+  const std::string text_of_topic = help->substr(topic, help->find("\n[", topic + 1) - topic);
+  for (const std::string& name : {std::string("FT232H"), std::string("PARPORT0")}) {
+    EXPECT_NE(text_of_topic.find(name), std::string::npos) << name;
   }
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ftdi_adapter.h"
 #include "platform/headless_console.h"
 #include "shell/main_program.h"
 #include "shell/resources.h"
@@ -171,3 +172,30 @@ TEST_F(ProgramTest, BrokenLibraryIsReportedWithItsLine) {
 }
 
 }  // namespace
+
+// The USB adapter from the screens: FT232H is the port list's last name, and the Programming
+// form's serial and interface reach varnholt.toml and the port layer at Done.
+TEST_F(ProgramTest, SetupChoosesTheAdapterAndItsSerialAndInterface) {
+  std::vector<platform::Key> script = {platform::Key{31, 's'}, keys::kTab, keys::kTab, keys::kTab,
+                                       keys::kTab};
+  for (int step = 0; step < 8; ++step) script.push_back(keys::kSpace);  // LPT1 ... FT232H
+  // On to the Programming button: printer, Save, Exit, Programming.
+  for (int field = 0; field < 4; ++field) script.push_back(keys::kTab);
+  script.push_back(keys::kEnter);
+  for (int field = 0; field < 4; ++field) script.push_back(keys::kTab);  // to the serial
+  script.insert(script.end(), {platform::Key{33, 'F'}, platform::Key{20, 'T'},
+                               platform::Key{2, '1'}, keys::kTab, keys::kSpace,
+                               keys::function_key(10), keys::function_key(10),
+                               platform::Key{45, 'x'}});
+  console_.push_key(keys::kEnter);
+  for (const platform::Key& key : script) console_.push_key(key);
+  EXPECT_EQ(shell::run_program(console_), 0);
+  EXPECT_EQ(text_of(file_bytes("varnholt.cfg"), 98), "FT232H");
+  const std::vector<char> toml = file_bytes("varnholt.toml");
+  const std::string text(toml.begin(), toml.end());
+  EXPECT_NE(text.find("[port]\nadapter_serial = \"FT1\""), std::string::npos) << text;
+  EXPECT_NE(text.find("adapter_interface = \"B\""), std::string::npos) << text;
+  EXPECT_EQ(platform::adapter_choice().serial, "FT1");
+  EXPECT_EQ(platform::adapter_choice().interface, 'B');
+  shell::use_port_settings(shell::Settings{});
+}

@@ -163,14 +163,18 @@ TEST(Backups, ADirectoryThatCannotBeMadeIsSaid) {
 
 TEST(SettingsArea, HoldsEverySettingAsTheFormShowsIt) {
   using radiolink::StepPolicy;
+  // capture has no field in the form (it stays as varnholt.toml has it), so it is false here.
   for (const shell::Settings& s :
-       {shell::Settings{}, shell::Settings{false, StepPolicy::always, StepPolicy::never, "office"},
-        shell::Settings{true, StepPolicy::never, StepPolicy::always, ""}}) {
+       {shell::Settings{},
+        shell::Settings{false, StepPolicy::always, StepPolicy::never, "office", false, "", 'A'},
+        shell::Settings{true, StepPolicy::never, StepPolicy::always, "", false, "FT4Q8X2B", 'B'}}) {
     EXPECT_EQ(shell::settings_of(shell::settings_area_of(s)), s);
   }
   shell::SettingsArea area = shell::settings_area_of(shell::Settings{});
   std::strcpy(area.backup, "maybe");
+  std::strcpy(area.adapter_interface, "E");
   EXPECT_EQ(shell::settings_of(area).backup, StepPolicy::ask);
+  EXPECT_EQ(shell::settings_of(area).adapter_interface, 'A');
 }
 
 }  // namespace

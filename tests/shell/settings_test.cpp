@@ -8,6 +8,7 @@
 
 #include "kit/kit.h"
 #include "personality/text_field.h"
+#include "platform/ftdi_adapter.h"
 #include "platform/headless_console.h"
 #include "platform/keys.h"
 #include "shell/settings_form.h"
@@ -32,7 +33,7 @@ TEST(Settings, WhatIsWrittenReadsBackTheSame) {
   ScratchDir dir;
   for (const bool capture : {false, true}) {
     const Settings settings{false, StepPolicy::always, StepPolicy::never, "Office \"A\"\\2\t",
-                            capture};
+                            capture, "FT4Q8X2B", 'B'};
     ASSERT_TRUE(settings_write(settings));
     const SettingsLoad load = settings_read();
     EXPECT_EQ(load.error, "");
@@ -86,6 +87,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"[printing]\nqueue = 7\n", "varnholt.toml:2: queue must be a text in quotes"},
         BadFile{"[diagnostics]\ncapture = \"yes\"\n",
                 "varnholt.toml:2: capture must be true or false"},
+        BadFile{"[port]\nadapter_serial = 12345\n",
+                "varnholt.toml:2: adapter_serial must be a text in quotes"},
+        BadFile{"[port]\nadapter_interface = \"E\"\n",
+                "varnholt.toml:2: adapter_interface must be \"A\", \"B\", \"C\" or \"D\""},
+        BadFile{"[port]\nadapter_interface = \"AB\"\n",
+                "varnholt.toml:2: adapter_interface must be \"A\", \"B\", \"C\" or \"D\""},
         BadFile{"[programming\ncheck = true\n",
                 "varnholt.toml:1: Error while parsing table header: expected ']', saw '\\n'"}));
 
@@ -100,8 +107,21 @@ TEST(Settings, ADirectoryOrAHugeFileIsRefusedWithTheDefaults) {
   EXPECT_EQ(load.error, "varnholt.toml: too large for a settings file");
 }
 
+TEST(Settings, ThePortSettingsReachTheAdapterChoice) {
+  ScratchDir dir;
+  write_bytes(kSettingsFile, "[port]\nadapter_serial = \"FT4Q8X2B\"\nadapter_interface = \"B\"\n");
+  use_port_settings(settings_read().settings);
+  EXPECT_EQ(platform::adapter_choice().serial, "FT4Q8X2B");
+  EXPECT_EQ(platform::adapter_choice().interface, 'B');
+  use_port_settings(Settings{});
+  EXPECT_EQ(platform::adapter_choice().serial, "");
+  EXPECT_EQ(platform::adapter_choice().interface, 'A');
+}
+
 TEST(SettingsArea, TheQueueFieldsTrailingBlanksAreNotPartOfTheName) {
   SettingsArea area = settings_area_of(Settings{});
+  personality::set_field(area.adapter_serial, "FT1   ");
+  EXPECT_EQ(settings_of(area).adapter_serial, "FT1");
   personality::set_field(area.queue, "office   ");
   EXPECT_EQ(settings_of(area).queue, "office");
   personality::set_field(area.queue, "   ");
