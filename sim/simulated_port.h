@@ -50,6 +50,12 @@ class SimulatedPort : public platform::PortIo {
   // The file in which this radio keeps its memory: written when the port is destroyed.
   void keep_memory_in(std::filesystem::path file) { memory_file_ = std::move(file); }
 
+  // For a simulated adapter's engine between the PC and the radio: the time now without moving
+  // it on, and time passing with nobody looking at the lines (lock-step: at once; real time:
+  // waited through).
+  std::uint64_t simulated_now() { return time_now(); }
+  void let_time_pass(std::uint64_t ns);
+
  protected:
   virtual void stretch_entered() {}
   void save_memory(const std::vector<std::uint8_t>& memory) const;
