@@ -38,7 +38,7 @@ constexpr unsigned kDisableBits = 0b00100u << 8;          // EWDS
 
 // After a WRITE: how far apart the looks at data out are, and how many follow the pause.
 constexpr std::uint64_t kReadyLookNs = 100'000;
-constexpr int kReadyLooks = 3;
+constexpr int kReadyLooks = 4;
 
 // The silence after which the adapter is taken as gone.
 constexpr std::uint64_t kAnswerBoundNs = 1'000'000'000;
@@ -98,7 +98,7 @@ StreamPiece read_word(std::uint8_t& latch, int address) {
 // long as the chip's cycle is expected to last, then chip select up and a few looks at data
 // out (ready high), and EWDS.
 StreamPiece write_word(const platform::MpsseDevice& device, std::uint8_t& latch, int address,
-                       std::uint16_t word, std::uint64_t expected_cycle_ns) {
+                       std::uint16_t word, std::uint64_t pause_ns, int looks) {
   StreamPiece piece;
   MpsseStream& stream = piece.commands;
   command(stream, latch, kEnableBits);
@@ -107,10 +107,10 @@ StreamPiece write_word(const platform::MpsseDevice& device, std::uint8_t& latch,
   stream.bits_out(static_cast<std::uint8_t>(word >> 8), 8);
   stream.bits_out(static_cast<std::uint8_t>(word & 0xFF), 8);
   command_end(stream, latch);
-  pause(stream, device, expected_cycle_ns);
+  pause(stream, device, pause_ns);
   latch = static_cast<std::uint8_t>(latch | kChipSelect);
   stream.set_lines(latch);
-  for (int look = 0; look < kReadyLooks; ++look) {
+  for (int look = 0; look < looks; ++look) {
     if (look > 0) {
       latch = static_cast<std::uint8_t>(latch & ~kChipSelect);
       stream.set_lines(latch);
@@ -124,8 +124,12 @@ StreamPiece write_word(const platform::MpsseDevice& device, std::uint8_t& latch,
   command(stream, latch, kDisableBits);
   command_end(stream, latch);
   stream.send_immediate();
-  piece.answers = kReadyLooks;
+  piece.answers = static_cast<std::size_t>(looks);
   return piece;
+}
+
+std::size_t pipeline_piece_answers(bool learning) {
+  return learning ? kWriteReadyBoundNs / kReadyLookNs : kReadyLooks;
 }
 
 bool shows_ready(std::uint8_t pins) {
@@ -148,40 +152,6 @@ AdapterPass pass_end(PipelineEnd end) {
 
 std::size_t no_limit() {
   return static_cast<std::size_t>(-1);
-}
-
-// After a word whose looks all showed busy: chip select up and data out looked at, in batches
-// a USB latency long, until ready or kWriteReadyBoundNs. The time it took, or nothing when the
-// chip stayed busy (or the adapter fell silent: `pass` says which).
-std::optional<std::uint64_t> wait_ready(platform::MpsseDevice& device, std::uint8_t& latch,
-                                        AdapterPass& pass) {
-  constexpr int kLooksPerBatch = 10;
-  platform::MonotonicClock& clock = device.clock();
-  const std::uint64_t start = clock.now_ns();
-  std::uint64_t looked = 0;
-  while (clock.now_ns() - start < kWriteReadyBoundNs) {
-    StreamPiece piece;
-    latch = static_cast<std::uint8_t>(latch | kChipSelect);
-    piece.commands.set_lines(latch);
-    for (int look = 0; look < kLooksPerBatch; ++look) {
-      piece.commands.read_pins();
-      pause(piece.commands, device, kReadyLookNs);
-    }
-    command_end(piece.commands, latch);
-    piece.commands.send_immediate();
-    piece.answers = kLooksPerBatch;
-    std::optional<std::uint64_t> ready;
-    AdapterPipeline pipeline(device, {piece});
-    const auto took = [&](std::size_t, const std::vector<std::uint8_t>& answers) {
-      if (!ready && shows_ready(answers.back())) ready = looked + answers.size() * kReadyLookNs;
-      return true;
-    };
-    pass = pass_end(pipeline.run(took, no_limit, kAnswerBoundNs));
-    if (pass != AdapterPass::whole) return std::nullopt;
-    if (ready) return ready;
-    looked += kLooksPerBatch * kReadyLookNs;
-  }
-  return std::nullopt;
 }
 
 }  // namespace
@@ -216,24 +186,35 @@ AdapterPass adapter_eeprom_read_pass(platform::MpsseDevice& device, const RadioM
 
 // The pipeline keeps words queued back to back, each with a pause as long as the chip's write
 // cycle was found to be and a few looks after it, so that the engine writes the next word as
-// soon as the chip is ready, without a USB round trip between words. The first word (and any
-// that finds the chip still busy at its looks) is waited for by looks in batches; the time that
-// took is the pause from then on. The words queued after a busy one are sent again: one the
-// chip ignored while busy would otherwise be missing, and one written twice holds the same.
+// soon as the chip is ready, without a USB round trip between words. The first word finds the
+// cycle: it is written by itself and followed by looks for as long as kWriteReadyBoundNs, and
+// the first look that shows ready tells the cycle. A later word that still finds the chip busy
+// at its looks is waited for the same way (the cycle learnt again), and the words queued after
+// it are sent again: one that the busy chip ignored would otherwise be missing, and one written
+// twice holds the same.
 AdapterPass adapter_eeprom_write_pass(platform::MpsseDevice& device, const RadioModel& model,
                                       const std::vector<std::uint8_t>& image, bool show_progress) {
   const int words = model.transfer.eeprom.words;
-  std::uint64_t expected_cycle_ns = 0;
+  constexpr int kLearningLooks = static_cast<int>(kWriteReadyBoundNs / kReadyLookNs);
+  std::optional<std::uint64_t> cycle_ns;  // from the first ready look of a learning word
+  bool learning = true;
   int next = 0;
   bool set_up = false;
   while (next < words) {
     if (stopped_by_signal()) return AdapterPass::cut;
     std::uint8_t latch = static_cast<std::uint8_t>(link_port().out_latch);
     std::vector<StreamPiece> pieces;
-    for (int address = next; address < words; ++address) {
-      const auto word = static_cast<std::uint16_t>(image[static_cast<std::size_t>(2 * address)] * 256 +
-                                                   image[static_cast<std::size_t>(2 * address + 1)]);
-      pieces.push_back(write_word(device, latch, address, word, expected_cycle_ns));
+    const int last = learning ? next + 1 : words;
+    for (int address = next; address < last; ++address) {
+      const std::size_t byte = static_cast<std::size_t>(2 * address);
+      const auto word = static_cast<std::uint16_t>(image[byte] * 256 + image[byte + 1]);
+      if (learning) {
+        pieces.push_back(write_word(device, latch, address, word, 0, kLearningLooks));
+      } else {
+        // The first look one step before the cycle's end, the others after it.
+        const std::uint64_t pause_ns = *cycle_ns > kReadyLookNs ? *cycle_ns - kReadyLookNs : 0;
+        pieces.push_back(write_word(device, latch, address, word, pause_ns, kReadyLooks));
+      }
     }
     if (!set_up) {
       MpsseStream first;
@@ -242,49 +223,52 @@ AdapterPass adapter_eeprom_write_pass(platform::MpsseDevice& device, const Radio
       pieces.front().commands = first;
       set_up = true;
     }
+    // The lines as the last word leaves them (a word cut short by a stop leaves them the same:
+    // every word ends with chip select, clock and data in low).
     link_port().out_latch = latch;
     std::optional<int> busy_word;
     AdapterPipeline pipeline(device, std::move(pieces));
     const auto took = [&](std::size_t piece, const std::vector<std::uint8_t>& answers) {
-      if (answers.size() < kReadyLooks) return true;
+      if (answers.size() < pipeline_piece_answers(learning)) return true;
       const int address = next + static_cast<int>(piece);
-      if (std::none_of(answers.begin(), answers.end(), shows_ready)) {
-        busy_word = address;
-        return false;
+      const auto ready = std::find_if(answers.begin(), answers.end(), shows_ready);
+      if (learning && ready != answers.end()) {
+        cycle_ns = static_cast<std::uint64_t>(ready - answers.begin()) * kReadyLookNs;
       }
       if (show_progress) progress_show(address, model.transfer.progress);
-      return true;
+      if (ready != answers.end()) return true;
+      busy_word = address;
+      return false;
     };
-    const AdapterPass pass = pass_end(pipeline.run(took, no_limit, kAnswerBoundNs));
-    if (pass != AdapterPass::whole) return pass;
-    if (!busy_word) return AdapterPass::whole;
-
-    // The engine is reset with the later words unsent or sent to a busy chip: the chip select
-    // low, then wait for ready and go on after the busy word.
-    std::uint8_t lines = static_cast<std::uint8_t>(link_port().out_latch);
-    AdapterPass waited = AdapterPass::whole;
-    const std::optional<std::uint64_t> extra = wait_ready(device, lines, waited);
-    link_port().out_latch = lines;
-    if (waited != AdapterPass::whole) return waited;
-    if (extra) {
-      expected_cycle_ns += kReadyLooks * kReadyLookNs + *extra;
+    const PipelineEnd end = pipeline.run(took, [] { return no_limit(); }, kAnswerBoundNs);
+    if (end == PipelineEnd::stopped) {
+      // The engine was reset with the busy word's EWDS unsent: chip select low and the chip
+      // write-protected again.
+      StreamPiece protect;
+      command_end(protect.commands, latch);
+      command(protect.commands, latch, kDisableBits);
+      command_end(protect.commands, latch);
+      protect.commands.read_pins();
+      protect.commands.send_immediate();
+      protect.answers = 1;
+      link_port().out_latch = latch;
+      AdapterPipeline protecting(device, {protect});
+      const PipelineEnd protected_end = protecting.run(
+          [](std::size_t, const std::vector<std::uint8_t>&) { return true; },
+          [] { return no_limit(); }, kAnswerBoundNs);
+      if (protected_end != PipelineEnd::done) return pass_end(protected_end);
+    } else if (end != PipelineEnd::done) {
+      return pass_end(end);
     }
-    // The busy word's EWDS was lost with the reset: the chip is write-protected again by the
-    // next word's own EWEN ... EWDS, or here at the end.
-    StreamPiece disable;
-    command(disable.commands, lines, kDisableBits);
-    command_end(disable.commands, lines);
-    disable.commands.read_pins();
-    disable.commands.send_immediate();
-    disable.answers = 1;
-    link_port().out_latch = lines;
-    AdapterPipeline protect(device, {disable});
-    const AdapterPass protected_pass =
-        pass_end(protect.run([](std::size_t, const std::vector<std::uint8_t>&) { return true; },
-                             no_limit, kAnswerBoundNs));
-    if (protected_pass != AdapterPass::whole) return protected_pass;
-    if (show_progress) progress_show(*busy_word, model.transfer.progress);
-    next = *busy_word + 1;
+    if (busy_word) {
+      // A learning word that never showed ready is given up (the verify pass finds it); a
+      // later one is written again by itself to learn the cycle anew.
+      next = learning ? *busy_word + 1 : *busy_word;
+      learning = true;
+      continue;
+    }
+    next = last;
+    learning = !cycle_ns.has_value();
   }
   return AdapterPass::whole;
 }

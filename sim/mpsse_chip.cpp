@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/adapter_pins.h"
+#include "platform/adapter_port.h"
 
 namespace sim {
 namespace {
@@ -153,12 +154,7 @@ int SimulatedMpsseChip::read(std::span<std::uint8_t> answers) {
     hold_after_.reset();
     run_until(now() + hold_ns_);
   }
-  const std::uint64_t give_up = now() + settings_.usb_latency_ns;
-  while (bytes_ready() == 0 && now() < give_up) {
-    std::uint64_t until = give_up;
-    if (!answers_.empty()) until = std::min(until, std::max(answers_.front().ready_at, now() + 1));
-    run_until(until);
-  }
+  run_until(now() + settings_.usb_latency_ns, true);
   const std::size_t count = std::min(bytes_ready(), answers.size());
   for (std::size_t i = 0; i < count; ++i) {
     answers[i] = answers_.front().byte;
@@ -185,13 +181,18 @@ std::size_t SimulatedMpsseChip::bytes_ready() const {
   return ready;
 }
 
-void SimulatedMpsseChip::run_until(std::uint64_t until) {
+void SimulatedMpsseChip::run_until(std::uint64_t until, bool until_answer) {
   for (;;) {
     const std::uint64_t time = now();
     if (time >= until) return;
+    const bool answer_ready = !answers_.empty() && !settings_.answers_nothing;
+    if (until_answer && answer_ready && answers_.front().ready_at <= time) return;
     if (settings_.answers_nothing || step() == Step::blocked) {
-      radio_->let_time_pass(until - time);
-      return;
+      // Nothing to do but wait: for the time, or for the first answer to reach the PC.
+      std::uint64_t to = until;
+      if (until_answer && answer_ready) to = std::min(to, answers_.front().ready_at);
+      radio_->let_time_pass(to - time);
+      if (to == until) return;
     }
   }
 }
@@ -345,6 +346,12 @@ SimulatedMpsseChip::Step SimulatedMpsseChip::shift(std::uint8_t opcode, std::siz
   commands_.erase(commands_.begin(),
                   commands_.begin() + static_cast<std::ptrdiff_t>(header + data_bytes));
   return Step::done;
+}
+
+std::unique_ptr<platform::PortIo> behind_adapter(std::unique_ptr<SimulatedPort> radio,
+                                                 MpsseChipSettings settings) {
+  return platform::make_adapter_port(
+      std::make_unique<SimulatedMpsseChip>(std::move(radio), settings));
 }
 
 }  // namespace sim

@@ -88,8 +88,9 @@ class SimulatedMpsseChip final : public platform::MpsseDevice {
   };
 
   std::uint64_t now() { return radio_->simulated_now(); }
-  // Runs the engine until the time `until` (lock-step: that much simulated time passes).
-  void run_until(std::uint64_t until);
+  // Runs the engine until the time `until` (lock-step: that much simulated time passes), or
+  // with `until_answer` until an answer has reached the PC.
+  void run_until(std::uint64_t until, bool until_answer = false);
   Step step();
   Step shift(std::uint8_t opcode, std::size_t length_bytes);
   void answer(std::uint8_t byte);
@@ -121,5 +122,10 @@ class SimulatedMpsseChip final : public platform::MpsseDevice {
   std::optional<std::uint64_t> hold_after_;
   std::uint64_t hold_ns_ = 0;
 };
+
+// The radio's port behind a simulated adapter, as the transfers meet it: an adapter's port
+// (platform::make_adapter_port) on a simulated chip that owns the radio's port.
+std::unique_ptr<platform::PortIo> behind_adapter(std::unique_ptr<SimulatedPort> radio,
+                                                 MpsseChipSettings settings = {});
 
 }  // namespace sim

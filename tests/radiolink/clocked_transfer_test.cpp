@@ -43,8 +43,12 @@ const Variant kVariants[] = {
 };
 
 class ClockedTransferTest : public radiolink_test::TransferTest {};
+// The transfers that run alike on the parallel port and over the adapter.
+class ClockedLinkTest : public radiolink_test::LinkTest {};
+INSTANTIATE_TEST_SUITE_P(Links, ClockedLinkTest, radiolink_test::both_links(),
+                         radiolink_test::link_name);
 
-TEST_F(ClockedTransferTest, ReadClocksEveryEdgeAndLeavesTheRadiosMemory) {
+TEST_P(ClockedLinkTest, ReadClocksEveryEdgeAndLeavesTheRadiosMemory) {
   for (const Variant& v : kVariants) {
     const auto memory = radiolink_test::pattern_image(v.image_size);
     ClockedRadioPort port{ClockedRadio(v.frames, memory)};
@@ -70,7 +74,7 @@ TEST_F(ClockedTransferTest, ReadClocksEveryEdgeAndLeavesTheRadiosMemory) {
   }
 }
 
-TEST_F(ClockedTransferTest, WriteClocksEveryEdgeAndTheRadioHoldsTheImage) {
+TEST_P(ClockedLinkTest, WriteClocksEveryEdgeAndTheRadioHoldsTheImage) {
   for (const Variant& v : kVariants) {
     const auto image = radiolink_test::pattern_image(v.image_size, 5);
     radiolink_test::write_file(options.write_image, image);
@@ -115,7 +119,7 @@ TEST_F(ClockedTransferTest, TheWindowsTitleShowsControlCharactersEscaped) {
             "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xBF");
 }
 
-TEST_F(ClockedTransferTest, LongWriteSendsBytesZeroAndOneTwice) {
+TEST_P(ClockedLinkTest, LongWriteSendsBytesZeroAndOneTwice) {
   const auto image = radiolink_test::pattern_image(160, 9);
   radiolink_test::write_file(options.write_image, image);
   ClockedRadioPort port{ClockedRadio(FrameLength::long_frames, std::vector<std::uint8_t>(160))};
@@ -128,7 +132,7 @@ TEST_F(ClockedTransferTest, LongWriteSendsBytesZeroAndOneTwice) {
   EXPECT_EQ(port.radio().memory()[1], 0x34);
 }
 
-TEST_F(ClockedTransferTest, ShortWriteChecksTheFrameNumberInTheHead) {
+TEST_P(ClockedLinkTest, ShortWriteChecksTheFrameNumberInTheHead) {
   struct Case {
     const char* name;
     std::function<std::uint16_t(int)> head;
@@ -162,7 +166,7 @@ TEST_F(ClockedTransferTest, ShortWriteChecksTheFrameNumberInTheHead) {
   }
 }
 
-TEST_F(ClockedTransferTest, AbandoningAtTheStartKeyClocksNothing) {
+TEST_P(ClockedLinkTest, AbandoningAtTheStartKeyClocksNothing) {
   for (platform::Key key : {keys::kEsc, platform::Key{platform::scan::kBackquote, '`'}}) {
     const std::vector<std::uint8_t> old_read = {1, 2, 3};
     radiolink_test::write_file(options.read_image, old_read);
@@ -181,7 +185,7 @@ TEST_F(ClockedTransferTest, AbandoningAtTheStartKeyClocksNothing) {
   }
 }
 
-TEST_F(ClockedTransferTest, SilentRadioEndsWithAMessageAndTheScreenRestored) {
+TEST_P(ClockedLinkTest, SilentRadioEndsWithAMessageAndTheScreenRestored) {
   for (bool reading : {true, false}) {
     platform::HeadlessConsole fresh;
     radiolink_test::fill_screen_with_pattern();
@@ -212,7 +216,7 @@ TEST_F(ClockedTransferTest, SilentRadioEndsWithAMessageAndTheScreenRestored) {
   }
 }
 
-TEST_F(ClockedTransferTest, ProgressRunsFromZeroTo96AndFillsTheBar) {
+TEST_P(ClockedLinkTest, ProgressRunsFromZeroTo96AndFillsTheBar) {
   for (const Variant& v : kVariants) {
     ClockedRadioPort port{ClockedRadio(v.frames, std::vector<std::uint8_t>(v.image_size))};
     use(port);
@@ -311,7 +315,7 @@ TEST_F(ClockedTransferTest, WriteRefusesAMissingOrShortTempFile) {
   }
 }
 
-TEST_F(ClockedTransferTest, ReadThatCannotStoreItsImageSaysSo) {
+TEST_P(ClockedLinkTest, ReadThatCannotStoreItsImageSaysSo) {
   options.read_image = dir / "no such folder" / "TEMPRD.MAX";
   ClockedRadioPort port{ClockedRadio(FrameLength::short_frames, std::vector<std::uint8_t>(128))};
   use(port);
@@ -368,11 +372,13 @@ TEST_F(ClockedTransferTest, MissingPortIsReportedBeforeTheStartKey) {
 
 namespace {
 
-class RealTimeRadioTest : public radiolink_test::TransferTest {};
+class RealTimeRadioTest : public radiolink_test::LinkTest {};
+INSTANTIATE_TEST_SUITE_P(Links, RealTimeRadioTest, radiolink_test::both_links(),
+                         radiolink_test::link_name);
 
 // The radio of --simulate runs in its own thread; a patient one never outruns the PC, however
 // the system schedules the two.
-TEST_F(RealTimeRadioTest, PatientRadioRoundTripsEveryVariant) {
+TEST_P(RealTimeRadioTest, PatientRadioRoundTripsEveryVariant) {
   for (const Variant& v : kVariants) {
     const auto image = radiolink_test::pattern_image(v.image_size, 21);
     radiolink_test::write_file(options.write_image, image);
