@@ -156,6 +156,21 @@ Clocking run_frames_on_adapter(platform::MpsseDevice& device, const ClockedFrame
   return Clocking::radio_silent;
 }
 
+bool adapter_holds_frames(const platform::MpsseChip& chip, const ClockedFrames& frames) {
+  std::uint8_t latch = 0;
+  for (const FrameSteps& frame : frames.frames) {
+    if (2 * make_piece(frame.head, frame.rest, latch, true).stream.commands.size() >
+        chip.command_buffer_bytes) {
+      return false;
+    }
+  }
+  return true;
+}
+
+std::string adapter_too_small_message(const platform::MpsseChip& chip) {
+  return std::string("ERROR: The ") + chip.name + " adapter's buffers are too small for this radio";
+}
+
 bool adapter_clock_seen(platform::MpsseDevice& device) {
   MpsseStream look;
   look.wait_clock_low();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "platform/mpsse_device.h"
 #include "radiolink/clocked_frames.h"
 
@@ -18,6 +20,13 @@ namespace radiolink {
 // the PC never has more answers outstanding than it holds.
 Clocking run_frames_on_adapter(platform::MpsseDevice& device, const ClockedFrames& frames,
                                const FrameHandler& handler, bool heads_checked, bool& lost_edge);
+
+// Whether the chip's command buffer holds two frames' command streams, so that the engine has the
+// next frame while the PC tops it up: not so on the FT2232D (128 bytes), which is refused for
+// the radios that clock the link ("ERROR: The FT2232D adapter's buffers are too small for this
+// radio").
+bool adapter_holds_frames(const platform::MpsseChip& chip, const ClockedFrames& frames);
+std::string adapter_too_small_message(const platform::MpsseChip& chip);
 
 // For the connection test over an adapter: the radio's clock on GPIOL1 went low and then high
 // within kClockBoundNs. The engine is reset when it did not, so that the wait ends.

@@ -120,6 +120,16 @@ TimedFrames run_timed(PortSession& session, const TransferOptions& options, Fram
   return run;
 }
 
+// An adapter whose buffers cannot hold the frames: the window closed and the port released, then
+// said. True when so.
+bool adapter_refused(PortSession& session, const ClockedFrames& frames) {
+  platform::MpsseDevice* const adapter = session.io().mpsse();
+  if (adapter == nullptr || adapter_holds_frames(adapter->chip(), frames)) return false;
+  const std::string message = adapter_too_small_message(adapter->chip());
+  if (close_transfer(session)) show_error(message);
+  return true;
+}
+
 }  // namespace
 
 void clocked_lines_to_rest() {
@@ -161,6 +171,7 @@ TransferReport clocked_read_image(int port_choice, const RadioModel& model,
                      PortClaim::before_start_key);
   if (port == nullptr) return report;
   PortSession& session = *port;
+  if (adapter_refused(session, read_frames(layout))) return report;
 
   std::array<std::uint16_t, kMostFramesRead> bodies{};
   const auto [clocking, lost_edge] = run_timed(session, options, [&](ClockWatch& watch) {
@@ -216,6 +227,7 @@ TransferReport clocked_write_image(int port_choice, const RadioModel& model,
                      PortClaim::before_start_key);
   if (port == nullptr) return report;
   PortSession& session = *port;
+  if (adapter_refused(session, write_frames(layout, report.image))) return report;
 
   const auto [clocking, lost_edge] = run_timed(session, options, [&](ClockWatch& watch) {
     const Clocking sent = send_frames(session, layout, model.transfer.progress, report.image,
