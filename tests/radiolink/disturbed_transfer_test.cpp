@@ -117,7 +117,12 @@ TEST_F(DisturbedTransferTest, EveryStallOfAWriteIsCaughtInPlaceOfRoutineComplete
   }
 }
 
-TEST_F(DisturbedTransferTest, CleanTransfersRaiseNoAlarm) {
+// Over the adapter too: the chip's own check raises no alarm on a clean transfer.
+class CleanTransferTest : public radiolink_test::LinkTest {};
+INSTANTIATE_TEST_SUITE_P(Links, CleanTransferTest, radiolink_test::both_links(),
+                         radiolink_test::link_name);
+
+TEST_P(CleanTransferTest, CleanTransfersRaiseNoAlarm) {
   for (const Model& m : kModels) {
     const auto image = radiolink_test::pattern_image(m.image_size);
     {
