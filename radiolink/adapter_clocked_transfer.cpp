@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/adapter_pins.h"
@@ -15,6 +16,9 @@ namespace radiolink {
 namespace {
 
 using Kind = LinkStep::Kind;
+
+// How long the chip's echo may take before the adapter is taken as silent.
+constexpr std::uint64_t kEchoBoundNs = 1'000'000'000;
 
 // Each frame's piece ends with a read of the pins and a send immediate, so that its end shows
 // at the PC; a checked head is sent on at once too. The piece's first answers are the values
@@ -101,12 +105,11 @@ std::size_t checked_ahead(std::uint64_t round_trip_ns, std::uint64_t frame_ns) {
 Clocking run_frames_on_adapter(platform::MpsseDevice& device, const ClockedFrames& frames,
                                const FrameHandler& handler, bool heads_checked, bool& lost_edge) {
   platform::MonotonicClock& clock = device.clock();
-  // One look at the lines first: the chip answers at all, and the time it takes is the USB
-  // round trip that the look-ahead allows for. A chip that does not answer is the port's fault.
-  const std::uint64_t sync_start = clock.now_ns();
-  line_get(kRadioData);
-  const std::uint64_t round_trip = clock.now_ns() - sync_start;
-  if (!link_port().io->fault().empty()) return Clocking::radio_silent;
+  // The chip's echo first: it answers at all, and the time that takes is the USB round trip
+  // that the look-ahead allows for.
+  const std::optional<std::uint64_t> echo = adapter_echo_round_trip(device, kEchoBoundNs);
+  if (!echo) return Clocking::adapter_silent;
+  const std::uint64_t round_trip = *echo;
 
   std::uint8_t latch = static_cast<std::uint8_t>(link_port().out_latch);
   std::vector<FramePiece> pieces;

@@ -156,10 +156,6 @@ std::size_t no_limit() {
 
 }  // namespace
 
-std::string adapter_silent_message(const platform::MpsseDevice& device) {
-  return std::string("ERROR: The ") + device.chip().name + " adapter does not answer";
-}
-
 AdapterPass adapter_eeprom_read_pass(platform::MpsseDevice& device, const RadioModel& model,
                                      std::vector<std::uint8_t>& image, bool show_progress) {
   std::uint8_t latch = static_cast<std::uint8_t>(link_port().out_latch);

@@ -29,7 +29,4 @@ AdapterPass adapter_eeprom_write_pass(platform::MpsseDevice& device,
                                       const personality::RadioModel& model,
                                       const std::vector<std::uint8_t>& image, bool show_progress);
 
-// "ERROR: The FT232H adapter does not answer", by the chip's name.
-std::string adapter_silent_message(const platform::MpsseDevice& device);
-
 }  // namespace radiolink

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/mpsse_device.h"
@@ -61,5 +63,13 @@ class AdapterPipeline {
   bool ran_dry_ = false;
   bool out_of_order_ = false;
 };
+
+// "ERROR: The FT232H adapter does not answer", by the chip's name.
+std::string adapter_silent_message(const platform::MpsseDevice& device);
+
+// The chip's own echo check: a bad command (0xAB) answered with 0xFA and the command, within
+// `bound_ns`. The time it took (one USB round trip), or nothing when no echo came.
+std::optional<std::uint64_t> adapter_echo_round_trip(platform::MpsseDevice& device,
+                                                     std::uint64_t bound_ns);
 
 }  // namespace radiolink

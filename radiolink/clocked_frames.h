@@ -22,7 +22,8 @@ constexpr std::uint8_t kFrameGate = kLineD6;  // low while the PC sends a frame 
 constexpr std::uint8_t kRadioData = kStatusPaperEnd;
 
 // How the clocked stretch ended.
-enum class Clocking { done, radio_silent, wrong_frame, stopped_by_signal };
+// adapter_silent: the adapter itself gave no answer.
+enum class Clocking { done, radio_silent, wrong_frame, stopped_by_signal, adapter_silent };
 
 struct LinkStep {
   enum class Kind : std::uint8_t {

@@ -4,10 +4,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/port_io.h"
 #include "radiolink/adapter_clocked_transfer.h"
+#include "radiolink/adapter_pipeline.h"
 #include "radiolink/clocked_frames.h"
 #include "radiolink/link_port.h"
 #include "radiolink/port_session.h"
@@ -120,6 +122,15 @@ TimedFrames run_timed(PortSession& session, const TransferOptions& options, Fram
   return run;
 }
 
+// What a clocked stretch that ended without the frames says, taken while the port is open.
+std::string silence_message(PortSession& session, Clocking clocking) {
+  platform::MpsseDevice* const adapter = session.io().mpsse();
+  if (clocking == Clocking::adapter_silent && adapter != nullptr) {
+    return adapter_silent_message(*adapter);
+  }
+  return kRadioSilent;
+}
+
 // An adapter whose buffers cannot hold the frames: the window closed and the port released, then
 // said. True when so.
 bool adapter_refused(PortSession& session, const ClockedFrames& frames) {
@@ -178,6 +189,7 @@ TransferReport clocked_read_image(int port_choice, const RadioModel& model,
     return receive_frames(session, layout, model.transfer.progress, bodies, watch,
                           options.show_progress);
   });
+  const std::string silence = silence_message(session, clocking);
   if (!close_transfer(session)) return report;
   if (clocking == Clocking::stopped_by_signal) {
     warning_line_clear();
@@ -186,7 +198,7 @@ TransferReport clocked_read_image(int port_choice, const RadioModel& model,
     return report;
   }
   if (clocking != Clocking::done) {
-    show_error(kRadioSilent);
+    show_error(silence);
     return report;
   }
   if (lost_edge) {
@@ -240,14 +252,15 @@ TransferReport clocked_write_image(int port_choice, const RadioModel& model,
     return sent;
   });
   if (clocking == Clocking::done) line_set(kFrameGate, 1);
+  const std::string silence = silence_message(session, clocking);
   if (!close_transfer(session)) return report;
   if (clocking == Clocking::stopped_by_signal) {
     report.end = TransferEnd::abandoned;
     report.cut_by_signal = true;  // the warning line stays: the radio may hold part of it
     return report;
   }
-  if (clocking == Clocking::radio_silent) {
-    show_error(kRadioSilent);
+  if (clocking == Clocking::radio_silent || clocking == Clocking::adapter_silent) {
+    show_error(silence);
     return report;
   }
   // A frame number out of step after the PC was held up: the lost edge is the cause.

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "radiolink/adapter_eeprom_transfer.h"
+#include "radiolink/adapter_pipeline.h"
 #include "radiolink/link_port.h"
 #include "radiolink/port_session.h"
 #include "radiolink/temp_files.h"

@@ -15,7 +15,7 @@ int test_port_command(const CommandArgs& args, std::ostream& out, std::ostream& 
 
 // The models come from the model table: "--model M|P|S|SW".
 inline constexpr personality::BuiltText kTestPortUsageText =
-    personality::joined("varnholt test-port [", personality::kModelOption.view(), "] [--simulate]");
+    personality::joined("varnholt test-port [", personality::kModelOption.view(), "] [--simulate | --simulate=ft232h]");
 static_assert(!kTestPortUsageText.cut);
 inline constexpr std::string_view kTestPortUsage = kTestPortUsageText.view();
 inline constexpr std::string_view kTestPortSummary = "the connection test";
@@ -31,6 +31,7 @@ inline constexpr personality::BuiltText kTestPortHelpText = personality::joined(
     kTestPortModelHelp.view(),
     "  --simulate        test a simulated radio instead of the parallel port (a new one each\n"
     "                    time; nothing is left in the working directory)\n"
+    "  --simulate=ft232h the same radio behind a simulated FT232H USB adapter\n"
     "\n"
     "Exit status 0 when every step passes, 1 when one does not, 2 for a usage error.\n");
 static_assert(!kTestPortHelpText.cut);

@@ -107,9 +107,7 @@ SimulatedMpsseChip::SimulatedMpsseChip(std::unique_ptr<SimulatedPort> radio,
                                        MpsseChipSettings settings)
     : owned_(std::move(radio)), radio_(owned_.get()), settings_(settings) {}
 
-SimulatedMpsseChip::~SimulatedMpsseChip() {
-  if (button_pressed_) radio_->interrupts_on();
-}
+SimulatedMpsseChip::~SimulatedMpsseChip() = default;
 
 std::uint64_t SimulatedMpsseChip::PcClock::now_ns() {
   SimulatedMpsseChip& chip = chip_;
@@ -208,6 +206,10 @@ void SimulatedMpsseChip::drive_pins(std::uint8_t pins) {
 }
 
 std::uint8_t SimulatedMpsseChip::read_pins() {
+  if (!button_pressed_) {
+    button_pressed_ = true;
+    radio_->press_monitor_button();
+  }
   std::uint8_t inputs = pins_of_status(radio_->port_in(static_cast<std::uint16_t>(radio_->base() + 1)));
   // AN_108 section 3.7, "Loopback Commands": with loopback on, TDO/DI reads TDI/DO.
   if (loopback_) inputs = static_cast<std::uint8_t>((inputs & ~kDataInPin) | ((pins_ & kDataOutPin) ? kDataInPin : 0));
@@ -243,10 +245,6 @@ SimulatedMpsseChip::Step SimulatedMpsseChip::step() {
   switch (opcode) {
     case 0x88:  // AN_108 section 5.2, "Wait On I/O High": until GPIOL1 is high
     case 0x89:  // AN_108 section 5.3, "Wait On I/O Low": until GPIOL1 is low
-      if (!button_pressed_) {
-        button_pressed_ = true;
-        radio_->interrupts_off();
-      }
       if (((read_pins() & kGpiol1) != 0) != (opcode == 0x88)) return Step::waiting;
       break;
     case 0x80:  // AN_108 section 3.6.1, "Set Data bits LowByte": value, then direction

@@ -39,7 +39,7 @@ struct MpsseChipSettings {
 // following the radio as a real chip does on its own. Its command buffer takes no more than
 // its size (a write waits for room), its answer buffer stalls the engine when full, and an
 // answer reaches the PC one USB latency after it was made, or one USB microframe after a send
-// immediate. The first wait for the radio's clock stands for the technician pressing the
+// immediate. The chip's first look at the radio's lines stands for the technician pressing the
 // radio's monitor button.
 class SimulatedMpsseChip final : public platform::MpsseDevice {
  public:

@@ -60,7 +60,8 @@ TEST_P(ClockedLinkTest, ReadClocksEveryEdgeAndLeavesTheRadiosMemory) {
     EXPECT_TRUE(port.radio().finished()) << v.name;
     EXPECT_EQ(radiolink_test::read_file(options.read_image), memory) << v.name;
     EXPECT_TRUE(console.showed(" Routine complete")) << v.name;
-    EXPECT_EQ(port.stretch_entries(), 1) << v.name;
+    // Over the adapter the chip keeps the time: the timed stretch is the parallel port's.
+    EXPECT_EQ(port.stretch_entries(), link == sim::SimulatedLink::ft232h ? 0 : 1) << v.name;
     EXPECT_FALSE(port.in_stretch()) << v.name;
     // During a read the PC's data line stays low and the frame gate high.
     EXPECT_EQ(port.lines(), 0x40) << v.name;
@@ -88,7 +89,7 @@ TEST_P(ClockedLinkTest, WriteClocksEveryEdgeAndTheRadioHoldsTheImage) {
     EXPECT_EQ(port.radio().words_taken(), static_cast<int>(v.image_size / 2)) << v.name;
     EXPECT_FALSE(std::filesystem::exists(options.write_image)) << v.name;
     EXPECT_TRUE(console.showed(" Routine complete")) << v.name;
-    EXPECT_EQ(port.stretch_entries(), 1);
+    EXPECT_EQ(port.stretch_entries(), link == sim::SimulatedLink::ft232h ? 0 : 1);
     EXPECT_FALSE(port.in_stretch());
     EXPECT_EQ(port.lines() & 0x48, 0x40) << "frame gate high, line 0x08 low";
   }
@@ -202,7 +203,7 @@ TEST_P(ClockedLinkTest, SilentRadioEndsWithAMessageAndTheScreenRestored) {
                                : radiolink::clocked_write(2, kShortFrames, options);
     EXPECT_EQ(result, 0);
     EXPECT_TRUE(fresh.showed("ERROR: Radio not responding")) << (reading ? "read" : "write");
-    EXPECT_EQ(port.stretch_entries(), 1);
+    EXPECT_EQ(port.stretch_entries(), link == sim::SimulatedLink::ft232h ? 0 : 1);
     EXPECT_FALSE(port.in_stretch()) << "the timed stretch is left";
     const auto after = radiolink_test::whole_screen();
     for (int row = 5; row <= 18; ++row) {

@@ -118,7 +118,8 @@ TEST_F(TestConnection, CommandRefusesWhatItDoesNotKnow) {
   }
   EXPECT_EQ(test_port({"--help"}, out, err), shell::kExitDone);
   EXPECT_TRUE(out.starts_with("Usage: varnholt test-port [--model " +
-                              std::string(personality::kModelChoices.view()) + "] [--simulate]"))
+                              std::string(personality::kModelChoices.view()) +
+                              "] [--simulate | --simulate=ft232h]"))
       << out;
 }
 
