@@ -86,6 +86,9 @@ TEST_F(TestConnection, CommandTakesEveryModelInEitherCase) {
       {{"--model", "sw", "--simulate"}, "radio 'SW'\n\u2713 Port"},
       {{"--model", "SW", "--simulate"}, "\u2713 Clock of the 'S' radio: clock seen"},
       {{"--simulate"}, "radio 'P'\n"},
+      // The same radios behind a simulated FT232H.
+      {{"--model", "P", "--simulate=ft232h"}, "\u2713 Clock of the 'P' radio: clock seen"},
+      {{"--model", "M", "--simulate=ft232h"}, "\u2713 EEPROM of the 'M' radio: word 0 read twice"},
   };
   for (const auto& [words, said] : cases) {
     std::string out, err;
