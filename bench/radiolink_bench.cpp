@@ -494,6 +494,15 @@ void BM_FirstEepromWriteWithVerify(benchmark::State& state) {
 // (simulated) time from the start key to the end, so that they show what the link costs in the
 // radio's time, whatever this machine does meanwhile. times_pace is a transfer's time over its
 // radio's clocks; goal at most 1.02 for the adapter, as for the port.
+// Every transfer lends the radio's port, on the parallel port or behind a simulated chip.
+void use_radio(sim::SimulatedPort& port, bool adapter, const sim::MpsseChipSettings& settings) {
+  platform::set_port_provider([&port, adapter, settings](const platform::PortRequest&) {
+    if (!adapter) return platform::PortOpening{sim::lend(port), {}};
+    return platform::PortOpening{
+        platform::make_adapter_port(std::make_unique<sim::SimulatedMpsseChip>(port, settings)), {}};
+  });
+}
+
 struct LinkTiming {
   bool clean = false;
   double ms = 0;
@@ -512,11 +521,7 @@ LinkTiming clocked_over(const Variant& v, bool reading, double clock_hz, bool ad
       half_period);
   sim::MpsseChipSettings settings;
   settings.usb_latency_ns = latency_ns;
-  platform::set_port_provider([&](const platform::PortRequest&) {
-    if (!adapter) return platform::PortOpening{sim::lend(port), {}};
-    return platform::PortOpening{
-        platform::make_adapter_port(std::make_unique<sim::SimulatedMpsseChip>(port, settings)), {}};
-  });
+  use_radio(port, adapter, settings);
   BenchConsole console;
   const std::uint64_t start = port.simulated_now();
   const radiolink::TransferReport report =
@@ -564,11 +569,7 @@ EepromLinkTiming eeprom_over(bool adapter, std::uint64_t latency_ns, std::uint64
   sim::EepromRadioPort port(sim::EepromChip(std::vector<std::uint8_t>(128), settings));
   sim::MpsseChipSettings chip;
   chip.usb_latency_ns = latency_ns;
-  platform::set_port_provider([&](const platform::PortRequest&) {
-    if (!adapter) return platform::PortOpening{sim::lend(port), {}};
-    return platform::PortOpening{
-        platform::make_adapter_port(std::make_unique<sim::SimulatedMpsseChip>(port, chip)), {}};
-  });
+  use_radio(port, adapter, chip);
   BenchConsole console;
   EepromLinkTiming timing;
   write_file(files.options.write_image, image);

@@ -28,16 +28,8 @@ using sim::ClockedRadioPort;
 using sim::FrameLength;
 namespace keys = platform::keys;
 
-struct Model {
-  const char* name;
-  ImageModel model;
-  FrameLength frames;
-  std::size_t image_size;
-};
-const Model kClockedModels[] = {
-    {"S", ImageModel::S, FrameLength::long_frames, 160},
-    {"P", ImageModel::P, FrameLength::short_frames, 128},
-};
+using Model = radiolink_test::ClockedModel;
+using radiolink_test::kClockedModels;
 
 constexpr std::uint64_t kMs = 1'000'000;
 

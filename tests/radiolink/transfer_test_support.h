@@ -14,13 +14,27 @@
 #include "platform/port_io.h"
 #include "radiolink/transfer_options.h"
 #include "screen/toolkit.h"
+#include "personality/radio_model.h"
 #include "platform/adapter_port.h"
+#include "sim/clocked_radio.h"
 #include "sim/mpsse_chip.h"
 #include "sim/simulated_port.h"
 #include "sim/simulated_radios.h"
 #include "tests/support/scratch_dir.h"
 
 namespace radiolink_test {
+
+// The two clocked models, by their frames.
+struct ClockedModel {
+  const char* name;
+  personality::ImageModel model;
+  sim::FrameLength frames;
+  std::size_t image_size;
+};
+inline const ClockedModel kClockedModels[] = {
+    {"S", personality::ImageModel::S, sim::FrameLength::long_frames, 160},
+    {"P", personality::ImageModel::P, sim::FrameLength::short_frames, 128},
+};
 
 // A memory image whose every byte differs from its neighbours, starting 0x12 0x34.
 inline std::vector<std::uint8_t> pattern_image(std::size_t size, std::uint8_t seed = 0) {
