@@ -163,8 +163,10 @@ int SimulatedMpsseChip::read(std::span<std::uint8_t> answers) {
 }
 
 bool SimulatedMpsseChip::reset_engine() {
-  // Whatever runs stops, a wait that never ends with it, and both buffers are emptied; the
-  // pins keep their levels.
+  // The request reaches the chip in the next microframe; the engine runs on till then. Then
+  // whatever runs stops, a wait that never ends with it, and both buffers are emptied; the pins
+  // keep their levels.
+  run_until(now() + kMicroframeNs);
   commands_.clear();
   answers_.clear();
   ++engine_resets_;
