@@ -29,7 +29,7 @@ struct FramePiece {
   std::size_t head_answers = 0;
 };
 
-void compile(const LinkSteps& steps, FramePiece& piece, std::uint8_t& latch) {
+void compile(const LinkSteps& steps, FramePiece& piece, std::uint8_t& latch, std::uint8_t tag) {
   MpsseStream& commands = piece.stream.commands;
   for (const LinkStep& step : steps) {
     switch (step.kind) {
@@ -42,7 +42,7 @@ void compile(const LinkSteps& steps, FramePiece& piece, std::uint8_t& latch) {
         break;
       case Kind::set:
         latch = step.level == 1 ? latch | step.mask : latch & ~step.mask;
-        commands.set_lines(latch);
+        commands.set_lines(latch, tag);
         break;
       case Kind::receive:
         piece.value_bits.push_back(step.bits);
@@ -50,22 +50,26 @@ void compile(const LinkSteps& steps, FramePiece& piece, std::uint8_t& latch) {
           commands.wait_clock_low();
           commands.wait_clock_high();
           commands.read_pins();
-          piece.stream.outputs.push_back(platform::adbus_of_data(latch));
+          piece.stream.outputs.push_back(platform::adbus_of_data(latch) | tag);
         }
         break;
     }
   }
 }
 
+// `odd`: the piece's reads show the tag pin high. A lost answer shifts the next piece's first
+// answer into this one's place, where its tag differs.
 FramePiece make_piece(const LinkSteps& head, const LinkSteps& rest, std::uint8_t& latch,
-                      bool send_head_at_once) {
+                      bool send_head_at_once, bool odd) {
   FramePiece piece;
-  compile(head, piece, latch);
+  const std::uint8_t tag = odd ? kAdbusTag : 0;
+  piece.stream.commands.set_lines(latch, tag);
+  compile(head, piece, latch, tag);
   piece.head_answers = piece.stream.outputs.size();
   if (send_head_at_once && piece.head_answers > 0) piece.stream.commands.send_immediate();
-  compile(rest, piece, latch);
+  compile(rest, piece, latch, tag);
   piece.stream.commands.read_pins();
-  piece.stream.outputs.push_back(platform::adbus_of_data(latch));
+  piece.stream.outputs.push_back(platform::adbus_of_data(latch) | tag);
   piece.stream.commands.send_immediate();
   piece.stream.answers = piece.stream.outputs.size();
   return piece;
@@ -113,9 +117,9 @@ Clocking run_frames_on_adapter(platform::MpsseDevice& device, const ClockedFrame
 
   std::uint8_t latch = static_cast<std::uint8_t>(link_port().out_latch);
   std::vector<FramePiece> pieces;
-  pieces.push_back(make_piece(frames.lead_in, {}, latch, false));
+  pieces.push_back(make_piece(frames.lead_in, {}, latch, false, false));
   for (const FrameSteps& frame : frames.frames) {
-    pieces.push_back(make_piece(frame.head, frame.rest, latch, heads_checked));
+    pieces.push_back(make_piece(frame.head, frame.rest, latch, heads_checked, pieces.size() % 2 == 1));
   }
   link_port().out_latch = latch;  // as the last stream leaves the lines
   std::vector<StreamPiece> streams;
@@ -152,6 +156,10 @@ Clocking run_frames_on_adapter(platform::MpsseDevice& device, const ClockedFrame
       return Clocking::wrong_frame;
     case PipelineEnd::cut:
       return Clocking::stopped_by_signal;
+    case PipelineEnd::out_of_order:
+      // A read ends disturbed; a write is called off as for a wrong frame, and disturbed.
+      return frames.frames.empty() || frames.frames.front().rest.empty() ? Clocking::done
+                                                                          : Clocking::wrong_frame;
     case PipelineEnd::silent:
     case PipelineEnd::usb_failed:  // the port's fault says why
       break;
@@ -162,7 +170,7 @@ Clocking run_frames_on_adapter(platform::MpsseDevice& device, const ClockedFrame
 bool adapter_holds_frames(const platform::MpsseChip& chip, const ClockedFrames& frames) {
   std::uint8_t latch = 0;
   for (const FrameSteps& frame : frames.frames) {
-    if (2 * make_piece(frame.head, frame.rest, latch, true).stream.commands.size() >
+    if (2 * make_piece(frame.head, frame.rest, latch, true, false).stream.commands.size() >
         chip.command_buffer_bytes) {
       return false;
     }

@@ -145,6 +145,7 @@ AdapterPass pass_end(PipelineEnd end) {
       return AdapterPass::cut;
     case PipelineEnd::silent:
     case PipelineEnd::usb_failed:
+    case PipelineEnd::out_of_order:  // the 'M' streams check no pins
       break;
   }
   return AdapterPass::silent;

@@ -53,8 +53,11 @@ PipelineEnd AdapterPipeline::run(const Took& took, const std::function<std::size
       const StreamPiece& piece = pieces_[answered_];
       const std::uint8_t answer = buffer[static_cast<std::size_t>(i)];
       if (!piece.outputs.empty() &&
-          (answer & platform::kAdapterDirection) != piece.outputs[answers_.size()]) {
+          (answer & kStreamDirection) != piece.outputs[answers_.size()]) {
+        // Every later answer would be read in the wrong place too.
         out_of_order_ = true;
+        device_.reset_engine();
+        return PipelineEnd::out_of_order;
       }
       answers_.push_back(answer);
       if (!took(answered_, answers_)) {

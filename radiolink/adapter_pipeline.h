@@ -26,6 +26,7 @@ enum class PipelineEnd {
   stopped,    // the caller stopped it (the engine is reset)
   cut,        // an ending signal came (the engine is reset)
   silent,     // no answer for the bound (the engine is reset)
+  out_of_order,  // an answer out of its place: one was lost or is not the chip's (reset)
   usb_failed  // the device failed; its fault says why
 };
 

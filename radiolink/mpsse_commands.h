@@ -34,6 +34,10 @@ constexpr std::uint8_t kBadCommandAnswer = 0xFA;
 // The low byte's pins of the adapter's wiring.
 constexpr std::uint8_t kAdbusClock = 0x20;    // GPIOL1: the 'P'/'S' radio's clock
 constexpr std::uint8_t kAdbusDataOut = 0x04;  // TDO/DI: the 'M' chip's data out
+// ADBUS7 (GPIOL3), wired to nothing: driven high in every other piece of a 'P'/'S' stream, so
+// that each read of the pins tells which piece it belongs to.
+constexpr std::uint8_t kAdbusTag = 0x80;
+constexpr std::uint8_t kStreamDirection = platform::kAdapterDirection | kAdbusTag;
 
 class MpsseStream {
  public:
@@ -46,8 +50,9 @@ class MpsseStream {
   }
 
   // The pins for a data register value, the radio's lines through the wiring.
-  void set_lines(std::uint8_t data) {
-    add({mpsse::kSetLowByte, platform::adbus_of_data(data), platform::kAdapterDirection});
+  void set_lines(std::uint8_t data, std::uint8_t tag = 0) {
+    add({mpsse::kSetLowByte, static_cast<std::uint8_t>(platform::adbus_of_data(data) | tag),
+         kStreamDirection});
   }
   void read_pins() { add({mpsse::kReadLowByte}); }
   void wait_clock_high() { add({mpsse::kWaitHigh}); }

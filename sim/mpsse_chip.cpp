@@ -198,6 +198,7 @@ void SimulatedMpsseChip::run_until(std::uint64_t until, bool until_answer) {
 }
 
 void SimulatedMpsseChip::answer(std::uint8_t byte) {
+  if (settings_.lost_answer && answers_made_++ == *settings_.lost_answer) return;
   answers_.push_back({byte, now() + settings_.usb_latency_ns});
   most_answers_waiting_ = std::max(most_answers_waiting_, answers_.size());
 }

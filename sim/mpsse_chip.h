@@ -26,6 +26,8 @@ struct MpsseChipSettings {
   std::uint64_t usb_latency_ns = 1'000'000;
   // A chip that takes commands and never answers (a dead engine, a board in the wrong mode).
   bool answers_nothing = false;
+  // The answer byte of this number (from 0) lost on its way to the PC.
+  std::optional<std::uint64_t> lost_answer;
 };
 
 // An FTDI chip in MPSSE mode between the PC and a simulated radio: the command stream runs
@@ -119,6 +121,7 @@ class SimulatedMpsseChip final : public platform::MpsseDevice {
   int engine_resets_ = 0;
 
   std::uint64_t answers_read_ = 0;
+  std::uint64_t answers_made_ = 0;
   std::optional<std::uint64_t> hold_after_;
   std::uint64_t hold_ns_ = 0;
 };

@@ -144,6 +144,28 @@ TEST_F(AdapterTransferTest, AChipThatAnswersNothingIsSaidToBeSilent) {
   EXPECT_TRUE(fresh.showed("ERROR: The FT232H adapter does not answer"));
 }
 
+// An answer byte lost on USB: every later answer would be read one place early, and the
+// transfer says so instead of keeping a shifted image. A write is called off either way (a
+// 'P' head short of a bit may read as a wrong frame number first, which ends it the same way).
+TEST_F(AdapterTransferTest, ALostAnswerEndsTheTransferDisturbed) {
+  for (const Model& m : kClockedModels) {
+    for (const std::uint64_t lost : {2ull, 100ull, 400ull}) {
+      const std::string where = std::string(m.name) + " answer " + std::to_string(lost) + " lost";
+      chip_settings.lost_answer = lost;
+      const auto image = radiolink_test::pattern_image(m.image_size);
+      ClockedRadioPort reading(ClockedRadio(m.frames, image));
+      use(reading);
+      EXPECT_EQ(read(m).end, TransferEnd::disturbed) << where;
+      EXPECT_TRUE(shown_disturbed) << where;
+      ClockedRadioPort writing(ClockedRadio(m.frames, std::vector<std::uint8_t>(m.image_size)));
+      use(writing);
+      EXPECT_NE(write(m, image).end, TransferEnd::done) << where;
+      EXPECT_TRUE(shown_disturbed || m.model == ImageModel::P) << where;
+      EXPECT_EQ(writing.lines() & 0x08, 0x08) << "the write is called off; " << where;
+    }
+  }
+}
+
 // The chip stops as soon as the PC has seen the wrong head: the radio takes the frames before
 // it and, at most, the bodies of the frames the chip had queued (the wrong frame's own and one
 // more at this radio's pace and a quick USB round trip).
