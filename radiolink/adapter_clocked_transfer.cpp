@@ -75,7 +75,8 @@ FramePiece make_piece(const LinkSteps& head, const LinkSteps& rest, std::uint8_t
   return piece;
 }
 
-std::vector<std::uint16_t> values_of(const FramePiece& piece, const std::vector<std::uint8_t>& answers) {
+std::vector<std::uint16_t> values_of(const FramePiece& piece,
+                                     const std::vector<std::uint8_t>& answers) {
   std::vector<std::uint16_t> values;
   std::size_t answer = 0;
   for (const int bits : piece.value_bits) {
@@ -119,7 +120,8 @@ Clocking run_frames_on_adapter(platform::MpsseDevice& device, const ClockedFrame
   std::vector<FramePiece> pieces;
   pieces.push_back(make_piece(frames.lead_in, {}, latch, false, false));
   for (const FrameSteps& frame : frames.frames) {
-    pieces.push_back(make_piece(frame.head, frame.rest, latch, heads_checked, pieces.size() % 2 == 1));
+    pieces.push_back(
+        make_piece(frame.head, frame.rest, latch, heads_checked, pieces.size() % 2 == 1));
   }
   link_port().out_latch = latch;  // as the last stream leaves the lines
   std::vector<StreamPiece> streams;
@@ -159,7 +161,7 @@ Clocking run_frames_on_adapter(platform::MpsseDevice& device, const ClockedFrame
     case PipelineEnd::out_of_order:
       // A read ends disturbed; a write is called off as for a wrong frame, and disturbed.
       return frames.frames.empty() || frames.frames.front().rest.empty() ? Clocking::done
-                                                                          : Clocking::wrong_frame;
+                                                                         : Clocking::wrong_frame;
     case PipelineEnd::silent:
     case PipelineEnd::usb_failed:  // the port's fault says why
       break;

@@ -237,7 +237,8 @@ AdapterPass adapter_eeprom_write_pass(platform::MpsseDevice& device, const Radio
       busy_word = address;
       return false;
     };
-    const PipelineEnd end = pipeline.run(took, [] { return no_limit(); }, kAnswerBoundNs);
+    const PipelineEnd end = pipeline.run(
+        took, [] { return no_limit(); }, kAnswerBoundNs);
     if (end == PipelineEnd::stopped) {
       // The engine was reset with the busy word's EWDS unsent: chip select low and the chip
       // write-protected again.
@@ -250,9 +251,9 @@ AdapterPass adapter_eeprom_write_pass(platform::MpsseDevice& device, const Radio
       protect.answers = 1;
       link_port().out_latch = latch;
       AdapterPipeline protecting(device, {protect});
-      const PipelineEnd protected_end = protecting.run(
-          [](std::size_t, const std::vector<std::uint8_t>&) { return true; },
-          [] { return no_limit(); }, kAnswerBoundNs);
+      const PipelineEnd protected_end =
+          protecting.run([](std::size_t, const std::vector<std::uint8_t>&) { return true; },
+                         [] { return no_limit(); }, kAnswerBoundNs);
       if (protected_end != PipelineEnd::done) return pass_end(protected_end);
     } else if (end != PipelineEnd::done) {
       return pass_end(end);

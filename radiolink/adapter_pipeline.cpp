@@ -52,8 +52,7 @@ PipelineEnd AdapterPipeline::run(const Took& took, const std::function<std::size
     for (int i = 0; i < got && answered_ < pieces_.size(); ++i) {
       const StreamPiece& piece = pieces_[answered_];
       const std::uint8_t answer = buffer[static_cast<std::size_t>(i)];
-      if (!piece.outputs.empty() &&
-          (answer & kStreamDirection) != piece.outputs[answers_.size()]) {
+      if (!piece.outputs.empty() && (answer & kStreamDirection) != piece.outputs[answers_.size()]) {
         // Every later answer would be read in the wrong place too.
         out_of_order_ = true;
         device_.reset_engine();

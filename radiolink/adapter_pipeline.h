@@ -23,11 +23,11 @@ struct StreamPiece {
 
 enum class PipelineEnd {
   done,
-  stopped,    // the caller stopped it (the engine is reset)
-  cut,        // an ending signal came (the engine is reset)
-  silent,     // no answer for the bound (the engine is reset)
+  stopped,       // the caller stopped it (the engine is reset)
+  cut,           // an ending signal came (the engine is reset)
+  silent,        // no answer for the bound (the engine is reset)
   out_of_order,  // an answer out of its place: one was lost or is not the chip's (reset)
-  usb_failed  // the device failed; its fault says why
+  usb_failed     // the device failed; its fault says why
 };
 
 // Runs the pieces through the engine: queued ahead in large writes, whole pieces at a time, no

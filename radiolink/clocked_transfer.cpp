@@ -47,7 +47,8 @@ Clocking run_frames(PortSession& session, const ClockedFrames& frames, ClockWatc
   platform::MpsseDevice* const adapter = session.io().mpsse();
   if (adapter == nullptr) return run_frames_on_port(frames, watch, handler);
   bool lost_edge = false;
-  const Clocking clocking = run_frames_on_adapter(*adapter, frames, handler, heads_checked, lost_edge);
+  const Clocking clocking =
+      run_frames_on_adapter(*adapter, frames, handler, heads_checked, lost_edge);
   if (lost_edge) watch.engine_lost_edge();
   return clocking;
 }
@@ -242,8 +243,8 @@ TransferReport clocked_write_image(int port_choice, const RadioModel& model,
   if (adapter_refused(session, write_frames(layout, report.image))) return report;
 
   const auto [clocking, lost_edge] = run_timed(session, options, [&](ClockWatch& watch) {
-    const Clocking sent = send_frames(session, layout, model.transfer.progress, report.image,
-                                      watch, options.show_progress);
+    const Clocking sent = send_frames(session, layout, model.transfer.progress, report.image, watch,
+                                      options.show_progress);
     // The radio sent another frame than the one due, or the write was cut: tell it the write
     // is off.
     if (sent == Clocking::wrong_frame || sent == Clocking::stopped_by_signal) {

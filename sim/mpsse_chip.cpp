@@ -213,9 +213,12 @@ std::uint8_t SimulatedMpsseChip::read_pins() {
     button_pressed_ = true;
     radio_->press_monitor_button();
   }
-  std::uint8_t inputs = pins_of_status(radio_->port_in(static_cast<std::uint16_t>(radio_->base() + 1)));
+  std::uint8_t inputs =
+      pins_of_status(radio_->port_in(static_cast<std::uint16_t>(radio_->base() + 1)));
   // AN_108 section 3.7, "Loopback Commands": with loopback on, TDO/DI reads TDI/DO.
-  if (loopback_) inputs = static_cast<std::uint8_t>((inputs & ~kDataInPin) | ((pins_ & kDataOutPin) ? kDataInPin : 0));
+  if (loopback_)
+    inputs = static_cast<std::uint8_t>((inputs & ~kDataInPin) |
+                                       ((pins_ & kDataOutPin) ? kDataInPin : 0));
   return static_cast<std::uint8_t>((pins_ & direction_) | (inputs & ~direction_));
 }
 
@@ -278,8 +281,8 @@ SimulatedMpsseChip::Step SimulatedMpsseChip::step() {
       break;
     case 0x8E:    // AN_108 section 6.5, "Clock For n bits with no data transfer"
     case 0x8F: {  // AN_108 section 6.6, "Clock For n x 8 bits with no data transfer"
-      const std::size_t bits = opcode == 0x8E ? commands_[1] + 1u
-                                              : 8u * (commands_[1] + 256u * commands_[2] + 1u);
+      const std::size_t bits =
+          opcode == 0x8E ? commands_[1] + 1u : 8u * (commands_[1] + 256u * commands_[2] + 1u);
       for (std::size_t bit = 0; bit < 2 * bits; ++bit) {
         half_tck();
         drive_pins(static_cast<std::uint8_t>(pins_ ^ kTck));

@@ -114,8 +114,7 @@ TEST_F(AdapterTransferTest, ThePcHeldUpWhileTheChipHasCommandsLosesNothing) {
       // A 'P' write keeps only a frame or two queued, so that a wrong head stops it soon: a
       // PC held up for longer than that leaves the chip without commands, and says so.
       const bool write_disturbed = c.disturbed || m.model == ImageModel::P;
-      EXPECT_EQ(written.end, write_disturbed ? TransferEnd::disturbed : TransferEnd::done)
-          << where;
+      EXPECT_EQ(written.end, write_disturbed ? TransferEnd::disturbed : TransferEnd::done) << where;
       EXPECT_EQ(shown_disturbed, write_disturbed) << where;
       if (!write_disturbed) {
         EXPECT_EQ(writing.radio().memory(), image) << where;
@@ -208,10 +207,10 @@ TEST_F(AdapterTransferTest, EveryChipCarriesEveryModelThereAndBack) {
         use(refused);
         platform::HeadlessConsole fresh;
         fresh.push_keys({keys::kEnter, keys::kEnter});
-        EXPECT_EQ(
-            radiolink::clocked_read_image(1, personality::radio_model(m.model), options).end,
-            TransferEnd::failed);
-        EXPECT_TRUE(fresh.showed("ERROR: The FT2232D adapter's buffers are too small for this radio"));
+        EXPECT_EQ(radiolink::clocked_read_image(1, personality::radio_model(m.model), options).end,
+                  TransferEnd::failed);
+        EXPECT_TRUE(
+            fresh.showed("ERROR: The FT2232D adapter's buffers are too small for this radio"));
         EXPECT_EQ(refused.radio().rising_edges(), 0u);
         continue;
       }
@@ -244,8 +243,8 @@ TEST_F(AdapterTransferTest, TheClockIsSeenOnlyWhenTheRadioClocks) {
   for (const bool clocking : {true, false}) {
     sim::ClockedRadioSettings settings;
     settings.in_programming_mode = clocking;
-    ClockedRadioPort port(ClockedRadio(FrameLength::short_frames,
-                                       std::vector<std::uint8_t>(128), std::move(settings)));
+    ClockedRadioPort port(ClockedRadio(FrameLength::short_frames, std::vector<std::uint8_t>(128),
+                                       std::move(settings)));
     sim::SimulatedMpsseChip adapter(port);
     const std::uint64_t start = adapter.clock().now_ns();
     EXPECT_EQ(radiolink::adapter_clock_seen(adapter), clocking);

@@ -75,25 +75,48 @@ TEST(MpsseChip, AnswersTheCommandsAsAn108Describes) {
   };
   const Case cases[] = {
       {"a command it does not know", MpsseChipKind::ft232h, {0xAA, 0x87}, 0, {0xFA, 0xAA}},
-      {"two bad commands, each answered", MpsseChipKind::ft232h, {0xAB, 0xFF, 0x87}, 0,
+      {"two bad commands, each answered",
+       MpsseChipKind::ft232h,
+       {0xAB, 0xFF, 0x87},
+       0,
        {0xFA, 0xAB, 0xFA, 0xFF}},
-      {"divide by 5 off on an -H chip", MpsseChipKind::ft232h, {0x8A, 0x97, 0x8D, 0x85, 0x87},
-       0, {}},
+      {"divide by 5 off on an -H chip",
+       MpsseChipKind::ft232h,
+       {0x8A, 0x97, 0x8D, 0x85, 0x87},
+       0,
+       {}},
       {"divide by 5 off on the FT2232D", MpsseChipKind::ft2232d, {0x8A, 0x87}, 0, {0xFA, 0x8A}},
-      {"set and read the low byte", MpsseChipKind::ft232h, {0x80, 0x0A, 0x1B, 0x81, 0x87}, 0,
+      {"set and read the low byte",
+       MpsseChipKind::ft232h,
+       {0x80, 0x0A, 0x1B, 0x81, 0x87},
+       0,
        {0x0A}},
-      {"an input pin reads the line", MpsseChipKind::ft232h,
-       {0x80, 0x00, 0x1B, 0x24, 0x00, 0x00, 0x81, 0x87}, 0xFF, {0xFF, 0x04}},
-      {"bytes in on -ve, MSB first", MpsseChipKind::ft232h, {0x24, 0x00, 0x00, 0x87}, 0xB4,
-       {0xB4}},
-      {"bytes in on +ve: each bit one edge early", MpsseChipKind::ft232h,
-       {0x20, 0x00, 0x00, 0x87}, 0xB4, {0x5A}},
-      {"bits in on -ve, MSB first, at the low end", MpsseChipKind::ft232h, {0x26, 0x02, 0x87},
-       0xB4, {0x05}},
-      {"bits in LSB first, at the high end", MpsseChipKind::ft232h, {0x2E, 0x02, 0x87}, 0xB4,
+      {"an input pin reads the line",
+       MpsseChipKind::ft232h,
+       {0x80, 0x00, 0x1B, 0x24, 0x00, 0x00, 0x81, 0x87},
+       0xFF,
+       {0xFF, 0x04}},
+      {"bytes in on -ve, MSB first", MpsseChipKind::ft232h, {0x24, 0x00, 0x00, 0x87}, 0xB4, {0xB4}},
+      {"bytes in on +ve: each bit one edge early",
+       MpsseChipKind::ft232h,
+       {0x20, 0x00, 0x00, 0x87},
+       0xB4,
+       {0x5A}},
+      {"bits in on -ve, MSB first, at the low end",
+       MpsseChipKind::ft232h,
+       {0x26, 0x02, 0x87},
+       0xB4,
+       {0x05}},
+      {"bits in LSB first, at the high end",
+       MpsseChipKind::ft232h,
+       {0x2E, 0x02, 0x87},
+       0xB4,
        {0xA0}},
-      {"loopback: data in reads data out", MpsseChipKind::ft232h,
-       {0x84, 0x80, 0x02, 0x1B, 0x81, 0x85, 0x81, 0x87}, 0, {0x06, 0x02}},
+      {"loopback: data in reads data out",
+       MpsseChipKind::ft232h,
+       {0x84, 0x80, 0x02, 0x1B, 0x81, 0x85, 0x81, 0x87},
+       0,
+       {0x06, 0x02}},
   };
   for (const Case& c : cases) {
     LinePort port;
@@ -165,7 +188,8 @@ TEST(MpsseChip, WaitsOnGpiol1UntilTheRadiosClockAndStopsAtAReset) {
   EXPECT_EQ(chip.read(buffer), 1);
   EXPECT_EQ(buffer[0] & 0x20, 0x20) << "GPIOL1 high";
 
-  ASSERT_TRUE(chip.write(std::vector<std::uint8_t>{0x88, 0x89, 0x81, 0x87}));  // high now, then low: never
+  ASSERT_TRUE(
+      chip.write(std::vector<std::uint8_t>{0x88, 0x89, 0x81, 0x87}));  // high now, then low: never
   EXPECT_EQ(chip.read(buffer), 0);
   ASSERT_TRUE(chip.reset_engine());
   EXPECT_EQ(answers_to(chip, {0x81, 0x87}).size(), 1u) << "the wait is gone";
@@ -185,7 +209,8 @@ TEST(MpsseChip, AnswersComeAfterTheLatencyOrAMicroframeAfterSendImmediate) {
       int got = 0;
       while (got == 0) got = chip.read(buffer);
       const std::uint64_t took = port.simulated_now() - start;
-      const std::uint64_t expected = immediate ? std::min<std::uint64_t>(latency, 125'000) : latency;
+      const std::uint64_t expected =
+          immediate ? std::min<std::uint64_t>(latency, 125'000) : latency;
       EXPECT_GE(took, expected) << latency << (immediate ? " send immediate" : "");
       EXPECT_LE(took, expected + 130'000) << latency << (immediate ? " send immediate" : "");
     }
