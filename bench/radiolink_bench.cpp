@@ -1,7 +1,8 @@
 // The radio link against the real-time simulated radios: how far apart the PC's looks at the
 // radio's clock are in a transfer beside a bare polling loop on the same port, what a transfer
 // costs the processor beside the radio's own pace, and how long the first 'M' write with its
-// verify pass takes beside the EEPROM's own limit.
+// verify pass takes beside the EEPROM's own limit. And the transfers over a simulated FT232H
+// adapter beside the parallel port, in the radio's time.
 
 #include <benchmark/benchmark.h>
 #include <sched.h>
@@ -30,7 +31,9 @@
 #include "radiolink/line_recorder.h"
 #include "radiolink/link_port.h"
 #include "sim/clocked_radio.h"
+#include "platform/adapter_port.h"
 #include "sim/eeprom_chip.h"
+#include "sim/mpsse_chip.h"
 #include "sim/simulated_port.h"
 
 namespace {
@@ -526,6 +529,146 @@ void BM_FirstEepromWriteWithVerify(benchmark::State& state) {
     state.counters["times_limit"] = timing.write_ms / limit_ms;
   }
 }
+
+// ---- over an FT232H adapter ----
+
+// The transfers over a simulated FT232H at a USB latency, beside the same transfers on the
+// parallel port, both against a lock-step radio at the rate: the times are the radios' own
+// (simulated) time from the start key to the end, so that they show what the link costs in the
+// radio's time, whatever this machine does meanwhile. times_pace is a transfer's time over its
+// radio's clocks; goal at most 1.02 for the adapter, as for the port.
+// Every transfer lends the radio's port, on the parallel port or behind a simulated chip.
+void use_radio(sim::SimulatedPort& port, bool adapter, const sim::MpsseChipSettings& settings) {
+  platform::set_port_provider([&port, adapter, settings](const platform::PortRequest&) {
+    if (!adapter) return platform::PortOpening{sim::lend(port), {}};
+    return platform::PortOpening{
+        platform::make_adapter_port(std::make_unique<sim::SimulatedMpsseChip>(port, settings)), {}};
+  });
+}
+
+struct LinkTiming {
+  bool clean = false;
+  double ms = 0;
+  double pace_ms = 0;
+};
+LinkTiming clocked_over(const Variant& v, bool reading, double clock_hz, bool adapter,
+                        std::uint64_t latency_ns) {
+  Files files;
+  files.options.say_complete = false;
+  files.options.store_read_image = false;
+  const auto image = pattern(v.size);
+  if (!reading) write_file(files.options.write_image, image);
+  const auto half_period = static_cast<std::uint64_t>(0.5e9 / clock_hz);
+  sim::ClockedRadioPort port(
+      sim::ClockedRadio(v.frames, reading ? image : std::vector<std::uint8_t>(v.size)), 0x378,
+      half_period);
+  sim::MpsseChipSettings settings;
+  settings.usb_latency_ns = latency_ns;
+  use_radio(port, adapter, settings);
+  BenchConsole console;
+  const std::uint64_t start = port.simulated_now();
+  const radiolink::TransferReport report =
+      reading ? radiolink::clocked_read_image(1, personality::radio_model(v.variant), files.options)
+              : radiolink::clocked_write_image(1, personality::radio_model(v.variant), files.options);
+  const std::uint64_t took = port.simulated_now() - start;
+  platform::set_port_provider({});
+  LinkTiming timing;
+  timing.clean = report.end == radiolink::TransferEnd::done &&
+                 (reading ? report.image == image : port.radio().memory() == image);
+  timing.ms = static_cast<double>(took) / 1e6;
+  timing.pace_ms = static_cast<double>(port.radio().rising_edges()) / clock_hz * 1000;
+  return timing;
+}
+
+void BM_AdapterClockedPace(benchmark::State& state, Variant v, bool reading, double clock_hz,
+                           std::uint64_t latency_ns) {
+  for (auto _ : state) {
+    const LinkTiming adapter = clocked_over(v, reading, clock_hz, true, latency_ns);
+    const LinkTiming port = clocked_over(v, reading, clock_hz, false, latency_ns);
+    state.counters["clean"] = adapter.clean && port.clean ? 1 : 0;
+    state.counters["adapter_ms"] = adapter.ms;
+    state.counters["port_ms"] = port.ms;
+    state.counters["radio_pace_ms"] = adapter.pace_ms;
+    state.counters["adapter_times_pace"] = adapter.ms / adapter.pace_ms;
+    state.counters["port_times_pace"] = port.ms / port.pace_ms;
+  }
+}
+
+// The 'M' read of 64 words (goal at most 20 ms at 1 ms latency) and the write with its verify
+// pass (goal at most 1.2 times the chip's 64 write cycles), over the adapter and on the port,
+// in the lock-step EEPROM's time.
+struct EepromLinkTiming {
+  bool clean = false;
+  double read_ms = 0;
+  double write_ms = 0;
+};
+EepromLinkTiming eeprom_over(bool adapter, std::uint64_t latency_ns, std::uint64_t cycle_ns) {
+  Files files;
+  files.options.say_complete = false;
+  files.options.store_read_image = false;
+  const auto image = pattern(128);
+  sim::EepromSettings settings;
+  settings.write_cycle_ns = cycle_ns;
+  sim::EepromRadioPort port(sim::EepromChip(std::vector<std::uint8_t>(128), settings));
+  sim::MpsseChipSettings chip;
+  chip.usb_latency_ns = latency_ns;
+  use_radio(port, adapter, chip);
+  BenchConsole console;
+  EepromLinkTiming timing;
+  write_file(files.options.write_image, image);
+  std::uint64_t start = port.simulated_now();
+  const radiolink::TransferReport written =
+      radiolink::eeprom_write_image(1, personality::radio_model(ImageModel::M), files.options);
+  timing.write_ms = static_cast<double>(port.simulated_now() - start) / 1e6;
+  start = port.simulated_now();
+  const radiolink::TransferReport read =
+      radiolink::eeprom_read_image(1, personality::radio_model(ImageModel::M), files.options);
+  timing.read_ms = static_cast<double>(port.simulated_now() - start) / 1e6;
+  platform::set_port_provider({});
+  timing.clean = written.end == radiolink::TransferEnd::done && written.read_back == image &&
+                 read.image == image;
+  return timing;
+}
+
+void BM_AdapterEeprom(benchmark::State& state, std::uint64_t latency_ns) {
+  constexpr std::uint64_t kCycleNs = 5'000'000;
+  for (auto _ : state) {
+    const EepromLinkTiming adapter = eeprom_over(true, latency_ns, kCycleNs);
+    const EepromLinkTiming port = eeprom_over(false, latency_ns, kCycleNs);
+    const double cycles_ms = 64.0 * static_cast<double>(kCycleNs) / 1e6;
+    state.counters["clean"] = adapter.clean && port.clean ? 1 : 0;
+    state.counters["adapter_read_ms"] = adapter.read_ms;
+    state.counters["port_read_ms"] = port.read_ms;
+    state.counters["adapter_write_verify_ms"] = adapter.write_ms;
+    state.counters["port_write_verify_ms"] = port.write_ms;
+    state.counters["adapter_times_cycles"] = adapter.write_ms / cycles_ms;
+    state.counters["port_times_cycles"] = port.write_ms / cycles_ms;
+  }
+}
+
+// A 'P' and an 'S' radio at the pace of --simulate (about 1.2 kHz), 1 ms USB latency; and 10 ms.
+BENCHMARK_CAPTURE(BM_AdapterClockedPace, long_read_1ms, kLong, true, 2351.0 / 2, 1'000'000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_AdapterClockedPace, long_write_1ms, kLong, false, 2351.0 / 2, 1'000'000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_AdapterClockedPace, short_read_1ms, kShort, true, 1766.0 / 2, 1'000'000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_AdapterClockedPace, short_write_1ms, kShort, false, 1766.0 / 2, 1'000'000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_AdapterClockedPace, short_write_10ms, kShort, false, 1766.0 / 2,
+                  10'000'000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_AdapterEeprom, latency_1ms, 1'000'000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_AdapterEeprom, latency_10ms, 10'000'000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 // The pace of --simulate (a long-frame read in about two seconds), and a faster radio.
 BENCHMARK_CAPTURE(BM_ClockLookGaps, long_read_simulate_pace, kLong, 2351.0 / 2)

@@ -44,6 +44,9 @@ class ClockWatch {
   }
   // The lead-in has been clocked: the period is known from here on.
   void lead_in_done() { measuring_ = false; }
+  // Over an adapter the chip watches the clock instead of the PC: its engine may have lost an
+  // edge (its own check said so).
+  void engine_lost_edge() { engine_lost_edge_ = true; }
 
   // The radio's clock period as the lead-in showed it; 0 before two edges.
   std::uint64_t period_ns() const {
@@ -55,6 +58,7 @@ class ClockWatch {
   // seen, or just before it (then the radio's first edges may have gone by unseen, and the
   // lead-in would be counted into the frames).
   bool disturbed() const {
+    if (engine_lost_edge_) return true;
     const std::uint64_t period = period_ns();
     if (period == 0) return false;
     if (2 * widest_gap_ns_ > period) return true;
@@ -80,6 +84,7 @@ class ClockWatch {
   GapRecorder* recorder_;
   std::array<EarlyGap, kEarlyGaps> early_gaps_{};
   std::size_t early_count_ = 0;
+  bool engine_lost_edge_ = false;
   bool looked_ = false;
   bool measuring_ = true;
   bool seen_edge_ = false;

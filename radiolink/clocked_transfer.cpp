@@ -4,9 +4,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/port_io.h"
+#include "radiolink/adapter_clocked_transfer.h"
+#include "radiolink/adapter_pipeline.h"
+#include "radiolink/clocked_frames.h"
 #include "radiolink/link_port.h"
 #include "radiolink/port_session.h"
 #include "radiolink/temp_files.h"
@@ -17,19 +21,11 @@
 namespace radiolink {
 namespace {
 
-// Lines of the clocked link.
-constexpr std::uint8_t kHeldLow = kLineD3;    // raised when a write is abandoned
-constexpr std::uint8_t kPcData = kLineD5;     // the PC's data bit to the radio
-constexpr std::uint8_t kFrameGate = kLineD6;  // low while the PC sends a frame body
-constexpr std::uint8_t kRadioData = kStatusPaperEnd;
-
 using personality::FrameLayout;
 using personality::RadioModel;
 
 // The most frames any model clocks on a read.
 constexpr int kMostFramesRead = 82;
-// A frame: one clock, the head, 16 body bits, one clock.
-constexpr int kBodyBits = 16;
 
 static_assert(
     [] {
@@ -45,101 +41,49 @@ static_assert(
     }(),
     "every clocked model's read holds its image");
 
-// How the clocked stretch ended.
-enum class Clocking { done, radio_silent, wrong_frame, stopped_by_signal };
-
-// A wait that gave up because an ending signal came, not because the radio fell silent.
-Clocking failed_wait() {
-  return stopped_by_signal() ? Clocking::stopped_by_signal : Clocking::radio_silent;
+// The frames over the port, or over an adapter's engine when the port is one.
+Clocking run_frames(PortSession& session, const ClockedFrames& frames, ClockWatch& watch,
+                    const FrameHandler& handler, bool heads_checked) {
+  platform::MpsseDevice* const adapter = session.io().mpsse();
+  if (adapter == nullptr) return run_frames_on_port(frames, watch, handler);
+  bool lost_edge = false;
+  const Clocking clocking =
+      run_frames_on_adapter(*adapter, frames, handler, heads_checked, lost_edge);
+  if (lost_edge) watch.engine_lost_edge();
+  return clocking;
 }
 
-bool receive_bits(int count, std::uint16_t& value) {
-  for (int bit = 0; bit < count; ++bit) {
-    if (!wait_clock_edge()) return false;
-    value = static_cast<std::uint16_t>(value * 2 + line_get(kRadioData));
-  }
-  return true;
-}
-
-// The PC changes its data line only while the clock is low; the radio takes the bit at the
-// rising edge.
-bool send_bit(int bit) {
-  line_set(kPcData, bit);
-  return wait_clock_edge() && wait_clock_low();
-}
-
-bool send_byte(std::uint8_t byte) {
-  for (int bit = 7; bit >= 0; --bit) {
-    if (!send_bit((byte >> bit) & 1)) return false;
-  }
-  return true;
-}
-
-bool send_body(std::uint8_t high, std::uint8_t low) {
-  line_set(kFrameGate, 0);
-  if (!send_byte(high) || !send_byte(low) || !wait_clock_low()) return false;
-  line_set(kFrameGate, 1);
-  return wait_clock_edge();
-}
-
-bool clock_through(int clocks) {
-  for (int clock = 0; clock < clocks; ++clock) {
-    if (!wait_clock_edge()) return false;
-  }
-  return true;
-}
-
-// The lead-in, over which the watch measures the radio's clock period.
-bool lead_in(const FrameLayout& layout, ClockWatch& watch) {
-  if (!clock_through(layout.lead_in_clocks)) return false;
-  watch.lead_in_done();
-  return true;
-}
-
-Clocking receive_frames(const FrameLayout& layout, ProgressScale scale,
+Clocking receive_frames(PortSession& session, const FrameLayout& layout, ProgressScale scale,
                         std::array<std::uint16_t, kMostFramesRead>& bodies, ClockWatch& watch,
                         bool show_progress) {
-  if (!lead_in(layout, watch)) return failed_wait();
-  for (int frame = 0; frame < layout.frames_read; ++frame) {
-    if (stopped_by_signal()) return Clocking::stopped_by_signal;
-    std::uint16_t head = 0;
-    std::uint16_t body = 0;
-    if (!wait_clock_edge() || !receive_bits(layout.head_bits, head) ||
-        !receive_bits(kBodyBits, body) || !wait_clock_edge()) {
-      return failed_wait();
-    }
-    bodies[static_cast<std::size_t>(frame)] = body;
-    if (frame >= layout.dropped_frames && show_progress) {
-      progress_show(frame - layout.dropped_frames, scale);
-    }
-  }
-  return Clocking::done;
+  FrameHandler handler;
+  handler.took_head = [&](std::size_t frame, const std::vector<std::uint16_t>& values) {
+    bodies[frame] = values[1];
+    return true;
+  };
+  handler.frame_done = [&](std::size_t frame) {
+    const int counted = static_cast<int>(frame) - layout.dropped_frames;
+    if (counted >= 0 && show_progress) progress_show(counted, scale);
+  };
+  return run_frames(session, read_frames(layout), watch, handler, false);
 }
 
-Clocking send_frames(const FrameLayout& layout, ProgressScale scale,
+Clocking send_frames(PortSession& session, const FrameLayout& layout, ProgressScale scale,
                      const std::vector<std::uint8_t>& image, ClockWatch& watch,
                      bool show_progress) {
-  const std::uint8_t header_high = image[0];
-  const std::uint8_t header_low = image[1];
-  if (!lead_in(layout, watch)) return failed_wait();
-  if (layout.header_frame) {
-    std::uint16_t ignored_head = 0;
-    if (!wait_clock_edge() || !receive_bits(layout.head_bits, ignored_head) ||
-        !send_body(header_high, header_low) || !clock_through(layout.header_gap_clocks)) {
-      return failed_wait();
-    }
-  }
-  const int frames = static_cast<int>(image.size() / 2);
-  for (int frame = 0; frame < frames; ++frame) {
-    if (stopped_by_signal()) return Clocking::stopped_by_signal;
-    std::uint16_t head = 0;
-    if (!wait_clock_edge() || !receive_bits(layout.head_bits, head)) return failed_wait();
-    if (layout.head_carries_frame_number && (head & 0x3F) != frame) return Clocking::wrong_frame;
-    const std::size_t byte = static_cast<std::size_t>(frame) * 2;
-    if (!send_body(image[byte], image[byte + 1])) return failed_wait();
-    if (show_progress) progress_show(frame, scale);
-  }
-  return Clocking::done;
+  // A long-frame radio's header frame comes first and carries no frame number.
+  const int header = layout.header_frame ? 1 : 0;
+  FrameHandler handler;
+  handler.took_head = [&](std::size_t frame, const std::vector<std::uint16_t>& values) {
+    const int word = static_cast<int>(frame) - header;
+    return word < 0 || !layout.head_carries_frame_number || (values[0] & 0x3F) == word;
+  };
+  handler.frame_done = [&](std::size_t frame) {
+    const int word = static_cast<int>(frame) - header;
+    if (word >= 0 && show_progress) progress_show(word, scale);
+  };
+  return run_frames(session, write_frames(layout, image), watch, handler,
+                    layout.head_carries_frame_number);
 }
 
 constexpr char kRadioSilent[] = "ERROR: Radio not responding";
@@ -177,6 +121,25 @@ TimedFrames run_timed(PortSession& session, const TransferOptions& options, Fram
   // the PC is held up, so only a radio that clocks on, as every real one does, is disturbed.
   run.lost_edge = watch.disturbed() && !session.io().radio_waits_for_pc();
   return run;
+}
+
+// What a clocked stretch that ended without the frames says, taken while the port is open.
+std::string silence_message(PortSession& session, Clocking clocking) {
+  platform::MpsseDevice* const adapter = session.io().mpsse();
+  if (clocking == Clocking::adapter_silent && adapter != nullptr) {
+    return adapter_silent_message(*adapter);
+  }
+  return kRadioSilent;
+}
+
+// An adapter whose buffers cannot hold the frames: the window closed and the port released, then
+// said. True when so.
+bool adapter_refused(PortSession& session, const ClockedFrames& frames) {
+  platform::MpsseDevice* const adapter = session.io().mpsse();
+  if (adapter == nullptr || adapter_holds_frames(adapter->chip(), frames)) return false;
+  const std::string message = adapter_too_small_message(adapter->chip());
+  if (close_transfer(session)) show_error(message);
+  return true;
 }
 
 }  // namespace
@@ -220,11 +183,14 @@ TransferReport clocked_read_image(int port_choice, const RadioModel& model,
                      PortClaim::before_start_key);
   if (port == nullptr) return report;
   PortSession& session = *port;
+  if (adapter_refused(session, read_frames(layout))) return report;
 
   std::array<std::uint16_t, kMostFramesRead> bodies{};
   const auto [clocking, lost_edge] = run_timed(session, options, [&](ClockWatch& watch) {
-    return receive_frames(layout, model.transfer.progress, bodies, watch, options.show_progress);
+    return receive_frames(session, layout, model.transfer.progress, bodies, watch,
+                          options.show_progress);
   });
+  const std::string silence = silence_message(session, clocking);
   if (!close_transfer(session)) return report;
   if (clocking == Clocking::stopped_by_signal) {
     warning_line_clear();
@@ -233,7 +199,7 @@ TransferReport clocked_read_image(int port_choice, const RadioModel& model,
     return report;
   }
   if (clocking != Clocking::done) {
-    show_error(kRadioSilent);
+    show_error(silence);
     return report;
   }
   if (lost_edge) {
@@ -274,10 +240,11 @@ TransferReport clocked_write_image(int port_choice, const RadioModel& model,
                      PortClaim::before_start_key);
   if (port == nullptr) return report;
   PortSession& session = *port;
+  if (adapter_refused(session, write_frames(layout, report.image))) return report;
 
   const auto [clocking, lost_edge] = run_timed(session, options, [&](ClockWatch& watch) {
-    const Clocking sent =
-        send_frames(layout, model.transfer.progress, report.image, watch, options.show_progress);
+    const Clocking sent = send_frames(session, layout, model.transfer.progress, report.image, watch,
+                                      options.show_progress);
     // The radio sent another frame than the one due, or the write was cut: tell it the write
     // is off.
     if (sent == Clocking::wrong_frame || sent == Clocking::stopped_by_signal) {
@@ -286,14 +253,15 @@ TransferReport clocked_write_image(int port_choice, const RadioModel& model,
     return sent;
   });
   if (clocking == Clocking::done) line_set(kFrameGate, 1);
+  const std::string silence = silence_message(session, clocking);
   if (!close_transfer(session)) return report;
   if (clocking == Clocking::stopped_by_signal) {
     report.end = TransferEnd::abandoned;
     report.cut_by_signal = true;  // the warning line stays: the radio may hold part of it
     return report;
   }
-  if (clocking == Clocking::radio_silent) {
-    show_error(kRadioSilent);
+  if (clocking == Clocking::radio_silent || clocking == Clocking::adapter_silent) {
+    show_error(silence);
     return report;
   }
   // A frame number out of step after the PC was held up: the lost edge is the cause.

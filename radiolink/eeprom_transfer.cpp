@@ -3,6 +3,8 @@
 #include <optional>
 #include <vector>
 
+#include "radiolink/adapter_eeprom_transfer.h"
+#include "radiolink/adapter_pipeline.h"
 #include "radiolink/link_port.h"
 #include "radiolink/port_session.h"
 #include "radiolink/temp_files.h"
@@ -90,17 +92,48 @@ void lines_low() {
   line_set(kPassMarker, 0);
 }
 
-// False when an ending signal stopped the pass between two words.
-bool read_pass(const personality::RadioModel& model, std::vector<std::uint8_t>& image,
-               bool show_progress) {
+// Cut when an ending signal stopped the pass between two words; over an adapter, the chip's
+// serial engine clocks the words.
+AdapterPass read_pass(PortSession& session, const personality::RadioModel& model,
+                      std::vector<std::uint8_t>& image, bool show_progress) {
+  if (platform::MpsseDevice* const adapter = session.io().mpsse()) {
+    return adapter_eeprom_read_pass(*adapter, model, image, show_progress);
+  }
   for (int address = 0; address < model.transfer.eeprom.words; ++address) {
-    if (stopped_by_signal()) return false;
+    if (stopped_by_signal()) return AdapterPass::cut;
     const std::uint16_t word = eeprom_read_word(static_cast<std::uint8_t>(address));
     image[static_cast<std::size_t>(2 * address)] = static_cast<std::uint8_t>(word >> 8);
     image[static_cast<std::size_t>(2 * address + 1)] = static_cast<std::uint8_t>(word & 0xFF);
     if (show_progress) progress_show(address, model.transfer.progress);
   }
-  return true;
+  return AdapterPass::whole;
+}
+
+// The write pass, each word enabled, written and disabled by itself, so that the chip is
+// write-protected between words.
+AdapterPass write_pass(PortSession& session, const personality::RadioModel& model,
+                       const std::vector<std::uint8_t>& image, bool show_progress) {
+  if (platform::MpsseDevice* const adapter = session.io().mpsse()) {
+    return adapter_eeprom_write_pass(*adapter, model, image, show_progress);
+  }
+  for (int address = 0; address < model.transfer.eeprom.words; ++address) {
+    if (stopped_by_signal()) return AdapterPass::cut;
+    const std::size_t byte = static_cast<std::size_t>(2 * address);
+    const auto word = static_cast<std::uint16_t>(image[byte] * 256 + image[byte + 1]);
+    eeprom_write_enable();
+    eeprom_write_word(static_cast<std::uint8_t>(address), word);
+    // A chip that stays busy keeps its old word; the verify pass finds it.
+    eeprom_wait_ready();
+    eeprom_write_disable();
+    if (show_progress) progress_show(address, model.transfer.progress);
+  }
+  return AdapterPass::whole;
+}
+
+// A pass that found the adapter silent: the window closed and the port released, then said.
+void adapter_fell_silent(PortSession& session) {
+  const std::string message = adapter_silent_message(*session.io().mpsse());
+  if (close_transfer(session)) show_error(message);
 }
 
 // The transfer's end when an ending signal stopped it with words under way.
@@ -218,9 +251,14 @@ TransferReport eeprom_read_image(int port_choice, const personality::RadioModel&
   PortSession& session = *port;
   lines_low();
   report.image.resize(model.image_size);
-  const bool whole = read_pass(model, report.image, options.show_progress);
+  const AdapterPass pass = read_pass(session, model, report.image, options.show_progress);
+  if (pass == AdapterPass::silent) {
+    adapter_fell_silent(session);
+    report.image.clear();
+    return report;
+  }
   if (!close_transfer(session)) return report;
-  if (!whole) {
+  if (pass == AdapterPass::cut) {
     report.image.clear();  // nothing whole came from the radio
     cut(report);
     return report;
@@ -248,36 +286,33 @@ TransferReport eeprom_write_image(int port_choice, const personality::RadioModel
   if (options.before_write) {
     lines_low();
     std::vector<std::uint8_t> before(model.image_size);
-    const bool whole = read_pass(model, before, false);
+    const AdapterPass pass = read_pass(session, model, before, false);
+    if (pass == AdapterPass::silent) {
+      adapter_fell_silent(session);
+      return report;
+    }
     line_set(kPassMarker, 1);
     link_port().out_latch = 0;
     // Stopped by a signal before a word was written: the chip holds what it held.
-    if (!whole || !options.before_write(before)) {
+    if (pass != AdapterPass::whole || !options.before_write(before)) {
       close_transfer(session);
       report.end = TransferEnd::abandoned;
       return report;
     }
   }
 
-  // Write pass: each word enabled, written and disabled by itself, so that the chip is
-  // write-protected between words.
   lines_low();
-  for (int address = 0; address < model.transfer.eeprom.words; ++address) {
-    if (stopped_by_signal()) {
-      // Between two words: the chip is write-protected again and holds part of the image.
-      line_set(kPassMarker, 1);
-      close_transfer(session);
-      cut(report);
-      return report;
-    }
-    const std::size_t byte = static_cast<std::size_t>(2 * address);
-    const auto word = static_cast<std::uint16_t>(report.image[byte] * 256 + report.image[byte + 1]);
-    eeprom_write_enable();
-    eeprom_write_word(static_cast<std::uint8_t>(address), word);
-    // A chip that stays busy keeps its old word; the verify pass finds it.
-    eeprom_wait_ready();
-    eeprom_write_disable();
-    if (options.show_progress) progress_show(address, model.transfer.progress);
+  const AdapterPass written = write_pass(session, model, report.image, options.show_progress);
+  if (written == AdapterPass::silent) {
+    adapter_fell_silent(session);
+    return report;
+  }
+  if (written == AdapterPass::cut) {
+    // Between two words: the chip is write-protected again and holds part of the image.
+    line_set(kPassMarker, 1);
+    close_transfer(session);
+    cut(report);
+    return report;
   }
   line_set(kPassMarker, 1);
 
@@ -286,10 +321,15 @@ TransferReport eeprom_write_image(int port_choice, const personality::RadioModel
   link_port().out_latch = 0;
   lines_low();
   report.read_back.resize(model.image_size);
-  const bool verified_whole = read_pass(model, report.read_back, options.show_progress);
+  const AdapterPass verified = read_pass(session, model, report.read_back, options.show_progress);
+  if (verified == AdapterPass::silent) {
+    adapter_fell_silent(session);
+    report.read_back.clear();
+    return report;
+  }
   line_set(kPassMarker, 1);
   if (!close_transfer(session)) return report;
-  if (!verified_whole) {
+  if (verified == AdapterPass::cut) {
     report.read_back.clear();
     cut(report);  // written whole, but not read back: the radio's state is not known
     return report;

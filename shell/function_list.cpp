@@ -34,7 +34,7 @@ int radio_command(CallContext&) {
   const radiolink::ProgrammingChoices choices{settings.check, settings.backup,
                                               settings.verify, settings.capture};
   radiolink::RadioSetup setup{the_setup().port_name, &tones, choices};
-  if (simulated_radios_in_use()) setup.port_shown = kSimulatedPort;
+  if (simulated_radios_in_use()) setup.port_shown = simulated_port_shown();
   return command(setup);
 }
 

@@ -20,7 +20,7 @@
 namespace {
 
 constexpr char kUsage[] =
-    "Usage: varnholt [--simulate]\n"
+    "Usage: varnholt [--simulate | --simulate=ft232h]\n"
     "       varnholt COMMAND [ARGUMENTS]\n"
     "\n"
     "Builds and edits sixteen-channel radio personalities (*.vhx in the working directory),\n"
@@ -30,12 +30,15 @@ constexpr char kUsage[] =
     "  --simulate  answer every transfer with a simulated radio of the chosen model instead\n"
     "              of the parallel port; its memory is kept in SIMRADIO.M, SIMRADIO.P and\n"
     "              SIMRADIO.S in the working directory\n"
+    "  --simulate=ft232h\n"
+    "              the same radios behind a simulated FT232H USB adapter\n"
     "  -h, --help  show this text\n"
     "  --version   show the version\n";
 
 // The words of the screen program: --simulate, --help, --version. Nothing when the program
 // is to start; else the exit status, after the help or version on `out` or the error on `err`.
-std::optional<int> screen_program_words(int argc, char** argv, bool& simulate, std::ostream& out,
+std::optional<int> screen_program_words(int argc, char** argv, bool& simulate,
+                                        sim::SimulatedLink& link, std::ostream& out,
                                         std::ostream& err) {
   for (int i = 1; i < argc; ++i) {
     const std::string_view word = argv[i];
@@ -48,8 +51,9 @@ std::optional<int> screen_program_words(int argc, char** argv, bool& simulate, s
       out << "varnholt " << VARNHOLT_VERSION << '\n';
       return 0;
     }
-    if (word == "--simulate") {
+    if (word == "--simulate" || word == "--simulate=ft232h") {
       simulate = true;
+      if (word != "--simulate") link = sim::SimulatedLink::ft232h;
       continue;
     }
     err << "varnholt: unknown " << (word.starts_with("-") ? "option " : "command ")
@@ -78,10 +82,11 @@ int run(int argc, char** argv) {
     return close_standard_output(out, std::cerr, *status);
   }
   bool simulate = false;
-  if (const auto status = screen_program_words(argc, argv, simulate, out, std::cerr)) {
+  sim::SimulatedLink link = sim::SimulatedLink::parallel_port;
+  if (const auto status = screen_program_words(argc, argv, simulate, link, out, std::cerr)) {
     return close_standard_output(out, std::cerr, shell::finish_output(out, std::cerr, *status));
   }
-  if (simulate) shell::use_simulated_radios();
+  if (simulate) shell::use_simulated_radios(".", link);
   return shell::run_program();
 }
 

@@ -23,6 +23,7 @@ std::vector<std::uint8_t> sample_image(char model) {
 }
 
 bool simulating = false;
+bool behind_adapter = false;
 
 }  // namespace
 
@@ -31,10 +32,15 @@ sim::Pacing simulated_pacing(const char* setting) {
   return sim::Pacing::real_time;
 }
 
-void use_simulated_radios(const std::filesystem::path& memory_dir) {
+void use_simulated_radios(const std::filesystem::path& memory_dir, sim::SimulatedLink link) {
   sim::install_simulated_radios(memory_dir, sample_image,
-                                simulated_pacing(std::getenv(kSimulatedClockSetting)));
+                                simulated_pacing(std::getenv(kSimulatedClockSetting)), link);
   simulating = true;
+  behind_adapter = link == sim::SimulatedLink::ft232h;
+}
+
+const char* simulated_port_shown() {
+  return behind_adapter ? kSimulatedAdapterPort : kSimulatedPort;
 }
 
 bool simulated_radios_in_use() {

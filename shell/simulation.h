@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "sim/simulated_port.h"
+#include "sim/simulated_radios.h"
 
 namespace shell {
 
@@ -18,11 +19,17 @@ sim::Pacing simulated_pacing(const char* setting);
 // instead of the parallel port. Each radio keeps its memory in SIMRADIO.M, SIMRADIO.P or
 // SIMRADIO.S in the working directory (or in `memory_dir`), made from a sample personality
 // when missing.
-void use_simulated_radios(const std::filesystem::path& memory_dir = ".");
+// With sim::SimulatedLink::ft232h (--simulate=ft232h) the radios sit behind a simulated FT232H
+// adapter, 1 ms USB latency, as the adapter's transfers meet a real one.
+void use_simulated_radios(const std::filesystem::path& memory_dir = ".",
+                          sim::SimulatedLink link = sim::SimulatedLink::parallel_port);
 // Whether use_simulated_radios() was called in this run.
 bool simulated_radios_in_use();
 
 // What the screens show as the port while simulated radios answer.
 inline constexpr char kSimulatedPort[] = "simulated radio (--simulate)";
+inline constexpr char kSimulatedAdapterPort[] = "simulated FT232H (--simulate=ft232h)";
+// The one of the two for this run.
+const char* simulated_port_shown();
 
 }  // namespace shell

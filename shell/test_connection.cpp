@@ -111,7 +111,7 @@ const char* closing_line(const std::vector<ConnectionStep>& steps) {
 int test_connection(kit::CallContext&) {
   const char* port_name = the_setup().port_name;
   // Under --simulate no port of the machine is used: the windows name the simulated radio.
-  const char* shown = simulated_radios_in_use() ? kSimulatedPort : port_name;
+  const char* shown = simulated_radios_in_use() ? simulated_port_shown() : port_name;
   const personality::RadioModel* model = radiolink::choose_model(port_name, shown);
   if (model == nullptr) return 0;
   const char letter = model->letter;

@@ -57,7 +57,7 @@ bool ready_radio(const std::vector<std::string>& instructions, std::ostream& out
 // the test is over: the command leaves no SIMRADIO file in the working directory.
 class SimulatedRadiosAside {
  public:
-  SimulatedRadiosAside() {
+  explicit SimulatedRadiosAside(sim::SimulatedLink link) {
     std::error_code error;
     std::string pattern =
         (std::filesystem::temp_directory_path(error) / "varnholt-test-port-XXXXXX").string();
@@ -66,7 +66,7 @@ class SimulatedRadiosAside {
       return;
     }
     dir_ = pattern;
-    use_simulated_radios(dir_);
+    use_simulated_radios(dir_, link);
   }
   ~SimulatedRadiosAside() {
     if (dir_.empty()) return;
@@ -88,8 +88,12 @@ class SimulatedRadiosAside {
 }  // namespace
 
 int test_port_command(const CommandArgs& args, std::ostream& out, std::ostream& err) {
-  const std::optional<CommandWords> words = split_words(
-      args, {.model = true, .flags = {"--simulate"}, .valued = {{"--capture", "a file"}}}, err);
+  const std::optional<CommandWords> words =
+      split_words(args,
+                  {.model = true,
+                   .flags = {"--simulate", "--simulate=ft232h"},
+                   .valued = {{"--capture", "a file"}}},
+                  err);
   if (!words) return usage_error(kTestPortUsage, "", err);
   if (!words->files.empty()) {
     return usage_error(kTestPortUsage, "test-port takes no files", err);
@@ -104,8 +108,9 @@ int test_port_command(const CommandArgs& args, std::ostream& out, std::ostream& 
   if (!settings.error.empty()) err << "varnholt: " << settings.error << '\n';
   use_port_settings(settings.settings);
   std::optional<SimulatedRadiosAside> simulated;
-  if (words->has("--simulate")) {
-    simulated.emplace();
+  if (words->has("--simulate") || words->has("--simulate=ft232h")) {
+    simulated.emplace(words->has("--simulate=ft232h") ? sim::SimulatedLink::ft232h
+                                                       : sim::SimulatedLink::parallel_port);
     if (!simulated->ready()) {
       err << "varnholt: cannot make a directory for the simulated radio: "
           << std::strerror(simulated->error()) << '\n';

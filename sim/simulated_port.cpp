@@ -70,6 +70,17 @@ std::uint64_t SimulatedPort::time_now() {
   return platform::system_monotonic_clock().now_ns();
 }
 
+void SimulatedPort::let_time_pass(std::uint64_t ns) {
+  if (pacing_ == Pacing::lock_step) {
+    lock_step_clock_.jump(ns);
+    return;
+  }
+  const std::uint64_t until = time_now() + ns;
+  while (time_now() < until) {
+    if (until - time_now() > 300'000) std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+}
+
 void SimulatedPort::save_memory(const std::vector<std::uint8_t>& memory) const {
   if (memory_file_.empty()) return;
   // Written beside and renamed over, so that an interrupted run or a full disk leaves the old

@@ -50,6 +50,15 @@ class SimulatedPort : public platform::PortIo {
   // The file in which this radio keeps its memory: written when the port is destroyed.
   void keep_memory_in(std::filesystem::path file) { memory_file_ = std::move(file); }
 
+  // For a simulated adapter's engine between the PC and the radio: the time now without moving
+  // it on, and time passing with nobody looking at the lines (lock-step: at once; real time:
+  // waited through).
+  std::uint64_t simulated_now() { return time_now(); }
+  void let_time_pass(std::uint64_t ns);
+  // The technician pressing a 'P' or 'S' radio's monitor button, as the chip first looks at the
+  // radio's lines (the PC's timed stretch does it on a parallel port). Nothing for an 'M' radio.
+  virtual void press_monitor_button() {}
+
  protected:
   virtual void stretch_entered() {}
   void save_memory(const std::vector<std::uint8_t>& memory) const;
@@ -82,6 +91,7 @@ class ClockedRadioPort final : public SimulatedPort {
 
   const ClockedRadio& radio() const { return radio_; }
   std::uint8_t lines() const { return lines_; }
+  void press_monitor_button() override { stretch_entered(); }
 
   // The PC held up: at the first status read after the radio's rising edge number
   // `rising_edge`, the radio runs on for `periods` clock periods before the PC sees its lines.
@@ -125,6 +135,7 @@ class RealTimeClockedRadioPort final : public SimulatedPort {
   void port_out(std::uint16_t address, std::uint8_t value) override;
 
   bool radio_waits_for_pc() const override { return pace_ == RadioPace::patient; }
+  void press_monitor_button() override { stretch_entered(); }
 
   // Keeps the radio's clock thread on one CPU (benchmarks: the PC on another). False when the
   // system refuses.

@@ -3,6 +3,7 @@
 #include "files/read_file.h"
 #include "sim/clocked_radio.h"
 #include "sim/eeprom_chip.h"
+#include "sim/mpsse_chip.h"
 #include "sim/simulated_port.h"
 
 namespace sim {
@@ -46,7 +47,8 @@ double simulated_clock_hz(char model) {
 
 std::unique_ptr<platform::PortIo> open_simulated_radio(const std::filesystem::path& working_dir,
                                                        char model, std::uint16_t base_address,
-                                                       const SampleImage& sample, Pacing pacing) {
+                                                       const SampleImage& sample, Pacing pacing,
+                                                       SimulatedLink link) {
   if (model != 'M' && model != 'P' && model != 'S') return nullptr;
   std::vector<std::uint8_t> memory = load_radio_memory(working_dir, model, sample);
   std::unique_ptr<SimulatedPort> port;
@@ -65,16 +67,17 @@ std::unique_ptr<platform::PortIo> open_simulated_radio(const std::filesystem::pa
     }
   }
   port->keep_memory_in(memory_file_of(working_dir, model));
+  if (link == SimulatedLink::ft232h) return behind_adapter(std::move(port));
   return port;
 }
 
 void install_simulated_radios(const std::filesystem::path& working_dir, SampleImage sample,
-                              Pacing pacing) {
+                              Pacing pacing, SimulatedLink link) {
   platform::set_port_provider(
-      [working_dir, sample = std::move(sample), pacing](const platform::PortRequest& request) {
+      [working_dir, sample = std::move(sample), pacing, link](const platform::PortRequest& request) {
         platform::PortOpening opening;
-        opening.port =
-            open_simulated_radio(working_dir, request.model, request.base_address, sample, pacing);
+        opening.port = open_simulated_radio(working_dir, request.model, request.base_address,
+                                            sample, pacing, link);
         if (!opening.port) opening.failure = "ERROR: No simulated radio of that model";
         return opening;
       });

@@ -32,6 +32,10 @@ double simulated_clock_hz(char model);
 // The write cycle of the simulated 'M' radio's EEPROM.
 constexpr std::uint64_t kSimulatedWriteCycleNs = 5'000'000;
 
+// How the simulated radios are reached: on the parallel port, or behind a simulated FT232H
+// adapter with a 1 ms USB latency (--simulate=ft232h).
+enum class SimulatedLink { parallel_port, ft232h };
+
 // A simulated radio of the model on a port at the base address, with its memory loaded from the
 // working directory and written back there when the port is destroyed. In real time (what a
 // technician meets under --simulate) a 'P' or 'S' radio clocks at simulated_clock_hz and waits
@@ -40,11 +44,13 @@ constexpr std::uint64_t kSimulatedWriteCycleNs = 5'000'000;
 std::unique_ptr<platform::PortIo> open_simulated_radio(const std::filesystem::path& working_dir,
                                                        char model, std::uint16_t base_address,
                                                        const SampleImage& sample,
-                                                       Pacing pacing = Pacing::real_time);
+                                                       Pacing pacing = Pacing::real_time,
+                                                       SimulatedLink link = SimulatedLink::parallel_port);
 
 // --simulate: every transfer from now on talks to a simulated radio of the model it transfers
 // instead of the parallel port.
 void install_simulated_radios(const std::filesystem::path& working_dir = ".",
-                              SampleImage sample = {}, Pacing pacing = Pacing::real_time);
+                              SampleImage sample = {}, Pacing pacing = Pacing::real_time,
+                              SimulatedLink link = SimulatedLink::parallel_port);
 
 }  // namespace sim

@@ -43,8 +43,12 @@ const Variant kVariants[] = {
 };
 
 class ClockedTransferTest : public radiolink_test::TransferTest {};
+// The transfers that run alike on the parallel port and over the adapter.
+class ClockedLinkTest : public radiolink_test::LinkTest {};
+INSTANTIATE_TEST_SUITE_P(Links, ClockedLinkTest, radiolink_test::both_links(),
+                         radiolink_test::link_name);
 
-TEST_F(ClockedTransferTest, ReadClocksEveryEdgeAndLeavesTheRadiosMemory) {
+TEST_P(ClockedLinkTest, ReadClocksEveryEdgeAndLeavesTheRadiosMemory) {
   for (const Variant& v : kVariants) {
     const auto memory = radiolink_test::pattern_image(v.image_size);
     ClockedRadioPort port{ClockedRadio(v.frames, memory)};
@@ -56,7 +60,8 @@ TEST_F(ClockedTransferTest, ReadClocksEveryEdgeAndLeavesTheRadiosMemory) {
     EXPECT_TRUE(port.radio().finished()) << v.name;
     EXPECT_EQ(radiolink_test::read_file(options.read_image), memory) << v.name;
     EXPECT_TRUE(console.showed(" Routine complete")) << v.name;
-    EXPECT_EQ(port.stretch_entries(), 1) << v.name;
+    // Over the adapter the chip keeps the time: the timed stretch is the parallel port's.
+    EXPECT_EQ(port.stretch_entries(), link == sim::SimulatedLink::ft232h ? 0 : 1) << v.name;
     EXPECT_FALSE(port.in_stretch()) << v.name;
     // During a read the PC's data line stays low and the frame gate high.
     EXPECT_EQ(port.lines(), 0x40) << v.name;
@@ -70,7 +75,7 @@ TEST_F(ClockedTransferTest, ReadClocksEveryEdgeAndLeavesTheRadiosMemory) {
   }
 }
 
-TEST_F(ClockedTransferTest, WriteClocksEveryEdgeAndTheRadioHoldsTheImage) {
+TEST_P(ClockedLinkTest, WriteClocksEveryEdgeAndTheRadioHoldsTheImage) {
   for (const Variant& v : kVariants) {
     const auto image = radiolink_test::pattern_image(v.image_size, 5);
     radiolink_test::write_file(options.write_image, image);
@@ -84,7 +89,7 @@ TEST_F(ClockedTransferTest, WriteClocksEveryEdgeAndTheRadioHoldsTheImage) {
     EXPECT_EQ(port.radio().words_taken(), static_cast<int>(v.image_size / 2)) << v.name;
     EXPECT_FALSE(std::filesystem::exists(options.write_image)) << v.name;
     EXPECT_TRUE(console.showed(" Routine complete")) << v.name;
-    EXPECT_EQ(port.stretch_entries(), 1);
+    EXPECT_EQ(port.stretch_entries(), link == sim::SimulatedLink::ft232h ? 0 : 1);
     EXPECT_FALSE(port.in_stretch());
     EXPECT_EQ(port.lines() & 0x48, 0x40) << "frame gate high, line 0x08 low";
   }
@@ -115,7 +120,7 @@ TEST_F(ClockedTransferTest, TheWindowsTitleShowsControlCharactersEscaped) {
             "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xBF");
 }
 
-TEST_F(ClockedTransferTest, LongWriteSendsBytesZeroAndOneTwice) {
+TEST_P(ClockedLinkTest, LongWriteSendsBytesZeroAndOneTwice) {
   const auto image = radiolink_test::pattern_image(160, 9);
   radiolink_test::write_file(options.write_image, image);
   ClockedRadioPort port{ClockedRadio(FrameLength::long_frames, std::vector<std::uint8_t>(160))};
@@ -128,7 +133,7 @@ TEST_F(ClockedTransferTest, LongWriteSendsBytesZeroAndOneTwice) {
   EXPECT_EQ(port.radio().memory()[1], 0x34);
 }
 
-TEST_F(ClockedTransferTest, ShortWriteChecksTheFrameNumberInTheHead) {
+TEST_P(ClockedLinkTest, ShortWriteChecksTheFrameNumberInTheHead) {
   struct Case {
     const char* name;
     std::function<std::uint16_t(int)> head;
@@ -162,7 +167,7 @@ TEST_F(ClockedTransferTest, ShortWriteChecksTheFrameNumberInTheHead) {
   }
 }
 
-TEST_F(ClockedTransferTest, AbandoningAtTheStartKeyClocksNothing) {
+TEST_P(ClockedLinkTest, AbandoningAtTheStartKeyClocksNothing) {
   for (platform::Key key : {keys::kEsc, platform::Key{platform::scan::kBackquote, '`'}}) {
     const std::vector<std::uint8_t> old_read = {1, 2, 3};
     radiolink_test::write_file(options.read_image, old_read);
@@ -181,7 +186,7 @@ TEST_F(ClockedTransferTest, AbandoningAtTheStartKeyClocksNothing) {
   }
 }
 
-TEST_F(ClockedTransferTest, SilentRadioEndsWithAMessageAndTheScreenRestored) {
+TEST_P(ClockedLinkTest, SilentRadioEndsWithAMessageAndTheScreenRestored) {
   for (bool reading : {true, false}) {
     platform::HeadlessConsole fresh;
     radiolink_test::fill_screen_with_pattern();
@@ -198,7 +203,7 @@ TEST_F(ClockedTransferTest, SilentRadioEndsWithAMessageAndTheScreenRestored) {
                                : radiolink::clocked_write(2, kShortFrames, options);
     EXPECT_EQ(result, 0);
     EXPECT_TRUE(fresh.showed("ERROR: Radio not responding")) << (reading ? "read" : "write");
-    EXPECT_EQ(port.stretch_entries(), 1);
+    EXPECT_EQ(port.stretch_entries(), link == sim::SimulatedLink::ft232h ? 0 : 1);
     EXPECT_FALSE(port.in_stretch()) << "the timed stretch is left";
     const auto after = radiolink_test::whole_screen();
     for (int row = 5; row <= 18; ++row) {
@@ -212,7 +217,7 @@ TEST_F(ClockedTransferTest, SilentRadioEndsWithAMessageAndTheScreenRestored) {
   }
 }
 
-TEST_F(ClockedTransferTest, ProgressRunsFromZeroTo96AndFillsTheBar) {
+TEST_P(ClockedLinkTest, ProgressRunsFromZeroTo96AndFillsTheBar) {
   for (const Variant& v : kVariants) {
     ClockedRadioPort port{ClockedRadio(v.frames, std::vector<std::uint8_t>(v.image_size))};
     use(port);
@@ -311,7 +316,7 @@ TEST_F(ClockedTransferTest, WriteRefusesAMissingOrShortTempFile) {
   }
 }
 
-TEST_F(ClockedTransferTest, ReadThatCannotStoreItsImageSaysSo) {
+TEST_P(ClockedLinkTest, ReadThatCannotStoreItsImageSaysSo) {
   options.read_image = dir / "no such folder" / "TEMPRD.MAX";
   ClockedRadioPort port{ClockedRadio(FrameLength::short_frames, std::vector<std::uint8_t>(128))};
   use(port);
@@ -368,11 +373,13 @@ TEST_F(ClockedTransferTest, MissingPortIsReportedBeforeTheStartKey) {
 
 namespace {
 
-class RealTimeRadioTest : public radiolink_test::TransferTest {};
+class RealTimeRadioTest : public radiolink_test::LinkTest {};
+INSTANTIATE_TEST_SUITE_P(Links, RealTimeRadioTest, radiolink_test::both_links(),
+                         radiolink_test::link_name);
 
 // The radio of --simulate runs in its own thread; a patient one never outruns the PC, however
 // the system schedules the two.
-TEST_F(RealTimeRadioTest, PatientRadioRoundTripsEveryVariant) {
+TEST_P(RealTimeRadioTest, PatientRadioRoundTripsEveryVariant) {
   for (const Variant& v : kVariants) {
     const auto image = radiolink_test::pattern_image(v.image_size, 21);
     radiolink_test::write_file(options.write_image, image);

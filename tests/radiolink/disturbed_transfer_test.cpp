@@ -24,17 +24,8 @@ using sim::ClockedRadioPort;
 using sim::FrameLength;
 namespace keys = platform::keys;
 
-struct Model {
-  const char* name;
-  ImageModel model;
-  FrameLength frames;
-  std::size_t image_size;
-  std::uint64_t lead_in;
-};
-const Model kModels[] = {
-    {"S", ImageModel::S, FrameLength::long_frames, 160, 55},
-    {"P", ImageModel::P, FrameLength::short_frames, 128, 50},
-};
+using Model = radiolink_test::ClockedModel;
+constexpr auto& kModels = radiolink_test::kClockedModels;
 
 // Where the PC is held up: at the radio's first edge (before the PC saw one), in the lead-in
 // (while the period is measured), at its end, in the first frames' heads and bodies, in the
@@ -117,7 +108,12 @@ TEST_F(DisturbedTransferTest, EveryStallOfAWriteIsCaughtInPlaceOfRoutineComplete
   }
 }
 
-TEST_F(DisturbedTransferTest, CleanTransfersRaiseNoAlarm) {
+// Over the adapter too: the chip's own check raises no alarm on a clean transfer.
+class CleanTransferTest : public radiolink_test::LinkTest {};
+INSTANTIATE_TEST_SUITE_P(Links, CleanTransferTest, radiolink_test::both_links(),
+                         radiolink_test::link_name);
+
+TEST_P(CleanTransferTest, CleanTransfersRaiseNoAlarm) {
   for (const Model& m : kModels) {
     const auto image = radiolink_test::pattern_image(m.image_size);
     {

@@ -115,6 +115,10 @@ TEST(EepromCommands, ReadyWaitLastsAsLongAsTheChipIsBusyUpToTheBound) {
 }
 
 class EepromTransferTest : public radiolink_test::TransferTest {};
+// The transfers that run alike on the parallel port and over the adapter.
+class EepromLinkTest : public radiolink_test::LinkTest {};
+INSTANTIATE_TEST_SUITE_P(Links, EepromLinkTest, radiolink_test::both_links(),
+                         radiolink_test::link_name);
 
 // Each word: EWEN, WRITE, a chip-select period with no clock in which data out is watched for
 // ready, EWDS; then the verify pass reads the 64 words back.
@@ -165,7 +169,7 @@ TEST_F(EepromTransferTest, WriteRefusesAMissingOrShortTempFile) {
   }
 }
 
-TEST_F(EepromTransferTest, ReadLeavesTheChipsWords) {
+TEST_P(EepromLinkTest, ReadLeavesTheChipsWords) {
   const auto memory = radiolink_test::pattern_image(128);
   EepromRadioPort port{EepromChip(memory)};
   use(port);
@@ -177,7 +181,7 @@ TEST_F(EepromTransferTest, ReadLeavesTheChipsWords) {
   EXPECT_EQ(port.stretch_entries(), 0) << "interrupts stay enabled";
 }
 
-TEST_F(EepromTransferTest, WriteProgramsEveryWordWhateverTheWriteCycle) {
+TEST_P(EepromLinkTest, WriteProgramsEveryWordWhateverTheWriteCycle) {
   for (std::uint64_t cycle_ms : {2u, 5u, 9u, 10u}) {
     const auto image = radiolink_test::pattern_image(128, static_cast<std::uint8_t>(cycle_ms));
     radiolink_test::write_file(options.write_image, image);
@@ -198,7 +202,7 @@ TEST_F(EepromTransferTest, WriteProgramsEveryWordWhateverTheWriteCycle) {
   }
 }
 
-TEST_F(EepromTransferTest, VerifyCatchesWordsTheChipDidNotKeep) {
+TEST_P(EepromLinkTest, VerifyCatchesWordsTheChipDidNotKeep) {
   struct Case {
     const char* name;
     EepromSettings settings;
@@ -224,7 +228,7 @@ TEST_F(EepromTransferTest, VerifyCatchesWordsTheChipDidNotKeep) {
   }
 }
 
-TEST_F(EepromTransferTest, AbandoningAtTheStartKeyTouchesNoLine) {
+TEST_P(EepromLinkTest, AbandoningAtTheStartKeyTouchesNoLine) {
   for (platform::Key key : {keys::kEsc, platform::Key{platform::scan::kBackquote, '`'}}) {
     const std::vector<std::uint8_t> old_read = {9, 8, 7};
     radiolink_test::write_file(options.read_image, old_read);
@@ -241,7 +245,7 @@ TEST_F(EepromTransferTest, AbandoningAtTheStartKeyTouchesNoLine) {
   }
 }
 
-TEST_F(EepromTransferTest, VerifyPassRedrawsTheBarAndRunsItAgain) {
+TEST_P(EepromLinkTest, VerifyPassRedrawsTheBarAndRunsItAgain) {
   radiolink_test::write_file(options.write_image, radiolink_test::pattern_image(128));
   EepromRadioPort port{EepromChip(std::vector<std::uint8_t>(128))};
   use(port);

@@ -14,10 +14,27 @@
 #include "platform/port_io.h"
 #include "radiolink/transfer_options.h"
 #include "screen/toolkit.h"
+#include "personality/radio_model.h"
+#include "platform/adapter_port.h"
+#include "sim/clocked_radio.h"
+#include "sim/mpsse_chip.h"
 #include "sim/simulated_port.h"
+#include "sim/simulated_radios.h"
 #include "tests/support/scratch_dir.h"
 
 namespace radiolink_test {
+
+// The two clocked models, by their frames.
+struct ClockedModel {
+  const char* name;
+  personality::ImageModel model;
+  sim::FrameLength frames;
+  std::size_t image_size;
+};
+inline const ClockedModel kClockedModels[] = {
+    {"S", personality::ImageModel::S, sim::FrameLength::long_frames, 160},
+    {"P", personality::ImageModel::P, sim::FrameLength::short_frames, 128},
+};
 
 // A memory image whose every byte differs from its neighbours, starting 0x12 0x34.
 inline std::vector<std::uint8_t> pattern_image(std::size_t size, std::uint8_t seed = 0) {
@@ -74,12 +91,46 @@ class TransferTest : public ::testing::Test {
       return platform::PortOpening{sim::lend(port), {}};
     });
   }
+  // A simulated radio on the link of the test: the parallel port, or behind a simulated adapter
+  // of `chip_settings` (each transfer a fresh chip, `chip` the last).
+  void use(sim::SimulatedPort& port) {
+    if (link == sim::SimulatedLink::parallel_port) {
+      use(static_cast<platform::PortIo&>(port));
+      return;
+    }
+    platform::set_port_provider([this, &port](const platform::PortRequest& request) {
+      requests.push_back(request);
+      auto made = std::make_unique<sim::SimulatedMpsseChip>(port, chip_settings);
+      chip = made.get();
+      return platform::PortOpening{platform::make_adapter_port(std::move(made)), {}};
+    });
+  }
 
   test_support::ScratchDir scratch;
   std::filesystem::path dir = scratch.path();
   radiolink::TransferOptions options;
   platform::HeadlessConsole console;
   std::vector<platform::PortRequest> requests;
+  sim::SimulatedLink link = sim::SimulatedLink::parallel_port;
+  sim::MpsseChipSettings chip_settings;
+  sim::SimulatedMpsseChip* chip = nullptr;
 };
+
+// The same transfer test on the parallel port and over the adapter.
+class LinkTest : public TransferTest, public ::testing::WithParamInterface<sim::SimulatedLink> {
+ protected:
+  void SetUp() override {
+    TransferTest::SetUp();
+    link = GetParam();
+  }
+};
+
+inline std::string link_name(const ::testing::TestParamInfo<sim::SimulatedLink>& info) {
+  return info.param == sim::SimulatedLink::ft232h ? "OverAdapter" : "OnParallelPort";
+}
+
+inline auto both_links() {
+  return ::testing::Values(sim::SimulatedLink::parallel_port, sim::SimulatedLink::ft232h);
+}
 
 }  // namespace radiolink_test

@@ -13,6 +13,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "personality/differences.h"
@@ -164,11 +165,14 @@ class ModelTableWalk {
   Personality read_back_{};
 };
 
-// One test per row of the model table, named by the row.
-class ModelTable : public ::testing::TestWithParam<std::size_t> {};
+// One test per row of the model table and link, named by the row: the radios on the parallel
+// port, and behind a simulated FT232H adapter.
+class ModelTable
+    : public ::testing::TestWithParam<std::tuple<std::size_t, sim::SimulatedLink>> {};
 
 TEST_P(ModelTable, EachBandIsProgrammedReadCheckedAndCompared) {
-  const RadioModel& row = personality::kRadioModels[GetParam()];
+  const RadioModel& row = personality::kRadioModels[std::get<0>(GetParam())];
+  const sim::SimulatedLink link = std::get<1>(GetParam());
   for (const char* band_split : golden::kBandSplits) {
     SCOPED_TRACE(std::string("model ") + row.name + ", " + golden::band_name(band_split));
     const GoldenImage* g = golden::golden_image_of(row.image_model, band_split);
@@ -179,7 +183,8 @@ TEST_P(ModelTable, EachBandIsProgrammedReadCheckedAndCompared) {
     }
     test_support::ScratchDir dir;
     radiolink::programming_log() = radiolink::ProgrammingLog{};
-    test_support::LockStepRadios radios(test_support::LockStepRadios::KeptInWorkingDirectory{});
+    test_support::LockStepRadios radios(test_support::LockStepRadios::KeptInWorkingDirectory{},
+                                        link);
     ModelTableWalk walk(row, *g);
     walk.write();
     walk.read();
@@ -190,10 +195,14 @@ TEST_P(ModelTable, EachBandIsProgrammedReadCheckedAndCompared) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, ModelTable,
-                         ::testing::Range<std::size_t>(0, std::size(personality::kRadioModels)),
-                         [](const ::testing::TestParamInfo<std::size_t>& info) {
-                           return std::string(personality::kRadioModels[info.param].name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ModelTable,
+    ::testing::Combine(::testing::Range<std::size_t>(0, std::size(personality::kRadioModels)),
+                       ::testing::Values(sim::SimulatedLink::parallel_port,
+                                         sim::SimulatedLink::ft232h)),
+    [](const ::testing::TestParamInfo<std::tuple<std::size_t, sim::SimulatedLink>>& info) {
+      return std::string(personality::kRadioModels[std::get<0>(info.param)].name) +
+             (std::get<1>(info.param) == sim::SimulatedLink::ft232h ? "_OverAdapter" : "");
+    });
 
 }  // namespace

@@ -88,6 +88,9 @@ TEST_F(TestConnection, CommandTakesEveryModelInEitherCase) {
       {{"--model", "sw", "--simulate"}, "radio 'SW'\n\u2713 Port"},
       {{"--model", "SW", "--simulate"}, "\u2713 Clock of the 'S' radio: clock seen"},
       {{"--simulate"}, "radio 'P'\n"},
+      // The same radios behind a simulated FT232H.
+      {{"--model", "P", "--simulate=ft232h"}, "\u2713 Clock of the 'P' radio: clock seen"},
+      {{"--model", "M", "--simulate=ft232h"}, "\u2713 EEPROM of the 'M' radio: word 0 read twice"},
   };
   for (const auto& [words, said] : cases) {
     std::string out, err;
@@ -121,7 +124,7 @@ TEST_F(TestConnection, CommandRefusesWhatItDoesNotKnow) {
   EXPECT_EQ(test_port({"--help"}, out, err), shell::kExitDone);
   EXPECT_TRUE(out.starts_with("Usage: varnholt test-port [--model " +
                               std::string(personality::kModelChoices.view()) +
-                              "] [--simulate] [--capture FILE.vcd]"))
+                              "] [--simulate | --simulate=ft232h] [--capture FILE.vcd]"))
       << out;
 }
 

@@ -3,7 +3,8 @@
 // Every transfer gets a lock-step simulated radio of the model it asks for ('M' the EEPROM
 // radio, 'P' and 'S' the clocked ones): one holding `memory` cut or padded to the model's image
 // size, or the very radio of --simulate, kept in the working directory; the models asked for
-// are noted.
+// are noted. Each radio is on the parallel port or, with sim::SimulatedLink::ft232h, behind a
+// simulated FT232H adapter.
 
 #include <cstdint>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "platform/port_io.h"
 #include "sim/clocked_radio.h"
 #include "sim/eeprom_chip.h"
+#include "sim/mpsse_chip.h"
 #include "sim/simulated_port.h"
 #include "sim/simulated_radios.h"
 
@@ -21,12 +23,14 @@ namespace test_support {
 
 class LockStepRadios {
  public:
-  explicit LockStepRadios(std::vector<std::uint8_t> memory) : memory_(std::move(memory)) {
-    platform::set_port_provider([this](const platform::PortRequest& request) {
+  explicit LockStepRadios(std::vector<std::uint8_t> memory,
+                          sim::SimulatedLink link = sim::SimulatedLink::parallel_port)
+      : memory_(std::move(memory)) {
+    platform::set_port_provider([this, link](const platform::PortRequest& request) {
       models_ += request.model;
       std::vector<std::uint8_t> memory = memory_;
       memory.resize(sim::image_size_of(request.model));
-      std::unique_ptr<platform::PortIo> port;
+      std::unique_ptr<sim::SimulatedPort> port;
       if (request.model == 'M') {
         port = std::make_unique<sim::EepromRadioPort>(sim::EepromChip(memory),
                                                       sim::Pacing::lock_step, request.base_address);
@@ -36,6 +40,9 @@ class LockStepRadios {
         port = std::make_unique<sim::ClockedRadioPort>(sim::ClockedRadio(frames, memory),
                                                        request.base_address);
       }
+      if (link == sim::SimulatedLink::ft232h) {
+        return platform::PortOpening{sim::behind_adapter(std::move(port)), {}};
+      }
       return platform::PortOpening{std::move(port), {}};
     });
   }
@@ -44,12 +51,13 @@ class LockStepRadios {
   // directory (each transfer's radio starts from its file, all zero bytes without one, and
   // writes it back), and a model letter they do not serve opens no port.
   struct KeptInWorkingDirectory {};
-  explicit LockStepRadios(KeptInWorkingDirectory) {
-    platform::set_port_provider([this](const platform::PortRequest& request) {
+  explicit LockStepRadios(KeptInWorkingDirectory,
+                          sim::SimulatedLink link = sim::SimulatedLink::parallel_port) {
+    platform::set_port_provider([this, link](const platform::PortRequest& request) {
       models_ += request.model;
       platform::PortOpening opening;
       opening.port = sim::open_simulated_radio(".", request.model, request.base_address, {},
-                                               sim::Pacing::lock_step);
+                                               sim::Pacing::lock_step, link);
       if (!opening.port) opening.failure = "no simulated radio of that model";
       return opening;
     });

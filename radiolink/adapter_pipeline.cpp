@@ -1,0 +1,102 @@
+#include "radiolink/adapter_pipeline.h"
+
+#include <array>
+
+#include "platform/adapter_pins.h"
+#include "radiolink/transfer_signal.h"
+
+namespace radiolink {
+
+bool AdapterPipeline::top_up(std::size_t ahead) {
+  const platform::MpsseChip& chip = device_.chip();
+  MpsseStream batch;
+  const std::size_t sent_before = sent_;
+  while (sent_ < pieces_.size() && sent_ - answered_ < ahead) {
+    const StreamPiece& next = pieces_[sent_];
+    // A piece larger than a buffer still goes when nothing else is out (the write then waits
+    // for the engine to make room).
+    if (sent_ > answered_ && (commands_out_ + next.commands.size() > chip.command_buffer_bytes ||
+                              answers_out_ + next.answers > chip.answer_buffer_bytes)) {
+      break;
+    }
+    batch.append(next.commands);
+    commands_out_ += next.commands.size();
+    answers_out_ += next.answers;
+    ++sent_;
+  }
+  if (batch.empty()) return true;
+  if (sent_before > 0 && answered_ == sent_before) ran_dry_ = true;
+  return device_.write(batch.bytes());
+}
+
+PipelineEnd AdapterPipeline::run(const Took& took, const std::function<std::size_t()>& ahead,
+                                 std::uint64_t silence_bound_ns) {
+  platform::MonotonicClock& clock = device_.clock();
+  std::uint64_t last_answer = clock.now_ns();
+  std::array<std::uint8_t, 512> buffer{};
+  while (answered_ < pieces_.size()) {
+    if (stopped_by_signal()) {
+      device_.reset_engine();
+      return PipelineEnd::cut;
+    }
+    if (!top_up(ahead())) return PipelineEnd::usb_failed;
+    const int got = device_.read(buffer);
+    if (got < 0) return PipelineEnd::usb_failed;
+    const std::uint64_t now = clock.now_ns();
+    if (got == 0) {
+      if (now - last_answer < silence_bound_ns) continue;
+      device_.reset_engine();
+      return PipelineEnd::silent;
+    }
+    last_answer = now;
+    for (int i = 0; i < got && answered_ < pieces_.size(); ++i) {
+      const StreamPiece& piece = pieces_[answered_];
+      const std::uint8_t answer = buffer[static_cast<std::size_t>(i)];
+      if (!piece.outputs.empty() && (answer & kStreamDirection) != piece.outputs[answers_.size()]) {
+        // Every later answer would be read in the wrong place too.
+        out_of_order_ = true;
+        device_.reset_engine();
+        return PipelineEnd::out_of_order;
+      }
+      answers_.push_back(answer);
+      if (!took(answered_, answers_)) {
+        device_.reset_engine();
+        return PipelineEnd::stopped;
+      }
+      if (answers_.size() < piece.answers) continue;
+      commands_out_ -= piece.commands.size();
+      answers_out_ -= piece.answers;
+      answers_.clear();
+      ++answered_;
+    }
+  }
+  return PipelineEnd::done;
+}
+
+std::string adapter_silent_message(const platform::MpsseDevice& device) {
+  return std::string("ERROR: The ") + device.chip().name + " adapter does not answer";
+}
+
+std::optional<std::uint64_t> adapter_echo_round_trip(platform::MpsseDevice& device,
+                                                     std::uint64_t bound_ns) {
+  constexpr std::uint8_t kNoSuchCommand = 0xAB;
+  platform::MonotonicClock& clock = device.clock();
+  const std::uint64_t start = clock.now_ns();
+  MpsseStream echo;
+  echo.raw({kNoSuchCommand, mpsse::kSendImmediate});
+  if (!device.write(echo.bytes())) return std::nullopt;
+  std::array<std::uint8_t, 2> answer{};
+  std::size_t got = 0;
+  while (got < answer.size() && clock.now_ns() - start < bound_ns) {
+    const int count = device.read(std::span(answer).subspan(got));
+    if (count < 0) return std::nullopt;
+    got += static_cast<std::size_t>(count);
+  }
+  if (got < answer.size() || answer[0] != mpsse::kBadCommandAnswer || answer[1] != kNoSuchCommand) {
+    device.reset_engine();
+    return std::nullopt;
+  }
+  return clock.now_ns() - start;
+}
+
+}  // namespace radiolink

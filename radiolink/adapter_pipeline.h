@@ -1,0 +1,76 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/mpsse_device.h"
+#include "radiolink/mpsse_commands.h"
+
+namespace radiolink {
+
+// One piece of a command stream for an adapter's engine (a frame, a word) and the answers it
+// gives. With `outputs`, each answer is a read of the pins that must show those driven pins: they
+// tell every answer's place in the stream.
+struct StreamPiece {
+  MpsseStream commands;
+  std::size_t answers = 0;
+  std::vector<std::uint8_t> outputs;
+};
+
+enum class PipelineEnd {
+  done,
+  stopped,       // the caller stopped it (the engine is reset)
+  cut,           // an ending signal came (the engine is reset)
+  silent,        // no answer for the bound (the engine is reset)
+  out_of_order,  // an answer out of its place: one was lost or is not the chip's (reset)
+  usb_failed     // the device failed; its fault says why
+};
+
+// Runs the pieces through the engine: queued ahead in large writes, whole pieces at a time, no
+// more command bytes than the chip's command buffer holds (a write never waits for room) and no
+// more answers than its answer buffer holds (it never fills, so the engine never stalls for
+// it), and at most `ahead()` pieces beyond the last one answered. The answers are read as they
+// come and handed over, with those of the piece so far; `took` false stops the run.
+class AdapterPipeline {
+ public:
+  using Took = std::function<bool(std::size_t piece, const std::vector<std::uint8_t>& answers)>;
+
+  AdapterPipeline(platform::MpsseDevice& device, std::vector<StreamPiece> pieces)
+      : device_(device), pieces_(std::move(pieces)) {}
+
+  PipelineEnd run(const Took& took, const std::function<std::size_t()>& ahead,
+                  std::uint64_t silence_bound_ns);
+
+  // Everything sent had come back before more was sent: the engine sat with nothing to do.
+  bool ran_dry() const { return ran_dry_; }
+  // An answer showed other driven pins than its place in the stream should.
+  bool out_of_order() const { return out_of_order_; }
+  std::size_t answered() const { return answered_; }
+
+ private:
+  bool top_up(std::size_t ahead);
+
+  platform::MpsseDevice& device_;
+  std::vector<StreamPiece> pieces_;
+  std::size_t sent_ = 0;
+  std::size_t answered_ = 0;
+  std::size_t commands_out_ = 0;
+  std::size_t answers_out_ = 0;
+  std::vector<std::uint8_t> answers_;
+  bool ran_dry_ = false;
+  bool out_of_order_ = false;
+};
+
+// "ERROR: The FT232H adapter does not answer", by the chip's name.
+std::string adapter_silent_message(const platform::MpsseDevice& device);
+
+// The chip's own echo check: a bad command (0xAB) answered with 0xFA and the command, within
+// `bound_ns`. The time it took (one USB round trip), or nothing when no echo came.
+std::optional<std::uint64_t> adapter_echo_round_trip(platform::MpsseDevice& device,
+                                                     std::uint64_t bound_ns);
+
+}  // namespace radiolink

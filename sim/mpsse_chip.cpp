@@ -1,0 +1,361 @@
+#include "sim/mpsse_chip.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/adapter_pins.h"
+#include "platform/adapter_port.h"
+
+namespace sim {
+namespace {
+
+using platform::MpsseChipKind;
+
+// The pins of the serial engine in the low byte (AN_108 section 2.1, "Data bit Definition"):
+// TCK/SK clock out, TDI/DO data out, TDO/DI data in; GPIOL1 is the pin the wait commands watch.
+constexpr std::uint8_t kTck = 0x01;
+constexpr std::uint8_t kDataOutPin = 0x02;
+constexpr std::uint8_t kDataInPin = 0x04;
+constexpr std::uint8_t kGpiol1 = 0x20;
+
+// The answer to a command the engine does not know (AN_108 section 3.1.2, "Bad Commands"):
+// 0xFA, then the command byte.
+constexpr std::uint8_t kBadCommand = 0xFA;
+
+// A USB 2.0 high-speed microframe: the soonest an answer flushed by a send immediate arrives.
+constexpr std::uint64_t kMicroframeNs = 125'000;
+// How long a write of commands waits for room in a full command buffer (libftdi's default USB
+// write timeout) before it fails.
+constexpr std::uint64_t kWriteTimeoutNs = 5'000'000'000;
+
+// The radio's lines through the adapter's wiring: the data register bits that the driven pins
+// stand for, and the input pins that the status register bits come in on.
+std::uint8_t data_of_pins(std::uint8_t pins) {
+  std::uint8_t data = 0;
+  for (const platform::AdapterPin& pin : platform::kAdapterOutputs) {
+    if ((pins & pin.adbus_bit) != 0) data |= pin.port_bit;
+  }
+  return data;
+}
+std::uint8_t pins_of_status(std::uint8_t status) {
+  std::uint8_t pins = 0;
+  for (const platform::AdapterPin& pin : platform::kAdapterInputs) {
+    if ((status & pin.port_bit) != 0) pins |= pin.adbus_bit;
+  }
+  return pins;
+}
+
+// Bytes each command takes after its opcode, for the commands with fixed operands; -1 for the
+// shifting commands (their length decides) and for commands the chip does not know.
+int operand_bytes(std::uint8_t opcode, bool high_speed) {
+  switch (opcode) {
+    case 0x80:  // set low byte: value, direction
+    case 0x82:  // set high byte
+    case 0x86:  // clock divisor: low, high
+      return 2;
+    case 0x81:  // read low byte
+    case 0x83:  // read high byte
+    case 0x84:  // loopback on
+    case 0x85:  // loopback off
+    case 0x87:  // send immediate
+    case 0x88:  // wait on I/O high
+    case 0x89:  // wait on I/O low
+      return 0;
+    case 0x8A:  // divide by 5 off, and the others of the -H chips only
+    case 0x8B:
+    case 0x8C:
+    case 0x8D:
+    case 0x96:
+    case 0x97:
+      return high_speed ? 0 : -1;
+    case 0x8E:  // clock n bits: length
+      return high_speed ? 1 : -1;
+    case 0x8F:  // clock n x 8 bits: length low, high
+      return high_speed ? 2 : -1;
+    default:
+      return -1;
+  }
+}
+
+// The data-shifting commands (AN_108 section 3.1, "Data Shifting Command bit Definitions"):
+// bit 0 write on the -ve edge, bit 1 bit mode, bit 2 read on the -ve edge, bit 3 LSB first,
+// bit 4 write TDI/DO, bit 5 read TDO/DI; bits 6 and 7 clear (bit 6 is the TMS commands').
+bool is_shift(std::uint8_t opcode) {
+  return (opcode & 0xC0) == 0 && (opcode & 0x30) != 0;
+}
+
+}  // namespace
+
+platform::MpsseChip mpsse_chip_of(MpsseChipKind kind) {
+  switch (kind) {
+    case MpsseChipKind::ft2232h:
+      return {kind, "FT2232H", 4096, 4096};
+    case MpsseChipKind::ft4232h:
+      return {kind, "FT4232H", 2048, 2048};
+    case MpsseChipKind::ft2232d:
+      return {kind, "FT2232D", 128, 384};
+    case MpsseChipKind::ft232h:
+      break;
+  }
+  return {MpsseChipKind::ft232h, "FT232H", 1024, 1024};
+}
+
+SimulatedMpsseChip::SimulatedMpsseChip(SimulatedPort& radio, MpsseChipSettings settings)
+    : radio_(&radio), settings_(settings) {}
+
+SimulatedMpsseChip::SimulatedMpsseChip(std::unique_ptr<SimulatedPort> radio,
+                                       MpsseChipSettings settings)
+    : owned_(std::move(radio)), radio_(owned_.get()), settings_(settings) {}
+
+SimulatedMpsseChip::~SimulatedMpsseChip() = default;
+
+std::uint64_t SimulatedMpsseChip::PcClock::now_ns() {
+  SimulatedMpsseChip& chip = chip_;
+  // Lock-step: a look at the clock is a moment passing, as on the radio's own port.
+  chip.run_until(chip.now() + kLockStepPollNs);
+  return chip.now();
+}
+
+double SimulatedMpsseChip::tck_hz() const {
+  // AN_108 section 3.8, "Clock Divisor": TCK = base / ((1 + divisor) * 2), the base 60 MHz on
+  // the -H chips with divide by 5 off (section 6.1), 12 MHz with it on and on the FT2232D.
+  const double base = high_speed() && !divide_by_5_ ? 60e6 : 12e6;
+  return base / ((1.0 + divisor_) * 2.0);
+}
+
+void SimulatedMpsseChip::hold_pc_up(std::uint64_t after_answers, std::uint64_t ns) {
+  hold_after_ = after_answers;
+  hold_ns_ = ns;
+}
+
+bool SimulatedMpsseChip::write(std::span<const std::uint8_t> commands) {
+  const std::uint64_t start = now();
+  for (const std::uint8_t byte : commands) {
+    while (commands_.size() >= settings_.chip.command_buffer_bytes) {
+      if (settings_.answers_nothing || now() - start >= kWriteTimeoutNs) {
+        if (fault_.empty()) {
+          fault_ = std::string("ERROR: The ") + settings_.chip.name + " adapter takes no commands";
+        }
+        return false;
+      }
+      run_until(now() + kMicroframeNs);
+    }
+    commands_.push_back(byte);
+  }
+  // The bytes reach the chip in the next microframe; the engine takes them up as they come.
+  run_until(now() + kMicroframeNs);
+  return true;
+}
+
+int SimulatedMpsseChip::read(std::span<std::uint8_t> answers) {
+  if (hold_after_ && answers_read_ >= *hold_after_) {
+    hold_after_.reset();
+    run_until(now() + hold_ns_);
+  }
+  run_until(now() + settings_.usb_latency_ns, true);
+  const std::size_t count = std::min(bytes_ready(), answers.size());
+  for (std::size_t i = 0; i < count; ++i) {
+    answers[i] = answers_.front().byte;
+    answers_.pop_front();
+  }
+  answers_read_ += count;
+  return static_cast<int>(count);
+}
+
+bool SimulatedMpsseChip::reset_engine() {
+  // The request reaches the chip in the next microframe; the engine runs on till then. Then
+  // whatever runs stops, a wait that never ends with it, and both buffers are emptied; the pins
+  // keep their levels.
+  run_until(now() + kMicroframeNs);
+  commands_.clear();
+  answers_.clear();
+  ++engine_resets_;
+  return true;
+}
+
+std::size_t SimulatedMpsseChip::bytes_ready() const {
+  if (settings_.answers_nothing) return 0;
+  const std::uint64_t time = radio_->simulated_now();
+  std::size_t ready = 0;
+  while (ready < answers_.size() && answers_[ready].ready_at <= time) ++ready;
+  return ready;
+}
+
+void SimulatedMpsseChip::run_until(std::uint64_t until, bool until_answer) {
+  for (;;) {
+    const std::uint64_t time = now();
+    if (time >= until) return;
+    const bool answer_ready = !answers_.empty() && !settings_.answers_nothing;
+    if (until_answer && answer_ready && answers_.front().ready_at <= time) return;
+    if (settings_.answers_nothing || step() == Step::blocked) {
+      // Nothing to do but wait: for the time, or for the first answer to reach the PC.
+      std::uint64_t to = until;
+      if (until_answer && answer_ready) to = std::min(to, answers_.front().ready_at);
+      radio_->let_time_pass(to - time);
+      if (to == until) return;
+    }
+  }
+}
+
+void SimulatedMpsseChip::answer(std::uint8_t byte) {
+  if (settings_.lost_answer && answers_made_++ == *settings_.lost_answer) return;
+  answers_.push_back({byte, now() + settings_.usb_latency_ns});
+  most_answers_waiting_ = std::max(most_answers_waiting_, answers_.size());
+}
+
+void SimulatedMpsseChip::drive_pins(std::uint8_t pins) {
+  pins_ = pins;
+  radio_->port_out(radio_->base(), data_of_pins(pins_ & direction_));
+}
+
+std::uint8_t SimulatedMpsseChip::read_pins() {
+  if (!button_pressed_) {
+    button_pressed_ = true;
+    radio_->press_monitor_button();
+  }
+  std::uint8_t inputs =
+      pins_of_status(radio_->port_in(static_cast<std::uint16_t>(radio_->base() + 1)));
+  // AN_108 section 3.7, "Loopback Commands": with loopback on, TDO/DI reads TDI/DO.
+  if (loopback_)
+    inputs = static_cast<std::uint8_t>((inputs & ~kDataInPin) |
+                                       ((pins_ & kDataOutPin) ? kDataInPin : 0));
+  return static_cast<std::uint8_t>((pins_ & direction_) | (inputs & ~direction_));
+}
+
+void SimulatedMpsseChip::half_tck() {
+  radio_->let_time_pass(static_cast<std::uint64_t>(0.5e9 / tck_hz()));
+}
+
+SimulatedMpsseChip::Step SimulatedMpsseChip::step() {
+  if (commands_.empty()) return Step::blocked;
+  const std::uint8_t opcode = commands_.front();
+  if (is_shift(opcode)) {
+    const std::size_t header = (opcode & 0x02) ? 2 : 3;  // bits: length; bytes: length low, high
+    if (commands_.size() < header) return Step::blocked;
+    const std::size_t length =
+        (opcode & 0x02) ? 0 : static_cast<std::size_t>(commands_[1] + 256 * commands_[2]) + 1;
+    return shift(opcode, length);
+  }
+  const int operands = operand_bytes(opcode, high_speed());
+  if (operands < 0) {
+    if (answers_.size() + 2 > settings_.chip.answer_buffer_bytes) return Step::blocked;
+    commands_.pop_front();
+    answer(kBadCommand);
+    answer(opcode);
+    return Step::done;
+  }
+  if (commands_.size() < static_cast<std::size_t>(1 + operands)) return Step::blocked;
+  const bool answers = opcode == 0x81 || opcode == 0x83;
+  if (answers && answers_.size() >= settings_.chip.answer_buffer_bytes) return Step::blocked;
+
+  switch (opcode) {
+    case 0x88:  // AN_108 section 5.2, "Wait On I/O High": until GPIOL1 is high
+    case 0x89:  // AN_108 section 5.3, "Wait On I/O Low": until GPIOL1 is low
+      if (((read_pins() & kGpiol1) != 0) != (opcode == 0x88)) return Step::waiting;
+      break;
+    case 0x80:  // AN_108 section 3.6.1, "Set Data bits LowByte": value, then direction
+      direction_ = commands_[2];
+      drive_pins(commands_[1]);
+      break;
+    case 0x81:  // AN_108 section 3.6.2, "Read Data bits LowByte"
+      answer(read_pins());
+      break;
+    case 0x83:  // AN_108 section 3.6.4, "Read Data bits HighByte": no line is wired there
+      answer(0xFF);
+      break;
+    case 0x84:  // AN_108 section 3.7.1, "Connect TDI to TDO for Loopback"
+    case 0x85:  // AN_108 section 3.7.2, "Disconnect TDI to TDO for Loopback"
+      loopback_ = opcode == 0x84;
+      break;
+    case 0x86:  // AN_108 section 3.8.1, "Set TCK/SK Divisor": low byte, high byte
+      divisor_ = static_cast<std::uint16_t>(commands_[1] + 256 * commands_[2]);
+      break;
+    case 0x87:  // AN_108 section 5.1, "Send Immediate": what waits goes to the PC now
+      for (Answer& waiting : answers_) {
+        waiting.ready_at = std::min(waiting.ready_at, now() + kMicroframeNs);
+      }
+      break;
+    case 0x8A:  // AN_108 section 6.1, "Disable Clk Divide by 5"
+    case 0x8B:  // AN_108 section 6.2, "Enable Clk Divide by 5"
+      divide_by_5_ = opcode == 0x8B;
+      break;
+    case 0x8E:    // AN_108 section 6.5, "Clock For n bits with no data transfer"
+    case 0x8F: {  // AN_108 section 6.6, "Clock For n x 8 bits with no data transfer"
+      const std::size_t bits =
+          opcode == 0x8E ? commands_[1] + 1u : 8u * (commands_[1] + 256u * commands_[2] + 1u);
+      for (std::size_t bit = 0; bit < 2 * bits; ++bit) {
+        half_tck();
+        drive_pins(static_cast<std::uint8_t>(pins_ ^ kTck));
+      }
+      break;
+    }
+    default:  // 0x82 set high byte (nothing wired), 0x8C/0x8D three-phase clocking (section
+              // 6.3, 6.4), 0x96/0x97 adaptive clocking (section 6.9, 6.10): no effect on the
+              // two-phase, unwired lines of this adapter
+      break;
+  }
+  for (int byte = 0; byte <= operands; ++byte) commands_.pop_front();
+  return Step::done;
+}
+
+// AN_108 section 3.2, "MSB FIRST", and 3.3, "LSB FIRST": bytes or bits out on TDI/DO, in from
+// TDO/DI, or both, each bit over one TCK period. Data goes out on the edge its command names
+// (so the first bit, when the first edge is the other one, before the clock moves) and is
+// taken just before the edge that its command names, as the other end changes its data just
+// after an edge. Bits in shift into the answer from the low end (MSB first) or the high end
+// (LSB first).
+SimulatedMpsseChip::Step SimulatedMpsseChip::shift(std::uint8_t opcode, std::size_t length) {
+  const bool bit_mode = (opcode & 0x02) != 0;
+  const bool writing = (opcode & 0x10) != 0;
+  const bool reading = (opcode & 0x20) != 0;
+  const bool write_on_falling = (opcode & 0x01) != 0;
+  const bool read_on_falling = (opcode & 0x04) != 0;
+  const bool lsb_first = (opcode & 0x08) != 0;
+  const std::size_t header = bit_mode ? 2 : 3;
+  const std::size_t data_bytes = writing ? (bit_mode ? 1 : length) : 0;
+  if (commands_.size() < header + data_bytes) return Step::blocked;
+  const std::size_t answer_bytes = reading ? (bit_mode ? 1 : length) : 0;
+  if (answers_.size() + answer_bytes > settings_.chip.answer_buffer_bytes) return Step::blocked;
+
+  const std::size_t bits_per_byte = bit_mode ? commands_[1] + 1u : 8u;
+  const std::size_t bytes = bit_mode ? 1 : length;
+  for (std::size_t index = 0; index < bytes; ++index) {
+    const std::uint8_t out = writing ? commands_[header + index] : 0;
+    std::uint8_t in = 0;
+    std::size_t next_out = 0;
+    auto put_next = [&] {
+      if (!writing || next_out >= bits_per_byte) return;
+      const std::size_t shift_by = lsb_first ? next_out : 7 - next_out;
+      const bool bit = ((out >> shift_by) & 1) != 0;
+      drive_pins(static_cast<std::uint8_t>(bit ? pins_ | kDataOutPin : pins_ & ~kDataOutPin));
+      ++next_out;
+    };
+    const bool first_edge_falling = (pins_ & kTck) != 0;
+    if (first_edge_falling != write_on_falling) put_next();
+    for (std::size_t bit = 0; bit < bits_per_byte; ++bit) {
+      for (int edge = 0; edge < 2; ++edge) {
+        half_tck();
+        const bool falling = (pins_ & kTck) != 0;
+        if (reading && falling == read_on_falling) {
+          const int level = (read_pins() & kDataInPin) != 0 ? 1 : 0;
+          in = lsb_first ? static_cast<std::uint8_t>((in >> 1) | (level << 7))
+                         : static_cast<std::uint8_t>((in << 1) | level);
+        }
+        drive_pins(static_cast<std::uint8_t>(pins_ ^ kTck));
+        if (falling == write_on_falling) put_next();
+      }
+    }
+    if (reading) answer(in);
+  }
+  commands_.erase(commands_.begin(),
+                  commands_.begin() + static_cast<std::ptrdiff_t>(header + data_bytes));
+  return Step::done;
+}
+
+std::unique_ptr<platform::PortIo> behind_adapter(std::unique_ptr<SimulatedPort> radio,
+                                                 MpsseChipSettings settings) {
+  return platform::make_adapter_port(
+      std::make_unique<SimulatedMpsseChip>(std::move(radio), settings));
+}
+
+}  // namespace sim
