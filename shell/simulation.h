@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "radiolink/radio_commands.h"
 #include "sim/simulated_port.h"
 #include "sim/simulated_radios.h"
 
@@ -28,7 +29,10 @@ bool simulated_radios_in_use();
 
 // What the screens show as the port while simulated radios answer.
 inline constexpr char kSimulatedPort[] = "simulated radio (--simulate)";
-inline constexpr char kSimulatedAdapterPort[] = "simulated FT232H (--simulate=ft232h)";
+inline constexpr char kSimulatedAdapterPort[] = "simulated FT232H adapter";
+// Both are shown whole in the model question's Port field.
+static_assert(sizeof kSimulatedPort <= sizeof radiolink::LinkChoice::port_name &&
+              sizeof kSimulatedAdapterPort <= sizeof radiolink::LinkChoice::port_name);
 // The one of the two for this run.
 const char* simulated_port_shown();
 
