@@ -151,11 +151,11 @@ std::optional<std::size_t> chosen_index(const std::vector<FtdiFound>& found,
     return std::nullopt;
   }
   if (choice.serial.empty()) {
-    // The first that can serve; an FT2232D alone is taken, to be refused by name.
+    // The first high-speed chip; an FT2232D only when it is alone.
     for (std::size_t index = 0; index < found.size(); ++index) {
       const std::optional<MpsseChipRow> row =
           mpsse_chip_of(found[index].product, found[index].bcd_device);
-      if (row && row->supported) return index;
+      if (row && row->high_speed) return index;
     }
     return 0;
   }
@@ -206,12 +206,6 @@ AdapterOpening open_adapter(std::unique_ptr<FtdiCalls> calls, const AdapterChoic
   if (!row) return failed(std::move(opening), AdapterStep::find, "ERROR: No FT232H adapter found");
   const std::string name = row->chip.name;
   opening.chip_name = name;
-  if (!row->supported) {
-    return failed(std::move(opening), AdapterStep::find,
-                  "ERROR: The " + name +
-                      " adapter is not supported (too slow, buffers too small):@use an FT232H, "
-                      "FT2232H or FT4232H");
-  }
   if (std::strchr(row->interfaces, choice.interface) == nullptr || choice.interface == '\0') {
     return failed(std::move(opening), AdapterStep::find,
                   "ERROR: The " + name + " has no MPSSE on interface " +

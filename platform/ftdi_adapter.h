@@ -17,7 +17,10 @@ struct MpsseChipRow {
   std::uint16_t lowest_bcd_device;  // 0x6010 is both the FT2232H (0x0700) and the FT2232C/D
   MpsseChip chip;
   const char* interfaces;           // the letters whose interface has an MPSSE engine
-  bool supported;                   // false: refused by name
+  // false for the FT2232D: full-speed USB and small buffers, enough for the 'M' radio's EEPROM
+  // but not for the radios that clock the link (their transfers refuse it by name); taken
+  // without a serial only when no faster chip is on the bus.
+  bool high_speed;
 };
 
 // The chip that a listed device is; nothing for a product id that is no MPSSE chip of ours.

@@ -147,7 +147,7 @@ std::string short_note(const std::string& message) {
 
 // The USB adapter, opened as a transfer opens it and let go at once: each step of the opening
 // passes up to the one that failed.
-bool adapter_steps(const PortSystem& system, StepList& steps) {
+bool adapter_steps(const PortSystem& system, char model, StepList& steps) {
   std::unique_ptr<platform::FtdiCalls> calls =
       system.ftdi_calls ? system.ftdi_calls() : platform::make_libftdi_calls();
   const platform::AdapterChoice& choice = platform::adapter_choice();
@@ -163,9 +163,20 @@ bool adapter_steps(const PortSystem& system, StepList& steps) {
     std::string fix;
   };
   const std::string serial = opening.serial.empty() ? "" : " serial " + opening.serial;
+  // The FT2232D serves the 'M' radio only: the frames of a radio that clocks the link do not
+  // fit its buffers (its transfers refuse it by name).
+  const personality::RadioModel* radio = personality::radio_model_of(model, 0);
+  const bool too_small = opening.device != nullptr &&
+                         opening.device->chip().kind == platform::MpsseChipKind::ft2232d &&
+                         radio != nullptr &&
+                         radio->transfer.kind == personality::TransferKind::radio_clocked;
+  const AdapterStep failed_step = too_small ? AdapterStep::find : failed;
+  const std::string find_fix =
+      too_small ? chip + serial + ": buffers too small for a '" + model + "' radio ('M' only)"
+                : short_note(opening.failure);
   const Row rows[] = {
       {AdapterStep::find, "USB adapter found", chip + serial + ", interface " + choice.interface,
-       short_note(opening.failure)},
+       find_fix},
       {AdapterStep::access, "Right to open the adapter", "yes",
        std::string("see ") + platform::kAdapterUdevRule + ", group plugdev"},
       {AdapterStep::detach, "Kernel serial driver detached", "yes",
@@ -176,8 +187,8 @@ bool adapter_steps(const PortSystem& system, StepList& steps) {
   bool passed = true;
   for (const Row& row : rows) {
     // The set-up's failures belong to the engine's step.
-    const bool fails_here =
-        failed == row.step || (row.step == AdapterStep::echo && failed == AdapterStep::setup);
+    const bool fails_here = failed_step == row.step ||
+                            (row.step == AdapterStep::echo && failed_step == AdapterStep::setup);
     if (!passed) {
       steps.not_tried(row.what, "");
     } else if (fails_here) {
@@ -264,7 +275,7 @@ std::vector<ConnectionStep> test_connection(int port_choice, char model, bool si
   if (simulated_radio) {
     steps.pass("Port", "a simulated radio (--simulate)");
   } else if (port_addresses(port_choice).adapter) {
-    port_usable = adapter_steps(system, steps);
+    port_usable = adapter_steps(system, model, steps);
   } else {
     const PortAddresses& row = port_addresses(port_choice);
     if (platform::ppdev_driver_loaded(system.sys_module_dir)) {

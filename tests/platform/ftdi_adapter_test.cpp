@@ -70,6 +70,17 @@ TEST_F(FtdiAdapterTest, WithoutASerialPassesOverAnOldFt2232d) {
   EXPECT_TRUE(called("open QUAD"));
 }
 
+// Alone on the bus the FT2232D is taken (its transfers refuse the radios that clock the link),
+// set up without the commands that only the high-speed chips know.
+TEST_F(FtdiAdapterTest, AnOldFt2232dAloneOpensWithTheCommandsItKnows) {
+  bus.chips = {fake_chip(0x6010, 0x0500, "OLD")};
+  AdapterOpening opening = open();
+  ASSERT_NE(opening.device, nullptr) << opening.failure;
+  EXPECT_EQ(opening.device->chip().kind, platform::MpsseChipKind::ft2232d);
+  EXPECT_EQ(opening.device->chip().answer_buffer_bytes, 128u);
+  EXPECT_TRUE(called("write 85 86 1D 00 80 00 1B"));
+}
+
 TEST_F(FtdiAdapterTest, TakesTheAdapterWhoseSerialTheSettingsName) {
   bus.chips = {fake_chip(0x6014, 0x0900, "FT1"), fake_chip(0x6010, 0x0700, "FT2")};
   AdapterOpening opening = open({"FT2", 'B'});
@@ -130,10 +141,6 @@ INSTANTIATE_TEST_SUITE_P(Steps, FtdiAdapterFailureTest, testing::Values(
                 "ERROR: No FT232H adapter with serial XYZ"},
     FailureCase{"SerialUnreadable", {fake_chip(0x6014, 0x0900, "", false)}, {"XYZ", 'A'}, "", 0,
                 true, AdapterStep::access, kNoAccess},
-    FailureCase{"OldFt2232d", {fake_chip(0x6010, 0x0500, "D1")}, {}, "", 0, true,
-                AdapterStep::find,
-                "ERROR: The FT2232D adapter is not supported (too slow, buffers too small):@"
-                "use an FT232H, FT2232H or FT4232H"},
     FailureCase{"Ft232hHasOneInterface", {kFt232h}, {"", 'B'}, "", 0, true, AdapterStep::find,
                 "ERROR: The FT232H has no MPSSE on interface B (adapter_interface: A)"},
     FailureCase{"Ft4232hInterfaceC", {fake_chip(0x6011, 0x0800, "Q1")}, {"", 'C'}, "", 0, true,
@@ -166,7 +173,7 @@ TEST(MpsseChipTest, TellsTheChipsApartByProductAndRelease) {
   struct Case {
     std::uint16_t product, bcd;
     const char* name;
-    bool supported;
+    bool high_speed;
   };
   for (const Case& c : {Case{0x6014, 0x0900, "FT232H", true}, Case{0x6010, 0x0700, "FT2232H", true},
                         Case{0x6010, 0x0500, "FT2232D", false},
@@ -174,7 +181,7 @@ TEST(MpsseChipTest, TellsTheChipsApartByProductAndRelease) {
     const auto row = platform::mpsse_chip_of(c.product, c.bcd);
     ASSERT_TRUE(row.has_value()) << c.name;
     EXPECT_EQ(row->chip.name, std::string(c.name));
-    EXPECT_EQ(row->supported, c.supported) << c.name;
+    EXPECT_EQ(row->high_speed, c.high_speed) << c.name;
   }
   EXPECT_FALSE(platform::mpsse_chip_of(0x6001, 0x0600).has_value());  // an FT232R: no MPSSE
 }

@@ -288,6 +288,16 @@ TEST_F(AdapterConnectionTest, EveryStepPassesAndTheRadioIsReachedThroughTheAdapt
   EXPECT_TRUE(requests[0].adapter);
 }
 
+// The FT2232D serves the 'M' radio, whose EEPROM the PC clocks.
+TEST_F(AdapterConnectionTest, AnFt2232dPassesItsStepsForAnMRadio) {
+  bus.chips = {test_support::fake_chip(0x6010, 0x0500, "D1")};
+  sim::EepromRadioPort eeprom{sim::EepromChip(radiolink_test::pattern_image(128, 7))};
+  use(eeprom);
+  const auto steps = run("FT232H", 'M');
+  EXPECT_TRUE(radiolink::all_passed(steps)) << listing(steps);
+  EXPECT_EQ(step(steps, 0).note, "FT2232D serial D1, interface A");
+}
+
 TEST_F(AdapterConnectionTest, EachFailedStepSaysHowToMendItAndLeavesTheRestUntried) {
   struct Case {
     const char* how;
@@ -300,8 +310,8 @@ TEST_F(AdapterConnectionTest, EachFailedStepSaysHowToMendItAndLeavesTheRestUntri
   const auto ft232h = test_support::fake_chip(0x6014, 0x0900, "FT1");
   const Case cases[] = {
       {"nothing on USB", {}, "", 0, 0, "No FT232H adapter found"},
-      {"an FT2232D", {test_support::fake_chip(0x6010, 0x0500, "D1")}, "", 0, 0,
-       "The FT2232D adapter is not supported"},
+      {"an FT2232D for a 'P' radio", {test_support::fake_chip(0x6010, 0x0500, "D1")}, "", 0, 0,
+       "FT2232D serial D1: buffers too small for a 'P' radio ('M' only)"},
       {"no right to it", {ft232h}, "open", -4, 1,
        "see /usr/lib/udev/rules.d/70-varnholt-ftdi.rules, group plugdev"},
       {"the serial driver holds it", {ft232h}, "open", -5, 2,
