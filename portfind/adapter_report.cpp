@@ -18,7 +18,7 @@ struct ChipRow {
 constexpr ChipRow kChips[] = {
     {0x6014, 0x0000, "FT232H",  "interface A"},
     {0x6010, 0x0700, "FT2232H", "interfaces A, B"},
-    {0x6010, 0x0000, "FT2232D", "not usable: too slow, buffers too small"},
+    {0x6010, 0x0000, "FT2232D", "interface A, for an M radio only"},
     {0x6011, 0x0000, "FT4232H", "interfaces A, B (C, D have no MPSSE)"},
 };
 // clang-format on
