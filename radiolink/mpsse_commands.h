@@ -84,8 +84,9 @@ class MpsseStream {
   }
 
  private:
+  // Byte by byte: g++ 12's optimiser takes an insert into an empty vector for an overflow.
   void add(std::initializer_list<std::uint8_t> command) {
-    bytes_.insert(bytes_.end(), command.begin(), command.end());
+    for (const std::uint8_t byte : command) bytes_.push_back(byte);
   }
   std::vector<std::uint8_t> bytes_;
 };
