@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
+#include <span>
 #include <optional>
 #include <string>
 #include <vector>
@@ -100,9 +102,10 @@ class TransferTest : public ::testing::Test {
     }
     platform::set_port_provider([this, &port](const platform::PortRequest& request) {
       requests.push_back(request);
-      auto made = std::make_unique<sim::SimulatedMpsseChip>(port, chip_settings);
-      chip = made.get();
-      return platform::PortOpening{platform::make_adapter_port(std::move(made)), {}};
+      last_chip = std::make_unique<sim::SimulatedMpsseChip>(port, chip_settings);
+      chip = last_chip.get();
+      return platform::PortOpening{platform::make_adapter_port(std::make_unique<LentChip>(*chip)),
+                                   {}};
     });
   }
 
@@ -114,6 +117,24 @@ class TransferTest : public ::testing::Test {
   sim::SimulatedLink link = sim::SimulatedLink::parallel_port;
   sim::MpsseChipSettings chip_settings;
   sim::SimulatedMpsseChip* chip = nullptr;
+
+ private:
+  // The adapter port owns its device and is gone when the transfer ends; the test keeps the
+  // chip, so that its figures can be read afterwards, and lends it to the port.
+  class LentChip final : public platform::MpsseDevice {
+   public:
+    explicit LentChip(platform::MpsseDevice& chip) : chip_(chip) {}
+    const platform::MpsseChip& chip() const override { return chip_.chip(); }
+    bool write(std::span<const std::uint8_t> commands) override { return chip_.write(commands); }
+    int read(std::span<std::uint8_t> answers) override { return chip_.read(answers); }
+    bool reset_engine() override { return chip_.reset_engine(); }
+    platform::MonotonicClock& clock() override { return chip_.clock(); }
+    std::string fault() const override { return chip_.fault(); }
+
+   private:
+    platform::MpsseDevice& chip_;
+  };
+  std::unique_ptr<sim::SimulatedMpsseChip> last_chip;
 };
 
 // The same transfer test on the parallel port and over the adapter.
