@@ -348,11 +348,11 @@ SimulatedMpsseChip::Step SimulatedMpsseChip::step() {
 }
 
 // AN_108 section 3.3, "MSB FIRST", 3.4, "LSB FIRST", and 3.5, "TMS Commands": bytes or bits out
-// on TDI/DO (or TMS/CS), in from TDO/DI, or both, each bit over one TCK period. Data goes out on the edge its command names
-// (so the first bit, when the first edge is the other one, before the clock moves) and is
-// taken just before the edge that its command names, as the other end changes its data just
-// after an edge. Bits in shift into the answer from the low end (MSB first) or the high end
-// (LSB first).
+// on TDI/DO (or TMS/CS), in from TDO/DI, or both, each bit over one TCK period. Data goes out
+// on the edge its command names (so the first bit, when the first edge is the other one,
+// before the clock moves) and is taken just before the edge that its command names, as the
+// other end changes its data just after an edge. Bits in shift into the answer from the low
+// end (MSB first) or the high end (LSB first).
 SimulatedMpsseChip::Step SimulatedMpsseChip::shift(std::uint8_t opcode, std::size_t length) {
   const bool tms = is_tms_shift(opcode);
   const bool bit_mode = shifts_bits(opcode);
