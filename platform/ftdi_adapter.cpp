@@ -10,13 +10,19 @@
 namespace platform {
 namespace {
 
-// Buffer sizes per interface from the chips' datasheets: the FT232H 1 KB each way, the FT2232H
-// 4 KB, the FT4232H 2 KB; the FT2232D 384 bytes towards the chip and 128 back.
+// Buffer sizes per interface (commands from the PC, answers to the PC). The FT232H's 1 KB each
+// way is what FTDI's announcement of the chip and the prjspeedbump notes on it give ("1kiB IN
+// FIFO and 1kiB out FIFO"); its datasheet could not be read here. The FT2232H's 4 KB and the
+// FT4232H's 2 KB are unconfirmed: no document found gives them. The FT2232D's 384-byte "TX" and
+// 128-byte "RX" buffers are those of its generation (the FT245BL datasheet gives "384 Byte FIFO
+// Tx buffer / 128 Byte FIFO Rx Buffer"; the FT2232D's own is unconfirmed); FTDI names buffers
+// from the chip's side, the RX one holding what came from the PC (libftdi 1.5's ftdi.h, on
+// SIO_RESET_PURGE_RX), so 128 bytes take commands and 384 hold answers.
 // clang-format off
 constexpr MpsseChipRow kMpsseChips[] = {
     {0x6014, 0x0000, {MpsseChipKind::ft232h,  "FT232H",  1024, 1024}, "A",  true},
     {0x6010, 0x0700, {MpsseChipKind::ft2232h, "FT2232H", 4096, 4096}, "AB", true},
-    {0x6010, 0x0000, {MpsseChipKind::ft2232d, "FT2232D", 384,  128},  "A",  false},
+    {0x6010, 0x0000, {MpsseChipKind::ft2232d, "FT2232D", 128,  384},  "A",  false},
     {0x6011, 0x0000, {MpsseChipKind::ft4232h, "FT4232H", 2048, 2048}, "AB", true},
 };
 // clang-format on
@@ -26,9 +32,11 @@ constexpr std::uint16_t kMpsseProducts[] = {0x6014, 0x6010, 0x6011};
 // the transfers count on the shortest).
 constexpr std::uint8_t kLatencyMs = 1;
 
-// MPSSE set-up commands (FTDI AN_108): the 60 MHz clock without its divide-by-5, no adaptive
-// clocking, no three-phase data clocking, no loopback, the clock divisor (low byte, high
-// byte), the low byte's levels and directions.
+// MPSSE set-up commands (FTDI AN_108 version 1.5): the 60 MHz clock without its divide-by-5
+// (section 6.1), no adaptive clocking (6.10), no three-phase data clocking (6.4), all three
+// for the -H chips alone (section 6, "FT232H, FT2232H & FT4232H ONLY"); no loopback (3.7.2),
+// the clock divisor, low byte then high byte (3.8.2), the low byte's levels and directions
+// (3.6.1).
 constexpr std::uint8_t kClockDivideBy5Off = 0x8A;
 constexpr std::uint8_t kAdaptiveClockingOff = 0x97;
 constexpr std::uint8_t kThreePhaseClockingOff = 0x8D;
@@ -38,8 +46,8 @@ constexpr std::uint8_t kSetLowByte = 0x80;
 // TCK = 60 MHz / ((1 + divisor) * 2): 1 MHz, well inside the 'M' radio's EEPROM timing.
 constexpr std::uint16_t kClockDivisor = 29;
 
-// A command no chip knows, and the engine's answer to it (AN_108, "bad command"): 0xFA, then
-// the command itself.
+// A command no chip knows, and the engine's answer to it (AN_108 section 3.1, "BadCommands"):
+// 0xFA, then the command itself; bit 7 of the command must be high for the engine to answer.
 constexpr std::uint8_t kBadCommand = 0xAA;
 constexpr std::uint8_t kBadCommandAnswer = 0xFA;
 constexpr std::uint64_t kEchoBoundNs = 500'000'000;

@@ -11,6 +11,7 @@ namespace platform {
 namespace {
 
 constexpr int kFtdiVendor = 0x0403;
+constexpr int kNoSuchChip = -100;
 
 class LibftdiCalls final : public FtdiCalls {
  public:
@@ -48,7 +49,9 @@ class LibftdiCalls final : public FtdiCalls {
   }
 
   int open(std::size_t index) override {
-    if (index >= devices_.size()) return -3;
+    // No such chip in the last listing: a code of none of libftdi's (its -3 would read as a
+    // driver holding the chip).
+    if (index >= devices_.size()) return kNoSuchChip;
     const int result = ftdi_usb_open_dev(context_, devices_[index]);
     opened_ = result == 0;
     return result;

@@ -12,14 +12,16 @@ namespace {
 using platform::MpsseChipKind;
 
 // The pins of the serial engine in the low byte (AN_108 section 2.1, "Data bit Definition"):
-// TCK/SK clock out, TDI/DO data out, TDO/DI data in; GPIOL1 is the pin the wait commands watch.
+// TCK/SK clock out, TDI/DO data out, TDO/DI data in, TMS/CS out; GPIOL1 is the pin the wait
+// commands watch.
 constexpr std::uint8_t kTck = 0x01;
 constexpr std::uint8_t kDataOutPin = 0x02;
 constexpr std::uint8_t kDataInPin = 0x04;
+constexpr std::uint8_t kTmsPin = 0x08;
 constexpr std::uint8_t kGpiol1 = 0x20;
 
-// The answer to a command the engine does not know (AN_108 section 3.1.2, "Bad Commands"):
-// 0xFA, then the command byte.
+// The answer to a command the engine does not know (AN_108 section 3.1, "BadCommands"): 0xFA,
+// then the command byte. The engine gives it only for a command byte with bit 7 high.
 constexpr std::uint8_t kBadCommand = 0xFA;
 
 // A USB 2.0 high-speed microframe: the soonest an answer flushed by a send immediate arrives.
@@ -46,8 +48,10 @@ std::uint8_t pins_of_status(std::uint8_t status) {
 }
 
 // Bytes each command takes after its opcode, for the commands with fixed operands; -1 for the
-// shifting commands (their length decides) and for commands the chip does not know.
-int operand_bytes(std::uint8_t opcode, bool high_speed) {
+// shifting commands (their length decides) and for commands the chip does not know. Sections 6
+// ("FT232H, FT2232H & FT4232H ONLY") and 7 ("FT232H ONLY") of AN_108 say which chips know which.
+int operand_bytes(std::uint8_t opcode, MpsseChipKind kind) {
+  const bool high_speed = kind != MpsseChipKind::ft2232d;
   switch (opcode) {
     case 0x80:  // set low byte: value, direction
     case 0x82:  // set high byte
@@ -65,24 +69,33 @@ int operand_bytes(std::uint8_t opcode, bool high_speed) {
     case 0x8B:
     case 0x8C:
     case 0x8D:
+    case 0x94:
+    case 0x95:
     case 0x96:
     case 0x97:
       return high_speed ? 0 : -1;
     case 0x8E:  // clock n bits: length
       return high_speed ? 1 : -1;
     case 0x8F:  // clock n x 8 bits: length low, high
+    case 0x9C:  // the same, or until GPIOL1 is high
+    case 0x9D:  // or low
       return high_speed ? 2 : -1;
+    case 0x9E:  // drive only a '0': low byte, high byte
+      return kind == MpsseChipKind::ft232h ? 2 : -1;
     default:
       return -1;
   }
 }
 
-// The data-shifting commands (AN_108 section 3.1, "Data Shifting Command bit Definitions"):
-// bit 0 write on the -ve edge, bit 1 bit mode, bit 2 read on the -ve edge, bit 3 LSB first,
-// bit 4 write TDI/DO, bit 5 read TDO/DI; bits 6 and 7 clear (bit 6 is the TMS commands').
+// The data-shifting commands (AN_108 section 3.2, "Data Shifting Command Overview"): bit 0
+// write on the -ve edge, bit 1 bit mode, bit 2 read on the -ve edge, bit 3 LSB first, bit 4
+// write TDI/DO, bit 5 read TDO/DI, bit 6 write TMS/CS (section 3.5, "TMS Commands": bits, with
+// TDI/DO held at bit 7 of the byte), bit 7 clear.
 bool is_shift(std::uint8_t opcode) {
-  return (opcode & 0xC0) == 0 && (opcode & 0x30) != 0;
+  return (opcode & 0x80) == 0 && (opcode & 0x70) != 0;
 }
+bool is_tms_shift(std::uint8_t opcode) { return (opcode & 0x40) != 0; }
+bool shifts_bits(std::uint8_t opcode) { return is_tms_shift(opcode) || (opcode & 0x02) != 0; }
 
 }  // namespace
 
@@ -118,7 +131,8 @@ std::uint64_t SimulatedMpsseChip::PcClock::now_ns() {
 
 double SimulatedMpsseChip::tck_hz() const {
   // AN_108 section 3.8, "Clock Divisor": TCK = base / ((1 + divisor) * 2), the base 60 MHz on
-  // the -H chips with divide by 5 off (section 6.1), 12 MHz with it on and on the FT2232D.
+  // the -H chips with divide by 5 off (section 6.1, "Disable Clk Divide by 5"), 12 MHz with it
+  // on, as the -H chips start (section 3.8.2), and on the FT2232D (section 3.8.1).
   const double base = high_speed() && !divide_by_5_ ? 60e6 : 12e6;
   return base / ((1.0 + divisor_) * 2.0);
 }
@@ -205,7 +219,9 @@ void SimulatedMpsseChip::answer(std::uint8_t byte) {
 
 void SimulatedMpsseChip::drive_pins(std::uint8_t pins) {
   pins_ = pins;
-  radio_->port_out(radio_->base(), data_of_pins(pins_ & direction_));
+  // A pin set to drive only a '0' lets go of its line at a '1', as an input does.
+  const std::uint8_t let_go = static_cast<std::uint8_t>(only_zero_ & pins_);
+  radio_->port_out(radio_->base(), data_of_pins(pins_ & direction_ & ~let_go));
 }
 
 std::uint8_t SimulatedMpsseChip::read_pins() {
@@ -226,17 +242,33 @@ void SimulatedMpsseChip::half_tck() {
   radio_->let_time_pass(static_cast<std::uint64_t>(0.5e9 / tck_hz()));
 }
 
+void SimulatedMpsseChip::clock_periods(std::size_t periods) {
+  for (std::size_t edge = 0; edge < 2 * periods; ++edge) {
+    half_tck();
+    drive_pins(static_cast<std::uint8_t>(pins_ ^ kTck));
+  }
+}
+
+bool SimulatedMpsseChip::gpiol1_is(bool high) { return ((read_pins() & kGpiol1) != 0) == high; }
+
 SimulatedMpsseChip::Step SimulatedMpsseChip::step() {
   if (commands_.empty()) return Step::blocked;
   const std::uint8_t opcode = commands_.front();
   if (is_shift(opcode)) {
-    const std::size_t header = (opcode & 0x02) ? 2 : 3;  // bits: length; bytes: length low, high
+    const bool bits = shifts_bits(opcode);
+    const std::size_t header = bits ? 2 : 3;  // bits: length; bytes: length low, high
     if (commands_.size() < header) return Step::blocked;
     const std::size_t length =
-        (opcode & 0x02) ? 0 : static_cast<std::size_t>(commands_[1] + 256 * commands_[2]) + 1;
+        bits ? 0 : static_cast<std::size_t>(commands_[1] + 256 * commands_[2]) + 1;
     return shift(opcode, length);
   }
-  const int operands = operand_bytes(opcode, high_speed());
+  if ((opcode & 0x80) == 0) {
+    // Bit 7 low and nothing to shift: AN_108 names no such command, and its bad command answer
+    // is for bytes with bit 7 high alone. The engine passes over the byte.
+    commands_.pop_front();
+    return Step::done;
+  }
+  const int operands = operand_bytes(opcode, settings_.chip.kind);
   if (operands < 0) {
     if (answers_.size() + 2 > settings_.chip.answer_buffer_bytes) return Step::blocked;
     commands_.pop_front();
@@ -251,13 +283,13 @@ SimulatedMpsseChip::Step SimulatedMpsseChip::step() {
   switch (opcode) {
     case 0x88:  // AN_108 section 5.2, "Wait On I/O High": until GPIOL1 is high
     case 0x89:  // AN_108 section 5.3, "Wait On I/O Low": until GPIOL1 is low
-      if (((read_pins() & kGpiol1) != 0) != (opcode == 0x88)) return Step::waiting;
+      if (!gpiol1_is(opcode == 0x88)) return Step::waiting;
       break;
     case 0x80:  // AN_108 section 3.6.1, "Set Data bits LowByte": value, then direction
       direction_ = commands_[2];
       drive_pins(commands_[1]);
       break;
-    case 0x81:  // AN_108 section 3.6.2, "Read Data bits LowByte"
+    case 0x81:  // AN_108 section 3.6.3, "Read Data bits LowByte"
       answer(read_pins());
       break;
     case 0x83:  // AN_108 section 3.6.4, "Read Data bits HighByte": no line is wired there
@@ -267,7 +299,8 @@ SimulatedMpsseChip::Step SimulatedMpsseChip::step() {
     case 0x85:  // AN_108 section 3.7.2, "Disconnect TDI to TDO for Loopback"
       loopback_ = opcode == 0x84;
       break;
-    case 0x86:  // AN_108 section 3.8.1, "Set TCK/SK Divisor": low byte, high byte
+    case 0x86:  // AN_108 section 3.8.1, "Set TCK/SK Divisor (FT2232D)", and 3.8.2, "Set clk
+                // divisor (FT232H/FT2232H/FT4232H)": low byte, high byte
       divisor_ = static_cast<std::uint16_t>(commands_[1] + 256 * commands_[2]);
       break;
     case 0x87:  // AN_108 section 5.1, "Send Immediate": what waits goes to the PC now
@@ -279,34 +312,52 @@ SimulatedMpsseChip::Step SimulatedMpsseChip::step() {
     case 0x8B:  // AN_108 section 6.2, "Enable Clk Divide by 5"
       divide_by_5_ = opcode == 0x8B;
       break;
-    case 0x8E:    // AN_108 section 6.5, "Clock For n bits with no data transfer"
-    case 0x8F: {  // AN_108 section 6.6, "Clock For n x 8 bits with no data transfer"
-      const std::size_t bits =
-          opcode == 0x8E ? commands_[1] + 1u : 8u * (commands_[1] + 256u * commands_[2] + 1u);
-      for (std::size_t bit = 0; bit < 2 * bits; ++bit) {
-        half_tck();
-        drive_pins(static_cast<std::uint8_t>(pins_ ^ kTck));
+    case 0x8E:  // AN_108 section 6.5, "Clock For n bits with no data transfer"
+      clock_periods(commands_[1] + 1u);
+      break;
+    case 0x8F:  // AN_108 section 6.6, "Clock For n x 8 bits with no data transfer"
+      clock_periods(8u * (commands_[1] + 256u * commands_[2] + 1u));
+      break;
+    case 0x94:  // AN_108 section 6.7, "Clk continuously and Wait On I/O High"
+    case 0x95:  // AN_108 section 6.8, "Clk continuously and Wait On I/O Low"
+      if (!gpiol1_is(opcode == 0x94)) {
+        clock_periods(1);
+        return Step::waiting;
+      }
+      break;
+    case 0x9C:    // AN_108 section 6.11, "Clock For n x 8 bits with no data transfer or Until
+    case 0x9D: {  // GPIOL1 is High", and 6.12, the same "or Until GPIOL1 is Low"
+      const std::size_t periods = 8u * (commands_[1] + 256u * commands_[2] + 1u);
+      for (std::size_t period = 0; period < periods && !gpiol1_is(opcode == 0x9C); ++period) {
+        clock_periods(1);
       }
       break;
     }
-    default:  // 0x82 set high byte (nothing wired), 0x8C/0x8D three-phase clocking (section
-              // 6.3, 6.4), 0x96/0x97 adaptive clocking (section 6.9, 6.10): no effect on the
-              // two-phase, unwired lines of this adapter
+    case 0x9E:  // AN_108 section 7.1, "Set I/O to only drive on a '0' and tristate on a '1'":
+                // the low byte's mask, the high byte's (no line is wired there)
+      only_zero_ = commands_[1];
+      drive_pins(pins_);
+      break;
+    default:  // 0x82 set high byte (section 3.6.2; nothing wired), 0x8C/0x8D three-phase
+              // clocking (sections 6.3, 6.4), 0x96/0x97 adaptive clocking (sections 6.9, 6.10):
+              // no effect on the two-phase, unwired lines of this adapter
       break;
   }
   for (int byte = 0; byte <= operands; ++byte) commands_.pop_front();
   return Step::done;
 }
 
-// AN_108 section 3.2, "MSB FIRST", and 3.3, "LSB FIRST": bytes or bits out on TDI/DO, in from
-// TDO/DI, or both, each bit over one TCK period. Data goes out on the edge its command names
-// (so the first bit, when the first edge is the other one, before the clock moves) and is
-// taken just before the edge that its command names, as the other end changes its data just
-// after an edge. Bits in shift into the answer from the low end (MSB first) or the high end
-// (LSB first).
+// AN_108 section 3.3, "MSB FIRST", 3.4, "LSB FIRST", and 3.5, "TMS Commands": bytes or bits out
+// on TDI/DO (or TMS/CS), in from TDO/DI, or both, each bit over one TCK period. Data goes out
+// on the edge its command names (so the first bit, when the first edge is the other one,
+// before the clock moves) and is taken just before the edge that its command names, as the
+// other end changes its data just after an edge. Bits in shift into the answer from the low
+// end (MSB first) or the high end (LSB first).
 SimulatedMpsseChip::Step SimulatedMpsseChip::shift(std::uint8_t opcode, std::size_t length) {
-  const bool bit_mode = (opcode & 0x02) != 0;
-  const bool writing = (opcode & 0x10) != 0;
+  const bool tms = is_tms_shift(opcode);
+  const bool bit_mode = shifts_bits(opcode);
+  const bool writing = tms || (opcode & 0x10) != 0;
+  const std::uint8_t out_pin = tms ? kTmsPin : kDataOutPin;
   const bool reading = (opcode & 0x20) != 0;
   const bool write_on_falling = (opcode & 0x01) != 0;
   const bool read_on_falling = (opcode & 0x04) != 0;
@@ -317,7 +368,9 @@ SimulatedMpsseChip::Step SimulatedMpsseChip::shift(std::uint8_t opcode, std::siz
   const std::size_t answer_bytes = reading ? (bit_mode ? 1 : length) : 0;
   if (answers_.size() + answer_bytes > settings_.chip.answer_buffer_bytes) return Step::blocked;
 
-  const std::size_t bits_per_byte = bit_mode ? commands_[1] + 1u : 8u;
+  // A TMS command sends bits 6 down to 0 at most; bit 7 stays on TDI/DO throughout.
+  const std::size_t bits_per_byte =
+      bit_mode ? std::min<std::size_t>(commands_[1] + 1u, tms ? 7u : 8u) : 8u;
   const std::size_t bytes = bit_mode ? 1 : length;
   for (std::size_t index = 0; index < bytes; ++index) {
     const std::uint8_t out = writing ? commands_[header + index] : 0;
@@ -327,9 +380,13 @@ SimulatedMpsseChip::Step SimulatedMpsseChip::shift(std::uint8_t opcode, std::siz
       if (!writing || next_out >= bits_per_byte) return;
       const std::size_t shift_by = lsb_first ? next_out : 7 - next_out;
       const bool bit = ((out >> shift_by) & 1) != 0;
-      drive_pins(static_cast<std::uint8_t>(bit ? pins_ | kDataOutPin : pins_ & ~kDataOutPin));
+      drive_pins(static_cast<std::uint8_t>(bit ? pins_ | out_pin : pins_ & ~out_pin));
       ++next_out;
     };
+    if (tms) {
+      const bool held = (out & 0x80) != 0;
+      drive_pins(static_cast<std::uint8_t>(held ? pins_ | kDataOutPin : pins_ & ~kDataOutPin));
+    }
     const bool first_edge_falling = (pins_ & kTck) != 0;
     if (first_edge_falling != write_on_falling) put_next();
     for (std::size_t bit = 0; bit < bits_per_byte; ++bit) {

@@ -14,9 +14,11 @@
 
 namespace sim {
 
-// The buffers of each chip, from its datasheet (per interface for the two- and four-port
-// chips): FT232H 1 KB each way, FT2232H 4 KB each way, FT4232H 2 KB each way, FT2232D 128 bytes
-// from USB and 384 bytes to USB.
+// The buffers of each chip, per interface for the two- and four-port chips: FT232H 1 KB each
+// way, FT2232H 4 KB each way, FT4232H 2 KB each way, FT2232D 128 bytes from the PC (its "RX"
+// buffer) and 384 bytes to the PC (its "TX" buffer). Only the FT232H's are confirmed by a
+// document found (a 1 KiB IN and a 1 KiB OUT FIFO); the others are unconfirmed: see
+// platform/ftdi_adapter.cpp, whose table holds the same sizes.
 platform::MpsseChip mpsse_chip_of(platform::MpsseChipKind kind);
 
 struct MpsseChipSettings {
@@ -33,8 +35,8 @@ struct MpsseChipSettings {
 // An FTDI chip in MPSSE mode between the PC and a simulated radio: the command stream runs
 // against the radio's lines through the adapter's wiring (platform/adapter_pins.h), the low
 // byte standing for the port's data and status register bits. Built from FTDI's application
-// note AN_108 ("Command Processor for MPSSE and MCU Host Bus Emulation Modes"); each command
-// names its section there.
+// note AN_108 ("Command Processor for MPSSE and MCU Host Bus Emulation Modes", version 1.5 of
+// 2011-09-09, the first to cover the FT232H); each command names its section there.
 //
 // The engine runs in the radio port's time: whenever the PC hands over commands, asks for
 // answers or looks at the clock, the engine first catches up with the time that has passed,
@@ -101,6 +103,9 @@ class SimulatedMpsseChip final : public platform::MpsseDevice {
   void drive_pins(std::uint8_t pins);
   std::uint8_t read_pins();
   void half_tck();
+  // `periods` full periods of TCK, the clock ending where it started.
+  void clock_periods(std::size_t periods);
+  bool gpiol1_is(bool high);
   bool high_speed() const { return settings_.chip.kind != platform::MpsseChipKind::ft2232d; }
 
   std::unique_ptr<SimulatedPort> owned_;
@@ -114,6 +119,7 @@ class SimulatedMpsseChip final : public platform::MpsseDevice {
   std::size_t most_answers_waiting_ = 0;
   std::uint8_t pins_ = 0;
   std::uint8_t direction_ = 0;
+  std::uint8_t only_zero_ = 0;  // the low byte's pins that drive only a '0'
   bool loopback_ = false;
   bool divide_by_5_ = true;
   std::uint16_t divisor_ = 0;

@@ -77,7 +77,7 @@ TEST_F(FtdiAdapterTest, AnOldFt2232dAloneOpensWithTheCommandsItKnows) {
   AdapterOpening opening = open();
   ASSERT_NE(opening.device, nullptr) << opening.failure;
   EXPECT_EQ(opening.device->chip().kind, platform::MpsseChipKind::ft2232d);
-  EXPECT_EQ(opening.device->chip().answer_buffer_bytes, 128u);
+  EXPECT_EQ(opening.device->chip().command_buffer_bytes, 128u);
   EXPECT_TRUE(called("write 85 86 1D 00 80 00 1B"));
 }
 

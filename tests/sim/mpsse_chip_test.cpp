@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/ftdi_adapter.h"
+
 namespace {
 
 using platform::MpsseChipKind;
@@ -34,6 +36,7 @@ class LinePort final : public sim::SimulatedPort {
     if ((lines & 0x10) == 0 && (value & 0x10) != 0) {
       ++shown;
       at_rising.push_back((value & 0x20) != 0 ? 1 : 0);
+      tms_at_rising.push_back((value & 0x08) != 0 ? 1 : 0);
     }
     // TDI/DO (D5) changed: with the clock high or low?
     if (((lines ^ value) & 0x20) != 0) changed_with_clock_high.push_back((value & 0x10) != 0);
@@ -44,7 +47,8 @@ class LinePort final : public sim::SimulatedPort {
   std::uint8_t pattern = 0;
   int shown = 0;
   std::uint8_t lines = 0;
-  std::vector<int> at_rising;  // TDI/DO at each rising edge of TCK
+  std::vector<int> at_rising;      // TDI/DO at each rising edge of TCK
+  std::vector<int> tms_at_rising;  // TMS/CS (D3) at each rising edge of TCK
   std::vector<bool> changed_with_clock_high;
 };
 
@@ -86,6 +90,27 @@ TEST(MpsseChip, AnswersTheCommandsAsAn108Describes) {
        0,
        {}},
       {"divide by 5 off on the FT2232D", MpsseChipKind::ft2232d, {0x8A, 0x87}, 0, {0xFA, 0x8A}},
+      {"a byte with bit 7 low draws no bad command answer",
+       MpsseChipKind::ft232h,
+       {0x00, 0x0F, 0x81, 0x87},
+       0,
+       {0x00}},
+      {"TMS with read: its operands taken, one byte back",
+       MpsseChipKind::ft232h,
+       {0x6B, 0x02, 0x00, 0x87},
+       0,
+       {0x00}},
+      {"wait on I/O low on the FT2232D too", MpsseChipKind::ft2232d, {0x89, 0x81, 0x87}, 0, {0x00}},
+      {"clock until GPIOL1 on the FT2232D: a bad command",
+       MpsseChipKind::ft2232d,
+       {0x94, 0x87},
+       0,
+       {0xFA, 0x94}},
+      {"drive only a 0 on an FT2232H: a bad command, its operands passed over",
+       MpsseChipKind::ft2232h,
+       {0x9E, 0x00, 0x00, 0x87},
+       0,
+       {0xFA, 0x9E}},
       {"set and read the low byte",
        MpsseChipKind::ft232h,
        {0x80, 0x0A, 0x1B, 0x81, 0x87},
@@ -162,6 +187,70 @@ TEST(MpsseChip, ClocksBitsOutInTheirOrderOnTheirEdge) {
     EXPECT_EQ(port.lines & 0x10, 0) << "the clock rests low again; " << c.name;
     EXPECT_GT(port.simulated_now() - start, 0u);
   }
+}
+
+TEST(MpsseChip, ATmsCommandClocksTmsLsbFirstWithTdiHeldAtBit7) {
+  LinePort port;
+  sim::SimulatedMpsseChip chip(port);
+  answers_to(chip, kSetUp);
+  port.at_rising.clear();
+  port.tms_at_rising.clear();
+  // 0x4B: TMS out on -ve, LSB first; three bits of 0x85, TDI/DO held at its bit 7.
+  EXPECT_EQ(answers_to(chip, {0x4B, 0x02, 0x85, 0x81, 0x87}).size(), 1u);
+  EXPECT_EQ(port.tms_at_rising, (std::vector<int>{1, 0, 1}));
+  EXPECT_EQ(port.at_rising, (std::vector<int>{1, 1, 1}));
+}
+
+TEST(MpsseChip, TheHChipsClockUntilGpiol1) {
+  for (const bool radio_clock : {false, true}) {
+    LinePort port;
+    sim::SimulatedMpsseChip chip(port);
+    answers_to(chip, kSetUp);
+    port.radio_clock = radio_clock;
+    const int before = port.shown;
+    // Clock for 8 x 2 periods or until GPIOL1 is high.
+    EXPECT_EQ(answers_to(chip, {0x9C, 0x01, 0x00, 0x81, 0x87}).size(), 1u);
+    EXPECT_EQ(port.shown - before, radio_clock ? 0 : 16) << radio_clock;
+  }
+  LinePort port;
+  sim::SimulatedMpsseChip chip(port);
+  answers_to(chip, kSetUp);
+  std::array<std::uint8_t, 4> buffer{};
+  ASSERT_TRUE(chip.write(std::vector<std::uint8_t>{0x94, 0x81, 0x87}));
+  EXPECT_EQ(chip.read(buffer), 0) << "GPIOL1 is low: the engine clocks on";
+  const int clocked = port.shown;
+  EXPECT_GT(clocked, 0);
+  EXPECT_EQ(chip.read(buffer), 0);
+  EXPECT_GT(port.shown, clocked);
+  port.radio_clock = true;
+  EXPECT_EQ(chip.read(buffer), 1);
+}
+
+TEST(MpsseChip, TheFt232hDrivesOnlyAZeroOnThePinsSetSo) {
+  LinePort port;
+  sim::SimulatedMpsseChip chip(port);
+  answers_to(chip, kSetUp);
+  answers_to(chip, {0x80, 0x02, 0x1B});
+  EXPECT_EQ(port.lines & 0x20, 0x20) << "TDI/DO (D5) driven high";
+  answers_to(chip, {0x9E, 0x02, 0x00});
+  EXPECT_EQ(port.lines & 0x20, 0) << "a '1' on a drive-only-zero pin lets go of the line";
+  answers_to(chip, {0x9E, 0x00, 0x00});
+  EXPECT_EQ(port.lines & 0x20, 0x20);
+}
+
+// The simulated chips keep the buffers of the real adapters' table, each way round (FTDI's "RX"
+// buffer takes what comes from the PC).
+TEST(MpsseChip, HasTheBuffersOfTheAdaptersTable) {
+  const std::pair<std::uint16_t, std::uint16_t> chips[] = {
+      {0x6014, 0x0900}, {0x6010, 0x0700}, {0x6010, 0x0500}, {0x6011, 0x0800}};
+  for (const auto& [product, release] : chips) {
+    const auto row = platform::mpsse_chip_of(product, release);
+    ASSERT_TRUE(row.has_value());
+    const platform::MpsseChip simulated = sim::mpsse_chip_of(row->chip.kind);
+    EXPECT_EQ(simulated.command_buffer_bytes, row->chip.command_buffer_bytes) << simulated.name;
+    EXPECT_EQ(simulated.answer_buffer_bytes, row->chip.answer_buffer_bytes) << simulated.name;
+  }
+  EXPECT_EQ(sim::mpsse_chip_of(MpsseChipKind::ft2232d).command_buffer_bytes, 128u);
 }
 
 TEST(MpsseChip, TheClockDivisorSetsTheBitTime) {
