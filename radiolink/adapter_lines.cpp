@@ -5,8 +5,8 @@
 namespace radiolink {
 namespace {
 
-constexpr std::uint8_t kTck = 0x01;        // ADBUS0: the 'M' chip's clock
-constexpr std::uint8_t kTdi = 0x02;        // ADBUS1: its data in
+constexpr std::uint8_t kTck = 0x01;         // ADBUS0: the 'M' chip's clock
+constexpr std::uint8_t kTdi = 0x02;         // ADBUS1: its data in
 constexpr std::uint8_t kChipSelect = 0x08;  // ADBUS3
 
 // The data-shifting commands (AN_108 section 3.1): bit 0 write on the -ve edge, bit 1 bit mode,
@@ -157,8 +157,7 @@ void AdapterLines::walk(bool up_to_wait) {
     const bool bit_mode = (opcode & 0x02) != 0;
     const bool writing = (opcode & 0x10) != 0;
     const bool reading = (opcode & 0x20) != 0;
-    const std::size_t length =
-        bit_mode ? operand(1) + 1u : (operand(1) | operand(2) << 8) + 1u;
+    const std::size_t length = bit_mode ? operand(1) + 1u : (operand(1) | operand(2) << 8) + 1u;
     // Reading: byte mode only, each answer byte walked as it comes (as the radio's commands
     // read their words).
     if (reading) {
