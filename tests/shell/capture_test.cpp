@@ -83,9 +83,11 @@ bool sigrok_installed() {
     GTEST_SKIP() << "sigrok-cli is not installed (scripts/setup installs it)";        \
   } while (false)
 
-// What sigrok-cli says, with our decoders (tools/sigrok/) loaded.
+// What sigrok-cli says, with our decoders (tools/sigrok/) loaded. A capture whose times run
+// wild (sigrok makes a sample of every step of its timescale) fails in a minute, not never.
 std::vector<std::string> sigrok(const std::string& words) {
-  const std::string command = "SIGROKDECODE_DIR='" TEST_SIGROK_DECODERS "' sigrok-cli " + words;
+  const std::string command =
+      "SIGROKDECODE_DIR='" TEST_SIGROK_DECODERS "' timeout 60 sigrok-cli " + words;
   std::vector<std::string> lines;
   FILE* pipe = ::popen(command.c_str(), "r");
   if (pipe == nullptr) return lines;
