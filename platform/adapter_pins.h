@@ -48,6 +48,14 @@ constexpr std::uint8_t adbus_of_data(std::uint8_t data) {
   }
   return pins;
 }
+// The data register value that a low byte the PC set stands for (what a capture shows).
+constexpr std::uint8_t data_of_adbus(std::uint8_t pins) {
+  std::uint8_t data = 0;
+  for (const AdapterPin& pin : kAdapterOutputs) {
+    if ((pins & pin.adbus_bit) != 0) data |= pin.port_bit;
+  }
+  return data;
+}
 constexpr std::uint8_t status_of_adbus(std::uint8_t pins) {
   std::uint8_t status = 0;
   for (const AdapterPin& pin : kAdapterInputs) {
@@ -57,7 +65,8 @@ constexpr std::uint8_t status_of_adbus(std::uint8_t pins) {
 }
 
 static_assert((kAdapterDirection & 0x64) == 0, "the radio's lines come in on ADBUS2, 5 and 6");
-static_assert(status_of_adbus(0x64) == 0x38 && adbus_of_data(0x78) == kAdapterDirection,
+static_assert(status_of_adbus(0x64) == 0x38 && adbus_of_data(0x78) == kAdapterDirection &&
+                  data_of_adbus(kAdapterDirection) == 0x78,
               "every line of the radio link has its pin");
 
 }  // namespace platform

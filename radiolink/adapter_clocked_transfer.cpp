@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/adapter_pins.h"
+#include "radiolink/adapter_lines.h"
 #include "radiolink/adapter_pipeline.h"
 #include "radiolink/mpsse_commands.h"
 #include "radiolink/transfer_signal.h"
@@ -194,10 +195,14 @@ bool adapter_clock_seen(platform::MpsseDevice& device) {
   platform::MonotonicClock& clock = device.clock();
   const std::uint64_t start = clock.now_ns();
   std::array<std::uint8_t, 1> answer{};
+  AdapterLines lines(link_port().recorder, device.chip());
   while (clock.now_ns() - start < kClockBoundNs) {
     const int got = device.read(answer);
     if (got < 0) return false;
-    if (got == 1) return true;
+    if (got == 1) {
+      lines.answered(look, answer[0]);
+      return true;
+    }
   }
   device.reset_engine();
   return false;

@@ -29,7 +29,8 @@ bool adapter_holds_frames(const platform::MpsseChip& chip, const ClockedFrames& 
 std::string adapter_too_small_message(const platform::MpsseChip& chip);
 
 // For the connection test over an adapter: the radio's clock on GPIOL1 went low and then high
-// within kClockBoundNs. The engine is reset when it did not, so that the wait ends.
+// within kClockBoundNs. The engine is reset when it did not, so that the wait ends. While the
+// link port's lines are recorded, what the chip saw goes to the recorder.
 bool adapter_clock_seen(platform::MpsseDevice& device);
 
 }  // namespace radiolink

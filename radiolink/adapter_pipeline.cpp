@@ -58,6 +58,7 @@ PipelineEnd AdapterPipeline::run(const Took& took, const std::function<std::size
         device_.reset_engine();
         return PipelineEnd::out_of_order;
       }
+      lines_.answered(piece.commands, answer);
       answers_.push_back(answer);
       if (!took(answered_, answers_)) {
         device_.reset_engine();
@@ -70,6 +71,7 @@ PipelineEnd AdapterPipeline::run(const Took& took, const std::function<std::size
       ++answered_;
     }
   }
+  lines_.finished();
   return PipelineEnd::done;
 }
 

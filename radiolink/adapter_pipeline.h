@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "platform/mpsse_device.h"
+#include "radiolink/adapter_lines.h"
+#include "radiolink/link_port.h"
 #include "radiolink/mpsse_commands.h"
 
 namespace radiolink {
@@ -34,13 +36,14 @@ enum class PipelineEnd {
 // more command bytes than the chip's command buffer holds (a write never waits for room) and no
 // more answers than its answer buffer holds (it never fills, so the engine never stalls for
 // it), and at most `ahead()` pieces beyond the last one answered. The answers are read as they
-// come and handed over, with those of the piece so far; `took` false stops the run.
+// come and handed over, with those of the piece so far; `took` false stops the run. While the
+// link port's lines are recorded, what the chip did goes to the recorder as the answers show it.
 class AdapterPipeline {
  public:
   using Took = std::function<bool(std::size_t piece, const std::vector<std::uint8_t>& answers)>;
 
   AdapterPipeline(platform::MpsseDevice& device, std::vector<StreamPiece> pieces)
-      : device_(device), pieces_(std::move(pieces)) {}
+      : device_(device), pieces_(std::move(pieces)), lines_(link_port().recorder, device.chip()) {}
 
   PipelineEnd run(const Took& took, const std::function<std::size_t()>& ahead,
                   std::uint64_t silence_bound_ns);
@@ -63,6 +66,7 @@ class AdapterPipeline {
   std::vector<std::uint8_t> answers_;
   bool ran_dry_ = false;
   bool out_of_order_ = false;
+  AdapterLines lines_;
 };
 
 // "ERROR: The FT232H adapter does not answer", by the chip's name.

@@ -9,6 +9,7 @@
 #include "personality/radio_model.h"
 #include "platform/ftdi_adapter.h"
 #include "platform/port_io.h"
+#include "radiolink/adapter_clocked_transfer.h"
 #include "radiolink/clocked_transfer.h"
 #include "radiolink/eeprom_transfer.h"
 #include "radiolink/link_port.h"
@@ -255,8 +256,13 @@ bool radio_step(int port_choice, char model, LineRecorder* recorder, StepList& s
     }
   } else {
     clocked_lines_to_rest();  // as before a read: the radio sends, takes nothing
-    platform::TimedStretch stretch(session.io());
-    answered = wait_clock_edge() && wait_clock_edge();
+    if (platform::MpsseDevice* const adapter = session.io().mpsse()) {
+      // The chip follows the clock itself, not one USB round trip per look at it.
+      answered = adapter_clock_seen(*adapter) && adapter_clock_seen(*adapter);
+    } else {
+      platform::TimedStretch stretch(session.io());
+      answered = wait_clock_edge() && wait_clock_edge();
+    }
     note = answered ? "clock seen"
                     : "no clock within 3 s: check the cable and the radio's programming mode";
   }

@@ -17,6 +17,10 @@ namespace radiolink {
 // the verify pass): 4 MiB of memory, and a file of a few MiB at most.
 inline constexpr std::size_t kMostLineChanges = 262'144;
 
+// Over an FT232H-class adapter the chip reports no time of its own: each of its commands that
+// sets the lines or waits for the radio's clock takes one step of this after the one before.
+inline constexpr std::uint64_t kCommandStepNs = 1'000;
+
 enum class LineSource : std::uint8_t { latch, status };
 
 // One change: the lines of one register (only the bits being recorded) from `ns` on.
@@ -53,6 +57,21 @@ class LineRecorder {
   }
   // ... and a read that changed nothing.
   void status_unchanged() { latch_since_status_ = false; }
+  // The status register stood at `value` from `ns` on, as an adapter's chip saw it (the end of
+  // a wait for the clock, a read of its pins): kept at that time.
+  void status_at(std::uint64_t ns, std::uint8_t value) {
+    note(LineSource::status, ns, value);
+    latch_since_status_ = false;
+  }
+
+  // Over an adapter: the times are the order of the chip's commands from here on, the chip
+  // named in the file. The time of the chip's last command, and of its next (one step later).
+  void time_by_commands(const char* chip) { adapter_chip_ = chip; }
+  const char* adapter_chip() const { return adapter_chip_; }
+  std::uint64_t command_ns() const { return command_ns_; }
+  std::uint64_t next_command_ns() { return command_ns_ += kCommandStepNs; }
+  // The chip's own clock went on for `ns` (the serial engine's bits).
+  std::uint64_t clocked_ns(std::uint64_t ns) { return command_ns_ += ns; }
 
   std::span<const LineChange> changes() const { return {changes_.data(), count_}; }
   // True once a change had to be dropped at the bound: the recording ends there.
@@ -74,6 +93,8 @@ class LineRecorder {
   bool full_ = false;
   bool latch_since_status_ = false;
   std::uint64_t last_latch_ns_ = 0;
+  const char* adapter_chip_ = nullptr;  // null: the times are the port's clock
+  std::uint64_t command_ns_ = 0;
   std::vector<LineChange> changes_;
   std::size_t count_ = 0;
 };

@@ -24,13 +24,22 @@ platform::PortIo& io() {
   return *link_port().io;
 }
 
+// The time of a register access for the recorder: the port's clock, or over an adapter (whose
+// chip reports no time) the access's place among the chip's commands.
+std::uint64_t recorded_ns(LineRecorder& recorder, platform::PortIo& port_io) {
+  platform::MpsseDevice* const adapter = port_io.mpsse();
+  if (adapter == nullptr) return port_io.clock().now_ns();
+  recorder.time_by_commands(adapter->chip().name);
+  return recorder.next_command_ns();
+}
+
 // A read of the status register, recorded when it changed a line: the clock is read only then.
 std::uint8_t read_status(LinkPort& port, platform::PortIo& port_io) {
   const std::uint8_t status = port_io.port_in(port.status_port);
   LineRecorder* const recorder = port.recorder;
   if (recorder != nullptr) {
     if (recorder->status_changes(status)) {
-      recorder->status_read(port_io.clock().now_ns(), status);
+      recorder->status_read(recorded_ns(*recorder, port_io), status);
     } else {
       recorder->status_unchanged();
     }
@@ -141,7 +150,9 @@ void port_write_latch() {
   LinkPort& port = link_port();
   const auto value = static_cast<std::uint8_t>(port.out_latch & 0xFF);
   port.io->port_out(port.data_port, value);
-  if (port.recorder != nullptr) port.recorder->latch_written(port.io->clock().now_ns(), value);
+  if (port.recorder != nullptr) {
+    port.recorder->latch_written(recorded_ns(*port.recorder, *port.io), value);
+  }
 }
 
 void line_set(std::uint8_t mask, int level) {

@@ -57,6 +57,12 @@ std::string vcd_text(const LineRecorder& recorder, std::span<const CaptureWire> 
 
   std::string text;
   text += "$comment " + comment_text(comment) + " $end\n";
+  if (recorder.adapter_chip() != nullptr) {
+    text += std::string("$comment over the ") + recorder.adapter_chip() +
+            " adapter: times are the order of the chip's commands (1 us each), not the radio's"
+            " time; only the bits of its serial engine keep their times, and its clocking with"
+            " cs low (a timed pause) only its length $end\n";
+  }
   if (recorder.full() && !changes.empty()) {
     text += "$comment the recording reached its bound of " + std::to_string(recorder.bound()) +
             " changes and stops at #" + std::to_string(time_of(changes.back())) + " $end\n";

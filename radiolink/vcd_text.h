@@ -6,7 +6,8 @@
 // 1 us, 100 ns, 10 ns and 1 ns at which every change keeps its exact time (a lock-step simulated
 // radio's whole microseconds give 1 us, which keeps the file quick to decode). A wire stands at
 // its register's first value from time 0; a register never written or read leaves its wires 'x'.
-// The file ends a thousandth of its length after the last change.
+// The file ends a thousandth of its length after the last change. A recording over an adapter
+// says in its header that its times are the order of the chip's commands.
 
 #include <span>
 #include <string>

@@ -11,14 +11,19 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
+#include <span>
+#include <string>
 #include <vector>
 
+#include "platform/adapter_port.h"
 #include "platform/ftdi_adapter.h"
 #include "platform/ppdev_port.h"
 #include "radiolink/radio_commands.h"
 #include "scripted_port.h"
 #include "sim/clocked_radio.h"
 #include "sim/eeprom_chip.h"
+#include "sim/mpsse_chip.h"
 #include "sim/simulated_port.h"
 #include "tests/support/fake_ftdi_calls.h"
 #include "transfer_test_support.h"
@@ -296,6 +301,47 @@ TEST_F(AdapterConnectionTest, AnFt2232dPassesItsStepsForAnMRadio) {
   const auto steps = run("FT232H", 'M');
   EXPECT_TRUE(radiolink::all_passed(steps)) << listing(steps);
   EXPECT_EQ(step(steps, 0).note, "FT2232D serial D1, interface A");
+}
+
+// A simulated chip that counts the command streams the PC hands it.
+class CountedStreams final : public platform::MpsseDevice {
+ public:
+  CountedStreams(std::unique_ptr<sim::SimulatedMpsseChip> chip, int& streams)
+      : chip_(std::move(chip)), streams_(streams) {}
+  const platform::MpsseChip& chip() const override { return chip_->chip(); }
+  bool write(std::span<const std::uint8_t> commands) override {
+    ++streams_;
+    return chip_->write(commands);
+  }
+  int read(std::span<std::uint8_t> answers) override { return chip_->read(answers); }
+  bool reset_engine() override { return chip_->reset_engine(); }
+  platform::MonotonicClock& clock() override { return chip_->clock(); }
+  std::string fault() const override { return chip_->fault(); }
+
+ private:
+  std::unique_ptr<sim::SimulatedMpsseChip> chip_;
+  int& streams_;
+};
+
+// Behind the adapter the engine waits for the radio's clock itself: one stream for each edge,
+// not a USB round trip for every look at the clock.
+TEST_F(AdapterConnectionTest, TheEngineWaitsForTheRadiosClock) {
+  sim::ClockedRadioPort port(
+      sim::ClockedRadio(sim::FrameLength::short_frames, radiolink_test::pattern_image(128)));
+  int streams = 0;
+  platform::set_port_provider([&](const platform::PortRequest&) {
+    auto chip = std::make_unique<sim::SimulatedMpsseChip>(port);
+    return platform::PortOpening{
+        platform::make_adapter_port(std::make_unique<CountedStreams>(std::move(chip), streams)),
+        {}};
+  });
+  const auto steps = run("FT232H", 'P');
+  ASSERT_EQ(steps.size(), 5u) << listing(steps);
+  EXPECT_EQ(step(steps, 4).mark, StepMark::passed) << listing(steps);
+  EXPECT_EQ(step(steps, 4).note, "clock seen");
+  // The lines to rest (three latch writes, a stream each) and one for each edge; looking at the
+  // clock one read at a time took 22 here.
+  EXPECT_EQ(streams, 5);
 }
 
 TEST_F(AdapterConnectionTest, EachFailedStepSaysHowToMendItAndLeavesTheRestUntried) {

@@ -83,9 +83,11 @@ bool sigrok_installed() {
     GTEST_SKIP() << "sigrok-cli is not installed (scripts/setup installs it)";        \
   } while (false)
 
-// What sigrok-cli says, with our decoders (tools/sigrok/) loaded.
+// What sigrok-cli says, with our decoders (tools/sigrok/) loaded. A capture whose times run
+// wild (sigrok makes a sample of every step of its timescale) fails in a minute, not never.
 std::vector<std::string> sigrok(const std::string& words) {
-  const std::string command = "SIGROKDECODE_DIR='" TEST_SIGROK_DECODERS "' sigrok-cli " + words;
+  const std::string command =
+      "SIGROKDECODE_DIR='" TEST_SIGROK_DECODERS "' timeout 60 sigrok-cli " + words;
   std::vector<std::string> lines;
   FILE* pipe = ::popen(command.c_str(), "r");
   if (pipe == nullptr) return lines;
@@ -210,6 +212,9 @@ std::vector<std::string> frame_words(const std::vector<std::uint8_t>& image, con
 
 class Captures : public ::testing::Test {
  protected:
+  explicit Captures(sim::SimulatedLink link = sim::SimulatedLink::parallel_port)
+      : radios(test_support::LockStepRadios::KeptInWorkingDirectory{}, link) {}
+
   radiolink::ProgrammingJob job(ImageModel model) {
     return radiolink::ProgrammingJob{
         &p,
@@ -237,7 +242,7 @@ class Captures : public ::testing::Test {
 
   test_support::ScratchDir dir;
   platform::HeadlessConsole console;
-  test_support::LockStepRadios radios{test_support::LockStepRadios::KeptInWorkingDirectory{}};
+  test_support::LockStepRadios radios;
   personality::ToneTable tones{shell::resource_path("VARNHOLT.COD")};
   personality::Personality p = [] {
     personality::Personality p{};
@@ -250,8 +255,29 @@ class Captures : public ::testing::Test {
   radiolink::ProgrammingLog& log = radiolink::programming_log();
 };
 
+// Over the adapter the chip reports no time of its own: the file says whose times it holds.
+constexpr char kAdapterTimes[] =
+    "$comment over the FT232H adapter: times are the order of the chip's commands";
+
+bool says_adapter_times(const std::filesystem::path& capture) {
+  for (const std::string& line : lines_of(capture)) {
+    if (line.starts_with(kAdapterTimes)) return true;
+  }
+  return false;
+}
+
+std::string link_name(sim::SimulatedLink link) {
+  return link == sim::SimulatedLink::ft232h ? "FT232H" : "ParallelPort";
+}
+
+// The same radios on the parallel port and behind the simulated FT232H.
+class LinkedCaptures : public Captures, public ::testing::WithParamInterface<sim::SimulatedLink> {
+ protected:
+  LinkedCaptures() : Captures(GetParam()) {}
+};
+
 // The 'M' radio's one capture holds the backup pass, the write and the verify pass.
-TEST_F(Captures, EepromWordsReadAndWrittenAreTheImagesByAddress) {
+TEST_P(LinkedCaptures, EepromWordsReadAndWrittenAreTheImagesByAddress) {
   NEEDS_SIGROK();
   const std::vector<std::uint8_t> before = pattern(128, 7);
   hold('M', before);
@@ -291,19 +317,29 @@ TEST_F(Captures, EepromWordsReadAndWrittenAreTheImagesByAddress) {
   EXPECT_EQ(std::count(stock.begin(), stock.end(), "read 0x0000 " + hex_word(before, 0)), 0);
   // ... and reads the same commands once the zeros are cut away.
   EXPECT_EQ(eeprom_decoded(without_leading_zeros(captures[0]), "microwire"), expected);
+  EXPECT_EQ(says_adapter_times(captures[0]), GetParam() == sim::SimulatedLink::ft232h);
 }
+
+INSTANTIATE_TEST_SUITE_P(Links, LinkedCaptures,
+                         ::testing::Values(sim::SimulatedLink::parallel_port,
+                                           sim::SimulatedLink::ft232h),
+                         [](const auto& info) { return link_name(info.param); });
 
 struct ClockedCase {
   ImageModel model;
   char letter;
   const char* frames;
+  sim::SimulatedLink link;
 };
 
 void PrintTo(const ClockedCase& c, std::ostream* out) {
-  *out << c.letter;
+  *out << c.letter << ' ' << link_name(c.link);
 }
 
-class ClockedCaptures : public Captures, public ::testing::WithParamInterface<ClockedCase> {};
+class ClockedCaptures : public Captures, public ::testing::WithParamInterface<ClockedCase> {
+ protected:
+  ClockedCaptures() : Captures(GetParam().link) {}
+};
 
 TEST_P(ClockedCaptures, EveryFrameCarriesTheImagesWordsInOrder) {
   NEEDS_SIGROK();
@@ -338,21 +374,29 @@ TEST_P(ClockedCaptures, EveryFrameCarriesTheImagesWordsInOrder) {
   EXPECT_EQ(written.warnings, std::vector<std::string>{});
   EXPECT_EQ(written.words, sent);
 
-  // The capture keeps the radio's clock as the PC saw it: after the first, every rising edge
-  // comes one period (16 us in lock-step) after the one before, to within a look of the PC's,
-  // also where the PC had just set its data line.
   std::vector<std::string> lines = lines_of(captures_of("program")[0]);
-  std::map<long, int> periods;  // the periods after the first, and how often each came
-  long time = 0;
-  std::vector<long> rise_times;
-  for (const std::string& line : lines) {
-    if (line.starts_with("#")) time = std::stol(line.substr(1));
-    if (line == "1a") rise_times.push_back(time);
+  if (c.link == sim::SimulatedLink::ft232h) {
+    for (const char* action : {"backup", "program", "verify"}) {
+      EXPECT_TRUE(says_adapter_times(captures_of(action)[0])) << action;
+    }
+  } else {
+    // The capture keeps the radio's clock as the PC saw it: after the first, every rising edge
+    // comes one period (16 us in lock-step) after the one before, to within a look of the
+    // PC's, also where the PC had just set its data line.
+    EXPECT_FALSE(says_adapter_times(captures_of("program")[0]));
+    std::map<long, int> periods;  // the periods after the first, and how often each came
+    long time = 0;
+    std::vector<long> rise_times;
+    for (const std::string& line : lines) {
+      if (line.starts_with("#")) time = std::stol(line.substr(1));
+      if (line == "1a") rise_times.push_back(time);
+    }
+    for (std::size_t n = 2; n < rise_times.size(); ++n)
+      ++periods[rise_times[n] - rise_times[n - 1]];
+    ASSERT_FALSE(periods.empty());
+    EXPECT_GE(periods.begin()->first, 14) << periods.begin()->second << " times";
+    EXPECT_LE(periods.rbegin()->first, 18) << periods.rbegin()->second << " times";
   }
-  for (std::size_t n = 2; n < rise_times.size(); ++n) ++periods[rise_times[n] - rise_times[n - 1]];
-  ASSERT_FALSE(periods.empty());
-  EXPECT_GE(periods.begin()->first, 14) << periods.begin()->second << " times";
-  EXPECT_LE(periods.rbegin()->first, 18) << periods.rbegin()->second << " times";
 
   // One rising edge of the radio's clock taken out, in the middle: every frame after it is out
   // of step, and the first of them is flagged.
@@ -370,10 +414,16 @@ TEST_P(ClockedCaptures, EveryFrameCarriesTheImagesWordsInOrder) {
       << shifted.warnings[0];
 }
 
+constexpr sim::SimulatedLink kPort = sim::SimulatedLink::parallel_port;
+constexpr sim::SimulatedLink kAdapter = sim::SimulatedLink::ft232h;
 INSTANTIATE_TEST_SUITE_P(Models, ClockedCaptures,
-                         ::testing::Values(ClockedCase{ImageModel::P, 'P', "short"},
-                                           ClockedCase{ImageModel::S, 'S', "long"}),
-                         [](const auto& info) { return std::string(1, info.param.letter); });
+                         ::testing::Values(ClockedCase{ImageModel::P, 'P', "short", kPort},
+                                           ClockedCase{ImageModel::S, 'S', "long", kPort},
+                                           ClockedCase{ImageModel::P, 'P', "short", kAdapter},
+                                           ClockedCase{ImageModel::S, 'S', "long", kAdapter}),
+                         [](const auto& info) {
+                           return info.param.letter + link_name(info.param.link);
+                         });
 
 // A capture that cannot be written costs the programming nothing: the record says
 // capture=failed, one notice says why, and nothing goes through a link in the folder's place.

@@ -206,6 +206,27 @@ TEST_F(TestConnection, CommandRecordsTheRadioStepIntoTheNamedFile) {
   EXPECT_TRUE(err.starts_with("varnholt: cannot write the capture: no/such/dir/p.vcd: ")) << err;
 }
 
+// Over the simulated FT232H the chip's engine waits for the 'P' radio's clock itself, and the
+// capture holds what it saw: two rising edges, at times that are the order of its commands.
+TEST_F(TestConnection, CommandRecordsTheRadioStepOverTheAdapter) {
+  std::string out, err;
+  EXPECT_EQ(test_port({"--model", "P", "--simulate=ft232h", "--capture", "p.vcd"}, out, err),
+            shell::kExitDone)
+      << out << err;
+  EXPECT_NE(out.find("\u2713 Clock of the 'P' radio: clock seen"), std::string::npos) << out;
+  EXPECT_NE(out.find("The radio's lines are in p.vcd\n"), std::string::npos) << out;
+  std::ifstream in("p.vcd");
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  ASSERT_GT(lines.size(), 2u);
+  EXPECT_TRUE(
+      lines[1].starts_with("$comment over the FT232H adapter: times are the order of "
+                           "the chip's commands"))
+      << lines[1];
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "$var wire 1 a clock $end"), 1);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "1a"), 2);
+}
+
 // The test aid that runs --simulate's radios in lock-step takes its one value exactly; anything
 // else leaves a technician's radios at their real pace.
 TEST(SimulatedClockSetting, OnlyLockStepChangesThePace) {
