@@ -6,15 +6,14 @@
 #include <utility>
 
 #include "platform/adapter_pins.h"
+#include "platform/mpsse_opcodes.h"
 
 namespace platform {
 namespace {
 
-// MPSSE commands (FTDI AN_108): set the low byte's value and direction, read the low byte,
-// send what the chip holds at once.
-constexpr std::uint8_t kSetLowByte = 0x80;
-constexpr std::uint8_t kReadLowByte = 0x81;
-constexpr std::uint8_t kSendImmediate = 0x87;
+using mpsse::kReadLowByte;
+using mpsse::kSendImmediate;
+using mpsse::kSetLowByte;
 
 // How long one register read waits for the chip's answer.
 constexpr std::uint64_t kAnswerBoundNs = 1'000'000'000;

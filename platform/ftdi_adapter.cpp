@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/adapter_pins.h"
+#include "platform/mpsse_opcodes.h"
 
 namespace platform {
 namespace {
@@ -37,19 +38,12 @@ constexpr std::uint8_t kLatencyMs = 1;
 // for the -H chips alone (section 6, "FT232H, FT2232H & FT4232H ONLY"); no loopback (3.7.2),
 // the clock divisor, low byte then high byte (3.8.2), the low byte's levels and directions
 // (3.6.1).
-constexpr std::uint8_t kClockDivideBy5Off = 0x8A;
-constexpr std::uint8_t kAdaptiveClockingOff = 0x97;
-constexpr std::uint8_t kThreePhaseClockingOff = 0x8D;
-constexpr std::uint8_t kLoopbackOff = 0x85;
-constexpr std::uint8_t kSetClockDivisor = 0x86;
-constexpr std::uint8_t kSetLowByte = 0x80;
 // TCK = 60 MHz / ((1 + divisor) * 2): 1 MHz, well inside the 'M' radio's EEPROM timing.
 constexpr std::uint16_t kClockDivisor = 29;
 
 // A command no chip knows, and the engine's answer to it (AN_108 section 3.1, "BadCommands"):
 // 0xFA, then the command itself; bit 7 of the command must be high for the engine to answer.
 constexpr std::uint8_t kBadCommand = 0xAA;
-constexpr std::uint8_t kBadCommandAnswer = 0xFA;
 constexpr std::uint64_t kEchoBoundNs = 500'000'000;
 
 // libftdi's words for the last failure, as the second line of a message box ('@' starts a
@@ -110,13 +104,13 @@ class FtdiMpsseDevice final : public MpsseDevice {
   std::vector<std::uint8_t> set_up_commands() const {
     std::vector<std::uint8_t> commands;
     if (chip_.kind != MpsseChipKind::ft2232d) {
-      commands = {kClockDivideBy5Off, kAdaptiveClockingOff, kThreePhaseClockingOff};
+      commands = {mpsse::kDivideBy5Off, mpsse::kAdaptiveOff, mpsse::kThreePhaseOff};
     }
-    commands.push_back(kLoopbackOff);
-    commands.push_back(kSetClockDivisor);
+    commands.push_back(mpsse::kLoopbackOff);
+    commands.push_back(mpsse::kClockDivisor);
     commands.push_back(static_cast<std::uint8_t>(kClockDivisor & 0xFF));
     commands.push_back(static_cast<std::uint8_t>(kClockDivisor >> 8));
-    commands.push_back(kSetLowByte);
+    commands.push_back(mpsse::kSetLowByte);
     commands.push_back(adbus_of_data(0));
     commands.push_back(kAdapterDirection);
     return commands;
@@ -267,7 +261,7 @@ AdapterOpening open_adapter(std::unique_ptr<FtdiCalls> calls, const AdapterChoic
     if (count < 0) return device_failed(AdapterStep::echo);
     got += static_cast<std::size_t>(count);
   }
-  if (got < answer.size() || answer[0] != kBadCommandAnswer || answer[1] != kBadCommand) {
+  if (got < answer.size() || answer[0] != mpsse::kBadCommandAnswer || answer[1] != kBadCommand) {
     return failed(std::move(opening), AdapterStep::echo,
                   context + "its MPSSE engine does not answer@(check the board)");
   }
