@@ -166,8 +166,10 @@ TEST_F(AdapterTransferTest, ALostAnswerEndsTheTransferDisturbed) {
 }
 
 // The chip stops as soon as the PC has seen the wrong head: the radio takes the frames before
-// it and, at most, the bodies of the frames the chip had queued (the wrong frame's own and one
-// more at this radio's pace and a quick USB round trip).
+// it and, at most, the bodies of the frames it clocks while the head's answer travels to the PC
+// and the stop back to the chip, within ceil(2R / T) (R the round trip, twice the latency each
+// way; T the frame time: 1, 1 and 4 frames at a technician's pace). Two frames would be the
+// queue's bound at every latency: the stop must come by time, not by the queue running out.
 TEST_F(AdapterTransferTest, APRadioWhoseHeadCountsWrongStopsTheWriteWithinTheLookAhead) {
   const Model& p = kClockedModels[1];
   for (const std::uint64_t latency : {125'000ull, 1'000'000ull, 10'000'000ull}) {
@@ -180,14 +182,17 @@ TEST_F(AdapterTransferTest, APRadioWhoseHeadCountsWrongStopsTheWriteWithinTheLoo
         return static_cast<std::uint16_t>(frame < wrong_at ? frame : frame + 1);
       };
       ClockedRadioPort port(
-          ClockedRadio(p.frames, std::vector<std::uint8_t>(p.image_size), std::move(settings)));
+          ClockedRadio(p.frames, std::vector<std::uint8_t>(p.image_size), std::move(settings)),
+          0x378, kSlowHalfPeriodNs);
       use(port);
       const radiolink::TransferReport report = write(p, radiolink_test::pattern_image(128));
+      const int late = radiolink_test::adapter_frames_late(chip_settings, p.model,
+                                                           kSlowHalfPeriodNs);
       EXPECT_EQ(report.end, TransferEnd::failed) << where;
       EXPECT_FALSE(shown_disturbed) << where;
       EXPECT_EQ(port.lines() & 0x08, 0x08) << "the write is called off on line 0x08; " << where;
       EXPECT_GE(port.radio().words_taken(), wrong_at) << where;
-      EXPECT_LE(port.radio().words_taken(), wrong_at + 2) << where;
+      EXPECT_LE(port.radio().words_taken(), wrong_at + late) << where << ", " << late << " late";
       EXPECT_GE(chip->engine_resets(), 1) << where;
     }
   }

@@ -161,7 +161,14 @@ TEST_P(ClockedLinkTest, ShortWriteChecksTheFrameNumberInTheHead) {
       continue;
     }
     EXPECT_EQ(port.lines() & 0x08, 0x08) << "the write is called off on line 0x08";
-    EXPECT_EQ(port.radio().words_taken(), 0);
+    if (link == sim::SimulatedLink::parallel_port) {
+      EXPECT_EQ(port.radio().words_taken(), 0);
+    } else {
+      // The stop reaches the chip one USB round trip after the wrong head.
+      EXPECT_LE(port.radio().words_taken(),
+                radiolink_test::adapter_frames_late(chip_settings, personality::ImageModel::P,
+                                                    sim::kLockStepHalfPeriodNs));
+    }
     EXPECT_EQ(fresh.screens_at_waits().size(), 1u) << "no message after the start key";
     EXPECT_EQ(HeadlessConsole::text_at(24, 19, 7), "WARNING") << "the warning line stays";
   }
