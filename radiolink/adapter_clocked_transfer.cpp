@@ -132,6 +132,7 @@ Clocking run_frames_on_adapter(platform::MpsseDevice& device, const ClockedFrame
   std::vector<StreamPiece> streams;
   for (const FramePiece& piece : pieces) streams.push_back(piece.stream);
   AdapterPipeline pipeline(device, std::move(streams));
+  pipeline.allow_for_round_trip(round_trip);
 
   // The radio's frame time, from the answers' coming (the lead-in is piece 0).
   std::uint64_t frame_ns = 0;

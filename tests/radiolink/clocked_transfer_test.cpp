@@ -387,6 +387,9 @@ INSTANTIATE_TEST_SUITE_P(Links, RealTimeRadioTest, radiolink_test::both_links(),
 // The radio of --simulate runs in its own thread; a patient one never outruns the PC, however
 // the system schedules the two.
 TEST_P(RealTimeRadioTest, PatientRadioRoundTripsEveryVariant) {
+  // At 100 kHz an FT232H's buffers hold some 2 ms of frames: over an adapter the USB round trip
+  // must be shorter than that, or the chip runs dry between the PC's writes (and says so).
+  chip_settings.usb_latency_ns = 125'000;
   for (const Variant& v : kVariants) {
     const auto image = radiolink_test::pattern_image(v.image_size, 21);
     radiolink_test::write_file(options.write_image, image);
