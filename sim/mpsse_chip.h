@@ -51,8 +51,8 @@ struct MpsseChipSettings {
 // its size (a write waits for room; commands still on their way count), its answer buffer stalls
 // the engine when full (answers count until the PC has read them). Commands reach the engine one
 // USB latency after the PC's write; an answer leaves the chip when its latency timer runs out or
-// at a send immediate, and reaches the PC one USB latency later. The chip's first look at the radio's lines stands for the technician pressing the
-// radio's monitor button.
+// at a send immediate, and reaches the PC one USB latency later. The chip's first look at the
+// radio's lines stands for the technician pressing the radio's monitor button.
 class SimulatedMpsseChip final : public platform::MpsseDevice {
  public:
   // The chip on a radio port that the caller keeps.

@@ -387,14 +387,15 @@ INSTANTIATE_TEST_SUITE_P(Links, RealTimeRadioTest, radiolink_test::both_links(),
 // The radio of --simulate runs in its own thread; a patient one never outruns the PC, however
 // the system schedules the two.
 TEST_P(RealTimeRadioTest, PatientRadioRoundTripsEveryVariant) {
-  // At 100 kHz an FT232H's buffers hold some 2 ms of frames: over an adapter the USB round trip
-  // must be shorter than that, or the chip runs dry between the PC's writes (and says so).
-  chip_settings.usb_latency_ns = 125'000;
+  // At 100 kHz an FT232H's buffers hold some 2 ms of frames, hardly more than the USB round trip
+  // and less than a busy machine may hold the PC up: the chip would run dry between the PC's
+  // writes (and say so). Over an adapter the radio clocks at 20 kHz, some 10 ms of frames queued.
+  const double clock_hz = link == sim::SimulatedLink::parallel_port ? 100'000.0 : 20'000.0;
   for (const Variant& v : kVariants) {
     const auto image = radiolink_test::pattern_image(v.image_size, 21);
     radiolink_test::write_file(options.write_image, image);
     sim::RealTimeClockedRadioPort writing(
-        ClockedRadio(v.frames, std::vector<std::uint8_t>(v.image_size)), 100'000.0, 0x378,
+        ClockedRadio(v.frames, std::vector<std::uint8_t>(v.image_size)), clock_hz, 0x378,
         sim::RadioPace::patient);
     use(writing);
     platform::HeadlessConsole fresh;
@@ -403,7 +404,7 @@ TEST_P(RealTimeRadioTest, PatientRadioRoundTripsEveryVariant) {
     writing.stop();
     EXPECT_EQ(writing.radio().memory(), image) << v.name;
 
-    sim::RealTimeClockedRadioPort reading(ClockedRadio(v.frames, image), 100'000.0, 0x378,
+    sim::RealTimeClockedRadioPort reading(ClockedRadio(v.frames, image), clock_hz, 0x378,
                                           sim::RadioPace::patient);
     use(reading);
     ASSERT_EQ(radiolink::clocked_read(1, v.variant, options), 1) << v.name;
