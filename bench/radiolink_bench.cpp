@@ -536,7 +536,7 @@ void BM_FirstEepromWriteWithVerify(benchmark::State& state) {
 // parallel port, both against a lock-step radio at the rate: the times are the radios' own
 // (simulated) time from the start key to the end, so that they show what the link costs in the
 // radio's time, whatever this machine does meanwhile. times_pace is a transfer's time over its
-// radio's clocks; goal at most 1.02 for the adapter, as for the port.
+// radio's clocks; goal at most 1.02 for the adapter at 1 ms each way, as for the port.
 // Every transfer lends the radio's port, on the parallel port or behind a simulated chip.
 void use_radio(sim::SimulatedPort& port, bool adapter, const sim::MpsseChipSettings& settings) {
   platform::set_port_provider([&port, adapter, settings](const platform::PortRequest&) {
@@ -590,13 +590,16 @@ void BM_AdapterClockedPace(benchmark::State& state, Variant v, bool reading, dou
     state.counters["port_ms"] = port.ms;
     state.counters["radio_pace_ms"] = adapter.pace_ms;
     state.counters["adapter_times_pace"] = adapter.ms / adapter.pace_ms;
+    // What the adapter adds to the radio's own clocks: at a long USB path mostly the round trips
+    // before the radio's first edge and after its last, the same for any image.
+    state.counters["adapter_beyond_pace_ms"] = adapter.ms - adapter.pace_ms;
     state.counters["port_times_pace"] = port.ms / port.pace_ms;
   }
 }
 
-// The 'M' read of 64 words (goal at most 20 ms at 1 ms latency) and the write with its verify
-// pass (goal at most 1.2 times the chip's 64 write cycles), over the adapter and on the port,
-// in the lock-step EEPROM's time.
+// The 'M' read of 64 words (goal at most 20 ms at 1 ms latency each way) and the write with its
+// verify pass (goal at most 1.2 times the chip's 64 write cycles), over the adapter and on the
+// port, in the lock-step EEPROM's time.
 struct EepromLinkTiming {
   bool clean = false;
   double read_ms = 0;
@@ -646,7 +649,20 @@ void BM_AdapterEeprom(benchmark::State& state, std::uint64_t latency_ns) {
   }
 }
 
-// A 'P' and an 'S' radio at the pace of --simulate (about 1.2 kHz), 1 ms USB latency; and 10 ms.
+// A 'P' and an 'S' radio at the pace of --simulate (about 1.2 kHz), the USB path 125 us, 1 ms and
+// 10 ms each way (a round trip of 0.25, 2 and 20 ms).
+BENCHMARK_CAPTURE(BM_AdapterClockedPace, long_read_125us, kLong, true, 2351.0 / 2, 125'000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_AdapterClockedPace, long_write_125us, kLong, false, 2351.0 / 2, 125'000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_AdapterClockedPace, short_read_125us, kShort, true, 1766.0 / 2, 125'000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_AdapterClockedPace, short_write_125us, kShort, false, 1766.0 / 2, 125'000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_AdapterClockedPace, long_read_1ms, kLong, true, 2351.0 / 2, 1'000'000)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
@@ -659,8 +675,19 @@ BENCHMARK_CAPTURE(BM_AdapterClockedPace, short_read_1ms, kShort, true, 1766.0 / 
 BENCHMARK_CAPTURE(BM_AdapterClockedPace, short_write_1ms, kShort, false, 1766.0 / 2, 1'000'000)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_AdapterClockedPace, short_write_10ms, kShort, false, 1766.0 / 2,
-                  10'000'000)
+BENCHMARK_CAPTURE(BM_AdapterClockedPace, long_read_10ms, kLong, true, 2351.0 / 2, 10'000'000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_AdapterClockedPace, long_write_10ms, kLong, false, 2351.0 / 2, 10'000'000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_AdapterClockedPace, short_read_10ms, kShort, true, 1766.0 / 2, 10'000'000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_AdapterClockedPace, short_write_10ms, kShort, false, 1766.0 / 2, 10'000'000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_AdapterEeprom, latency_125us, 125'000)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_AdapterEeprom, latency_1ms, 1'000'000)

@@ -92,22 +92,27 @@ std::vector<std::uint16_t> values_of(const FramePiece& piece,
 }
 
 // How many frames a write whose heads are checked keeps queued beyond the last one answered:
-// enough that the chip does not run dry while a head's answer travels to the PC and the next
-// frame's commands travel back (two USB round trips), and no more, so that a wrong head stops
-// the chip within that many frames.
-std::size_t checked_ahead(std::uint64_t round_trip_ns, std::uint64_t frame_ns) {
-  if (frame_ns == 0) return 2;
+// enough that the chip does not run dry while a frame's answer travels to the PC and the next
+// frame's commands travel to the chip (one USB round trip R, taken twice for the PC's own
+// delays), and no more, so that a PC held up lets the radio take no more than that. Until the
+// radio's frame time is known (two frames' ends seen) the chip's buffers alone decide: two frames
+// would run it dry wherever R is longer than a frame.
+std::size_t checked_ahead(std::uint64_t round_trip_ns, std::uint64_t frame_ns,
+                          std::size_t pieces) {
+  if (frame_ns == 0) return pieces;
   return std::max<std::size_t>(2, 1 + (2 * round_trip_ns + frame_ns - 1) / frame_ns);
 }
 
 }  // namespace
 
-// The head check's lateness: a head's answer reaches the PC one USB round trip R after the radio
-// clocked it (a send immediate follows it), and the PC's stop reaches the chip R later, so the
-// radio may take the bodies of ceil(2R / T) frames after the wrong head, T being the radio's
-// frame time (its clock period times the frame's clocks), and never more than the frames queued
-// (checked_ahead). A 1 ms round trip against a 'P' radio at 1.2 kHz (T = 22 ms): the wrong
-// frame's own body at most.
+// The head check's lateness: a head's answer reaches the PC one USB path after the radio clocked
+// it (a send immediate follows it), and the PC's stop (the engine's reset) reaches the chip one
+// path later, one USB round trip R in all, so the radio may take the bodies of the frames it
+// clocks in that time: within ceil(2R / T) frames after the wrong head, its own body the first,
+// T being the radio's frame time (its clock period times the frame's clocks). A PC held up sees
+// the head later; the radio then takes no more than the frames queued (checked_ahead). A 2 ms
+// round trip (1 ms each way) against a 'P' radio at 1.2 kHz (T = 22 ms): the wrong frame's own
+// body at most; 20 ms (10 ms each way): two frames.
 Clocking run_frames_on_adapter(platform::MpsseDevice& device, const ClockedFrames& frames,
                                const FrameHandler& handler, bool heads_checked, bool& lost_edge) {
   platform::MonotonicClock& clock = device.clock();
@@ -128,6 +133,7 @@ Clocking run_frames_on_adapter(platform::MpsseDevice& device, const ClockedFrame
   std::vector<StreamPiece> streams;
   for (const FramePiece& piece : pieces) streams.push_back(piece.stream);
   AdapterPipeline pipeline(device, std::move(streams));
+  pipeline.allow_for_round_trip(round_trip);
 
   // The radio's frame time, from the answers' coming (the lead-in is piece 0).
   std::uint64_t frame_ns = 0;
@@ -148,7 +154,7 @@ Clocking run_frames_on_adapter(platform::MpsseDevice& device, const ClockedFrame
   };
   const auto ahead = [&]() -> std::size_t {
     if (!heads_checked) return pieces.size();
-    return checked_ahead(round_trip, frame_ns);
+    return checked_ahead(round_trip, frame_ns, pieces.size());
   };
   const PipelineEnd end = pipeline.run(took, ahead, kClockBoundNs);
   lost_edge = pipeline.out_of_order() || pipeline.ran_dry();

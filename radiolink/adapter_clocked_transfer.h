@@ -16,7 +16,8 @@ namespace radiolink {
 //
 // `lost_edge` is set when the chip may have lost an edge of the radio's clock: its answers did
 // not come complete and in order, or it ran out of commands while the radio clocked on (the PC
-// was held up for longer than the commands it had queued lasted). Its answer buffer cannot fill:
+// was held up for longer than the commands it had queued lasted, less the USB round trip they
+// take). Its answer buffer cannot fill:
 // the PC never has more answers outstanding than it holds.
 Clocking run_frames_on_adapter(platform::MpsseDevice& device, const ClockedFrames& frames,
                                const FrameHandler& handler, bool heads_checked, bool& lost_edge);

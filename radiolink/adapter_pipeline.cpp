@@ -26,7 +26,23 @@ bool AdapterPipeline::top_up(std::size_t ahead) {
   }
   if (batch.empty()) return true;
   if (sent_before > 0 && answered_ == sent_before) ran_dry_ = true;
+  if (answered_ < sent_before && round_trip_ns_ > 0) {
+    writes_out_.push_back({sent_before - 1, device_.clock().now_ns()});
+  }
   return device_.write(batch.bytes());
+}
+
+void AdapterPipeline::check_in_time(std::uint64_t answered_at) {
+  // The piece just answered (answered_ - 1) ended in the chip half a round trip ago; a write
+  // made after it was half a round trip on its way, so came too late if made less than a round
+  // trip before this answer.
+  while (!writes_out_.empty() && writes_out_.front().after_piece < answered_) {
+    const Write write = writes_out_.front();
+    writes_out_.pop_front();
+    if (write.after_piece + 1 == answered_ && answered_at - write.at < round_trip_ns_) {
+      ran_dry_ = true;
+    }
+  }
 }
 
 PipelineEnd AdapterPipeline::run(const Took& took, const std::function<std::size_t()>& ahead,
@@ -69,6 +85,7 @@ PipelineEnd AdapterPipeline::run(const Took& took, const std::function<std::size
       answers_out_ -= piece.answers;
       answers_.clear();
       ++answered_;
+      check_in_time(now);
     }
   }
   lines_.finished();

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
@@ -48,7 +49,12 @@ class AdapterPipeline {
   PipelineEnd run(const Took& took, const std::function<std::size_t()>& ahead,
                   std::uint64_t silence_bound_ns);
 
-  // Everything sent had come back before more was sent: the engine sat with nothing to do.
+  // The USB round trip (the echo's time): with it, a write is known to have reached the chip
+  // only after the chip had done everything sent before, when the last answer of that came back
+  // within a round trip of the write.
+  void allow_for_round_trip(std::uint64_t ns) { round_trip_ns_ = ns; }
+  // Everything sent had come back, or was done in the chip, before more reached it: the engine
+  // sat with nothing to do.
   bool ran_dry() const { return ran_dry_; }
   // An answer showed other driven pins than its place in the stream should.
   bool out_of_order() const { return out_of_order_; }
@@ -56,6 +62,7 @@ class AdapterPipeline {
 
  private:
   bool top_up(std::size_t ahead);
+  void check_in_time(std::uint64_t answered_at);
 
   platform::MpsseDevice& device_;
   std::vector<StreamPiece> pieces_;
@@ -65,6 +72,13 @@ class AdapterPipeline {
   std::size_t answers_out_ = 0;
   std::vector<std::uint8_t> answers_;
   bool ran_dry_ = false;
+  std::uint64_t round_trip_ns_ = 0;
+  // A write made while pieces were out: the last piece sent before it, and when it went.
+  struct Write {
+    std::size_t after_piece;
+    std::uint64_t at;
+  };
+  std::deque<Write> writes_out_;
   bool out_of_order_ = false;
   AdapterLines lines_;
 };

@@ -24,7 +24,8 @@ constexpr std::uint8_t kGpiol1 = 0x20;
 // then the command byte. The engine gives it only for a command byte with bit 7 high.
 constexpr std::uint8_t kBadCommand = 0xFA;
 
-// A USB 2.0 high-speed microframe: the soonest an answer flushed by a send immediate arrives.
+// A USB 2.0 high-speed microframe: how long the PC's write of commands takes, and how often a
+// write waiting for room looks again.
 constexpr std::uint64_t kMicroframeNs = 125'000;
 // How long a write of commands waits for room in a full command buffer (libftdi's default USB
 // write timeout) before it fails.
@@ -145,7 +146,7 @@ void SimulatedMpsseChip::hold_pc_up(std::uint64_t after_answers, std::uint64_t n
 bool SimulatedMpsseChip::write(std::span<const std::uint8_t> commands) {
   const std::uint64_t start = now();
   for (const std::uint8_t byte : commands) {
-    while (commands_.size() >= settings_.chip.command_buffer_bytes) {
+    while (commands_.size() + on_the_way_.size() >= settings_.chip.command_buffer_bytes) {
       if (settings_.answers_nothing || now() - start >= kWriteTimeoutNs) {
         if (fault_.empty()) {
           fault_ = std::string("ERROR: The ") + settings_.chip.name + " adapter takes no commands";
@@ -154,9 +155,9 @@ bool SimulatedMpsseChip::write(std::span<const std::uint8_t> commands) {
       }
       run_until(now() + kMicroframeNs);
     }
-    commands_.push_back(byte);
+    on_the_way_.push_back({byte, now() + settings_.usb_latency_ns});
   }
-  // The bytes reach the chip in the next microframe; the engine takes them up as they come.
+  // The write takes a microframe; the bytes reach the engine one USB latency after it began.
   run_until(now() + kMicroframeNs);
   return true;
 }
@@ -166,7 +167,9 @@ int SimulatedMpsseChip::read(std::span<std::uint8_t> answers) {
     hold_after_.reset();
     run_until(now() + hold_ns_);
   }
-  run_until(now() + settings_.usb_latency_ns, true);
+  // A read with nothing come waits as long as the chip's latency timer, whose running out sends
+  // the PC an empty packet.
+  run_until(now() + settings_.latency_timer_ns, true);
   const std::size_t count = std::min(bytes_ready(), answers.size());
   for (std::size_t i = 0; i < count; ++i) {
     answers[i] = answers_.front().byte;
@@ -177,10 +180,11 @@ int SimulatedMpsseChip::read(std::span<std::uint8_t> answers) {
 }
 
 bool SimulatedMpsseChip::reset_engine() {
-  // The request reaches the chip in the next microframe; the engine runs on till then. Then
-  // whatever runs stops, a wait that never ends with it, and both buffers are emptied; the pins
-  // keep their levels.
-  run_until(now() + kMicroframeNs);
+  // The request reaches the chip one USB latency later; the engine runs on till then. Then
+  // whatever runs stops, a wait that never ends with it, and both buffers are emptied, with the
+  // commands still on their way and the answers on theirs to the PC; the pins keep their levels.
+  run_until(now() + settings_.usb_latency_ns);
+  on_the_way_.clear();
   commands_.clear();
   answers_.clear();
   ++engine_resets_;
@@ -195,16 +199,27 @@ std::size_t SimulatedMpsseChip::bytes_ready() const {
   return ready;
 }
 
+void SimulatedMpsseChip::take_arrived_commands() {
+  const std::uint64_t time = now();
+  while (!on_the_way_.empty() && on_the_way_.front().arrives_at <= time) {
+    commands_.push_back(on_the_way_.front().byte);
+    on_the_way_.pop_front();
+  }
+}
+
 void SimulatedMpsseChip::run_until(std::uint64_t until, bool until_answer) {
   for (;;) {
     const std::uint64_t time = now();
     if (time >= until) return;
     const bool answer_ready = !answers_.empty() && !settings_.answers_nothing;
     if (until_answer && answer_ready && answers_.front().ready_at <= time) return;
+    take_arrived_commands();
     if (settings_.answers_nothing || step() == Step::blocked) {
-      // Nothing to do but wait: for the time, or for the first answer to reach the PC.
+      // Nothing to do but wait: for the time, for the next commands to reach the engine, or for
+      // the first answer to reach the PC.
       std::uint64_t to = until;
       if (until_answer && answer_ready) to = std::min(to, answers_.front().ready_at);
+      if (!on_the_way_.empty()) to = std::min(to, on_the_way_.front().arrives_at);
       radio_->let_time_pass(to - time);
       if (to == until) return;
     }
@@ -213,7 +228,7 @@ void SimulatedMpsseChip::run_until(std::uint64_t until, bool until_answer) {
 
 void SimulatedMpsseChip::answer(std::uint8_t byte) {
   if (settings_.lost_answer && answers_made_++ == *settings_.lost_answer) return;
-  answers_.push_back({byte, now() + settings_.usb_latency_ns});
+  answers_.push_back({byte, now() + settings_.latency_timer_ns + settings_.usb_latency_ns});
   most_answers_waiting_ = std::max(most_answers_waiting_, answers_.size());
 }
 
@@ -303,9 +318,9 @@ SimulatedMpsseChip::Step SimulatedMpsseChip::step() {
                 // divisor (FT232H/FT2232H/FT4232H)": low byte, high byte
       divisor_ = static_cast<std::uint16_t>(commands_[1] + 256 * commands_[2]);
       break;
-    case 0x87:  // AN_108 section 5.1, "Send Immediate": what waits goes to the PC now
+    case 0x87:  // AN_108 section 5.1, "Send Immediate": what waits leaves for the PC now
       for (Answer& waiting : answers_) {
-        waiting.ready_at = std::min(waiting.ready_at, now() + kMicroframeNs);
+        waiting.ready_at = std::min(waiting.ready_at, now() + settings_.usb_latency_ns);
       }
       break;
     case 0x8A:  // AN_108 section 6.1, "Disable Clk Divide by 5"

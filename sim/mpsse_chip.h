@@ -23,9 +23,16 @@ platform::MpsseChip mpsse_chip_of(platform::MpsseChipKind kind);
 
 struct MpsseChipSettings {
   platform::MpsseChip chip = mpsse_chip_of(platform::MpsseChipKind::ft232h);
-  // How long an answer waits in the chip before USB carries it to the PC, unless a send
-  // immediate comes first (the latency timer: 125 us to 10 ms here, 16 ms as the chip comes).
+  // The USB path between the PC and the chip, each way: the host controller's scheduling, the
+  // bus and the driver (125 us, one microframe, to 10 ms here). Commands reach the engine this
+  // long after the PC's write, and an answer the chip sends reaches the PC this long after it
+  // left; a send immediate does not shorten it. A round trip R, from the PC's write of a command
+  // that answers at once, a send immediate after it, to the answer at the PC, is so twice this
+  // (what the transfers time with the chip's bad-command echo before they start).
   std::uint64_t usb_latency_ns = 1'000'000;
+  // The chip's latency timer: how long an answer waits in the chip before it is sent, unless a
+  // send immediate comes first (1 ms as the program sets it, 16 ms as the chip comes).
+  std::uint64_t latency_timer_ns = 1'000'000;
   // A chip that takes commands and never answers (a dead engine, a board in the wrong mode).
   bool answers_nothing = false;
   // The answer byte of this number (from 0) lost on its way to the PC.
@@ -41,10 +48,11 @@ struct MpsseChipSettings {
 // The engine runs in the radio port's time: whenever the PC hands over commands, asks for
 // answers or looks at the clock, the engine first catches up with the time that has passed,
 // following the radio as a real chip does on its own. Its command buffer takes no more than
-// its size (a write waits for room), its answer buffer stalls the engine when full, and an
-// answer reaches the PC one USB latency after it was made, or one USB microframe after a send
-// immediate. The chip's first look at the radio's lines stands for the technician pressing the
-// radio's monitor button.
+// its size (a write waits for room; commands still on their way count), its answer buffer stalls
+// the engine when full (answers count until the PC has read them). Commands reach the engine one
+// USB latency after the PC's write; an answer leaves the chip when its latency timer runs out or
+// at a send immediate, and reaches the PC one USB latency later. The chip's first look at the
+// radio's lines stands for the technician pressing the radio's monitor button.
 class SimulatedMpsseChip final : public platform::MpsseDevice {
  public:
   // The chip on a radio port that the caller keeps.
@@ -88,7 +96,11 @@ class SimulatedMpsseChip final : public platform::MpsseDevice {
   enum class Step { done, waiting, blocked };
   struct Answer {
     std::uint8_t byte;
-    std::uint64_t ready_at;
+    std::uint64_t ready_at;  // at the PC
+  };
+  struct Command {
+    std::uint8_t byte;
+    std::uint64_t arrives_at;  // at the engine
   };
 
   std::uint64_t now() { return radio_->simulated_now(); }
@@ -99,6 +111,8 @@ class SimulatedMpsseChip final : public platform::MpsseDevice {
   Step shift(std::uint8_t opcode, std::size_t length_bytes);
   void answer(std::uint8_t byte);
   std::size_t bytes_ready() const;
+  // Hands the engine the commands whose USB path has passed.
+  void take_arrived_commands();
 
   void drive_pins(std::uint8_t pins);
   std::uint8_t read_pins();
@@ -114,6 +128,7 @@ class SimulatedMpsseChip final : public platform::MpsseDevice {
   PcClock pc_clock_{*this};
   std::string fault_;
 
+  std::deque<Command> on_the_way_;  // written by the PC, not yet at the engine
   std::deque<std::uint8_t> commands_;
   std::deque<Answer> answers_;
   std::size_t most_answers_waiting_ = 0;

@@ -76,48 +76,53 @@ TEST_F(AdapterTransferTest, ThePcHeldUpWhileTheChipHasCommandsLosesNothing) {
     bool disturbed;
   };
   const Case cases[] = {{"50 ms", 50 * kMs, false}, {"1 s", 1'000 * kMs, true}};
-  for (const Model& m : kClockedModels) {
-    for (const Case& c : cases) {
-      const std::string where = std::string(m.name) + " held up " + c.name;
-      std::filesystem::remove(options.read_image);
-      const auto image = radiolink_test::pattern_image(m.image_size);
-      ClockedRadioPort reading(ClockedRadio(m.frames, image), 0x378, kSlowHalfPeriodNs);
-      use(reading);
-      bool held = false;
-      int presents = 0;
-      const auto hold_mid_transfer = [&] {
-        // At the tenth frame's progress: the PC goes away from its next read of the chip.
-        if (!held && chip != nullptr && ++presents == 10) {
-          chip->hold_pc_up(0, c.held_ns);
-          held = true;
+  for (const std::uint64_t latency : {125'000ull, 1'000'000ull, 10'000'000ull}) {
+    chip_settings.usb_latency_ns = latency;
+    for (const Model& m : kClockedModels) {
+      for (const Case& c : cases) {
+        const std::string where =
+            std::string(m.name) + " held up " + c.name + ", latency " + std::to_string(latency);
+        std::filesystem::remove(options.read_image);
+        const auto image = radiolink_test::pattern_image(m.image_size);
+        ClockedRadioPort reading(ClockedRadio(m.frames, image), 0x378, kSlowHalfPeriodNs);
+        use(reading);
+        bool held = false;
+        int presents = 0;
+        const auto hold_mid_transfer = [&] {
+          // At the tenth frame's progress: the PC goes away from its next read of the chip.
+          if (!held && chip != nullptr && ++presents == 10) {
+            chip->hold_pc_up(0, c.held_ns);
+            held = true;
+          }
+        };
+        on_present = hold_mid_transfer;
+        const radiolink::TransferReport report = read(m);
+        on_present = nullptr;
+        EXPECT_TRUE(held) << where;
+        EXPECT_EQ(report.end, c.disturbed ? TransferEnd::disturbed : TransferEnd::done) << where;
+        EXPECT_EQ(shown_disturbed, c.disturbed) << where;
+        if (!c.disturbed) {
+          EXPECT_EQ(report.image, image) << where;
         }
-      };
-      on_present = hold_mid_transfer;
-      const radiolink::TransferReport report = read(m);
-      on_present = nullptr;
-      EXPECT_TRUE(held) << where;
-      EXPECT_EQ(report.end, c.disturbed ? TransferEnd::disturbed : TransferEnd::done) << where;
-      EXPECT_EQ(shown_disturbed, c.disturbed) << where;
-      if (!c.disturbed) {
-        EXPECT_EQ(report.image, image) << where;
-      }
-      EXPECT_FALSE(std::filesystem::exists(options.read_image) && c.disturbed) << where;
+        EXPECT_FALSE(std::filesystem::exists(options.read_image) && c.disturbed) << where;
 
-      ClockedRadioPort writing(ClockedRadio(m.frames, std::vector<std::uint8_t>(m.image_size)),
-                               0x378, kSlowHalfPeriodNs);
-      use(writing);
-      held = false;
-      presents = 0;
-      on_present = hold_mid_transfer;
-      const radiolink::TransferReport written = write(m, image);
-      on_present = nullptr;
-      // A 'P' write keeps only a frame or two queued, so that a wrong head stops it soon: a
-      // PC held up for longer than that leaves the chip without commands, and says so.
-      const bool write_disturbed = c.disturbed || m.model == ImageModel::P;
-      EXPECT_EQ(written.end, write_disturbed ? TransferEnd::disturbed : TransferEnd::done) << where;
-      EXPECT_EQ(shown_disturbed, write_disturbed) << where;
-      if (!write_disturbed) {
-        EXPECT_EQ(writing.radio().memory(), image) << where;
+        ClockedRadioPort writing(ClockedRadio(m.frames, std::vector<std::uint8_t>(m.image_size)),
+                                 0x378, kSlowHalfPeriodNs);
+        use(writing);
+        held = false;
+        presents = 0;
+        on_present = hold_mid_transfer;
+        const radiolink::TransferReport written = write(m, image);
+        on_present = nullptr;
+        // A 'P' write keeps only a frame or two queued, so that a wrong head stops it soon: a
+        // PC held up for longer than that leaves the chip without commands, and says so.
+        const bool write_disturbed = c.disturbed || m.model == ImageModel::P;
+        EXPECT_EQ(written.end, write_disturbed ? TransferEnd::disturbed : TransferEnd::done)
+            << where;
+        EXPECT_EQ(shown_disturbed, write_disturbed) << where;
+        if (written.end == TransferEnd::done) {
+          EXPECT_EQ(writing.radio().memory(), image) << "a write said done; " << where;
+        }
       }
     }
   }
@@ -166,8 +171,10 @@ TEST_F(AdapterTransferTest, ALostAnswerEndsTheTransferDisturbed) {
 }
 
 // The chip stops as soon as the PC has seen the wrong head: the radio takes the frames before
-// it and, at most, the bodies of the frames the chip had queued (the wrong frame's own and one
-// more at this radio's pace and a quick USB round trip).
+// it and, at most, the bodies of the frames it clocks while the head's answer travels to the PC
+// and the stop back to the chip, within ceil(2R / T) (R the round trip, twice the latency each
+// way; T the frame time: 1, 1 and 4 frames at a technician's pace). Two frames would be the
+// queue's bound at every latency: the stop must come by time, not by the queue running out.
 TEST_F(AdapterTransferTest, APRadioWhoseHeadCountsWrongStopsTheWriteWithinTheLookAhead) {
   const Model& p = kClockedModels[1];
   for (const std::uint64_t latency : {125'000ull, 1'000'000ull, 10'000'000ull}) {
@@ -180,14 +187,17 @@ TEST_F(AdapterTransferTest, APRadioWhoseHeadCountsWrongStopsTheWriteWithinTheLoo
         return static_cast<std::uint16_t>(frame < wrong_at ? frame : frame + 1);
       };
       ClockedRadioPort port(
-          ClockedRadio(p.frames, std::vector<std::uint8_t>(p.image_size), std::move(settings)));
+          ClockedRadio(p.frames, std::vector<std::uint8_t>(p.image_size), std::move(settings)),
+          0x378, kSlowHalfPeriodNs);
       use(port);
       const radiolink::TransferReport report = write(p, radiolink_test::pattern_image(128));
+      const int late =
+          radiolink_test::adapter_frames_late(chip_settings, p.model, kSlowHalfPeriodNs);
       EXPECT_EQ(report.end, TransferEnd::failed) << where;
       EXPECT_FALSE(shown_disturbed) << where;
       EXPECT_EQ(port.lines() & 0x08, 0x08) << "the write is called off on line 0x08; " << where;
       EXPECT_GE(port.radio().words_taken(), wrong_at) << where;
-      EXPECT_LE(port.radio().words_taken(), wrong_at + 2) << where;
+      EXPECT_LE(port.radio().words_taken(), wrong_at + late) << where << ", " << late << " late";
       EXPECT_GE(chip->engine_resets(), 1) << where;
     }
   }

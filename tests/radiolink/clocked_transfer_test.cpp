@@ -161,7 +161,14 @@ TEST_P(ClockedLinkTest, ShortWriteChecksTheFrameNumberInTheHead) {
       continue;
     }
     EXPECT_EQ(port.lines() & 0x08, 0x08) << "the write is called off on line 0x08";
-    EXPECT_EQ(port.radio().words_taken(), 0);
+    if (link == sim::SimulatedLink::parallel_port) {
+      EXPECT_EQ(port.radio().words_taken(), 0);
+    } else {
+      // The stop reaches the chip one USB round trip after the wrong head.
+      EXPECT_LE(port.radio().words_taken(),
+                radiolink_test::adapter_frames_late(chip_settings, personality::ImageModel::P,
+                                                    sim::kLockStepHalfPeriodNs));
+    }
     EXPECT_EQ(fresh.screens_at_waits().size(), 1u) << "no message after the start key";
     EXPECT_EQ(HeadlessConsole::text_at(24, 19, 7), "WARNING") << "the warning line stays";
   }
@@ -380,11 +387,15 @@ INSTANTIATE_TEST_SUITE_P(Links, RealTimeRadioTest, radiolink_test::both_links(),
 // The radio of --simulate runs in its own thread; a patient one never outruns the PC, however
 // the system schedules the two.
 TEST_P(RealTimeRadioTest, PatientRadioRoundTripsEveryVariant) {
+  // At 100 kHz an FT232H's buffers hold some 2 ms of frames, hardly more than the USB round trip
+  // and less than a busy machine may hold the PC up: the chip would run dry between the PC's
+  // writes (and say so). Over an adapter the radio clocks at 20 kHz, some 10 ms of frames queued.
+  const double clock_hz = link == sim::SimulatedLink::parallel_port ? 100'000.0 : 20'000.0;
   for (const Variant& v : kVariants) {
     const auto image = radiolink_test::pattern_image(v.image_size, 21);
     radiolink_test::write_file(options.write_image, image);
     sim::RealTimeClockedRadioPort writing(
-        ClockedRadio(v.frames, std::vector<std::uint8_t>(v.image_size)), 100'000.0, 0x378,
+        ClockedRadio(v.frames, std::vector<std::uint8_t>(v.image_size)), clock_hz, 0x378,
         sim::RadioPace::patient);
     use(writing);
     platform::HeadlessConsole fresh;
@@ -393,7 +404,7 @@ TEST_P(RealTimeRadioTest, PatientRadioRoundTripsEveryVariant) {
     writing.stop();
     EXPECT_EQ(writing.radio().memory(), image) << v.name;
 
-    sim::RealTimeClockedRadioPort reading(ClockedRadio(v.frames, image), 100'000.0, 0x378,
+    sim::RealTimeClockedRadioPort reading(ClockedRadio(v.frames, image), clock_hz, 0x378,
                                           sim::RadioPace::patient);
     use(reading);
     ASSERT_EQ(radiolink::clocked_read(1, v.variant, options), 1) << v.name;

@@ -77,6 +77,18 @@ inline void fill_screen_with_pattern() {
   }
 }
 
+// How many frames after a wrong 'P' head the radio may take over an adapter before the stop
+// reaches the chip: ceil(2R / T), R the USB round trip (twice the chip's latency each way), T the
+// radio's frame time at this half period (a frame is one clock, the head, 16 body bits and one
+// more clock).
+inline int adapter_frames_late(const sim::MpsseChipSettings& chip, personality::ImageModel model,
+                               std::uint64_t half_period_ns) {
+  const int clocks = personality::radio_model(model).transfer.frames.head_bits + 18;
+  const std::uint64_t round_trip = 2 * chip.usb_latency_ns;
+  const std::uint64_t frame = static_cast<std::uint64_t>(clocks) * 2 * half_period_ns;
+  return static_cast<int>((2 * round_trip + frame - 1) / frame);
+}
+
 // A scratch directory for the temp files, the headless console, and the port provider that
 // lends the test's simulated port (and notes what the transfer asked for).
 class TransferTest : public ::testing::Test {

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -52,15 +53,23 @@ class LinePort final : public sim::SimulatedPort {
   std::vector<bool> changed_with_clock_high;
 };
 
+// The answers that reach the PC within 20 ms of its first read: the USB path both ways and the
+// latency timer take some milliseconds.
+int read_soon(sim::SimulatedMpsseChip& chip, std::span<std::uint8_t> buffer) {
+  constexpr std::uint64_t kAnswerBoundNs = 20'000'000;
+  const std::uint64_t start = chip.clock().now_ns();
+  int got = 0;
+  while (got == 0 && chip.clock().now_ns() - start < kAnswerBoundNs) got = chip.read(buffer);
+  return got;
+}
+
 // The whole answer to a command stream, read until nothing more comes.
 std::vector<std::uint8_t> answers_to(sim::SimulatedMpsseChip& chip,
                                      const std::vector<std::uint8_t>& commands) {
   EXPECT_TRUE(chip.write(commands));
   std::vector<std::uint8_t> all;
   std::array<std::uint8_t, 64> buffer{};
-  for (int got = 1; got > 0 || all.empty();) {
-    got = chip.read(buffer);
-    if (got == 0 && all.empty()) break;
+  for (int got = read_soon(chip, buffer); got > 0; got = chip.read(buffer)) {
     all.insert(all.end(), buffer.begin(), buffer.begin() + got);
   }
   return all;
@@ -217,13 +226,13 @@ TEST(MpsseChip, TheHChipsClockUntilGpiol1) {
   answers_to(chip, kSetUp);
   std::array<std::uint8_t, 4> buffer{};
   ASSERT_TRUE(chip.write(std::vector<std::uint8_t>{0x94, 0x81, 0x87}));
-  EXPECT_EQ(chip.read(buffer), 0) << "GPIOL1 is low: the engine clocks on";
+  EXPECT_EQ(read_soon(chip, buffer), 0) << "GPIOL1 is low: the engine clocks on";
   const int clocked = port.shown;
   EXPECT_GT(clocked, 0);
-  EXPECT_EQ(chip.read(buffer), 0);
+  EXPECT_EQ(read_soon(chip, buffer), 0);
   EXPECT_GT(port.shown, clocked);
   port.radio_clock = true;
-  EXPECT_EQ(chip.read(buffer), 1);
+  EXPECT_EQ(read_soon(chip, buffer), 1);
 }
 
 TEST(MpsseChip, TheFt232hDrivesOnlyAZeroOnThePinsSetSo) {
@@ -271,24 +280,36 @@ TEST(MpsseChip, WaitsOnGpiol1UntilTheRadiosClockAndStopsAtAReset) {
   sim::SimulatedMpsseChip chip(port);
   std::array<std::uint8_t, 4> buffer{};
   ASSERT_TRUE(chip.write(std::vector<std::uint8_t>{0x88, 0x81, 0x87}));  // wait on I/O high
-  EXPECT_EQ(chip.read(buffer), 0) << "the clock is low: the engine waits";
-  EXPECT_EQ(chip.read(buffer), 0);
+  EXPECT_EQ(read_soon(chip, buffer), 0) << "the clock is low: the engine waits";
+  EXPECT_EQ(read_soon(chip, buffer), 0);
   port.radio_clock = true;
-  EXPECT_EQ(chip.read(buffer), 1);
+  EXPECT_EQ(read_soon(chip, buffer), 1);
   EXPECT_EQ(buffer[0] & 0x20, 0x20) << "GPIOL1 high";
 
   ASSERT_TRUE(
       chip.write(std::vector<std::uint8_t>{0x88, 0x89, 0x81, 0x87}));  // high now, then low: never
-  EXPECT_EQ(chip.read(buffer), 0);
+  EXPECT_EQ(read_soon(chip, buffer), 0);
   ASSERT_TRUE(chip.reset_engine());
   EXPECT_EQ(answers_to(chip, {0x81, 0x87}).size(), 1u) << "the wait is gone";
 }
 
-TEST(MpsseChip, AnswersComeAfterTheLatencyOrAMicroframeAfterSendImmediate) {
-  for (const std::uint64_t latency : {125'000ull, 1'000'000ull, 10'000'000ull}) {
+// A round trip R: the commands reach the engine one USB latency after the write, and the answer
+// the PC one latency after it left the chip, at once after a send immediate, else when the
+// latency timer runs out. A reset too reaches the chip one latency after the PC asks.
+TEST(MpsseChip, AnswersComeOneRoundTripAfterTheWriteOrTheLatencyTimerLater) {
+  struct Case {
+    std::uint64_t latency;
+    std::uint64_t timer;
+  };
+  const Case cases[] = {{125'000, 1'000'000}, {1'000'000, 1'000'000}, {10'000'000, 1'000'000},
+                        {1'000'000, 16'000'000}};
+  for (const Case& c : cases) {
+    const std::string where = std::to_string(c.latency) + " ns each way, timer " +
+                              std::to_string(c.timer) + " ns";
     LinePort port;
     sim::MpsseChipSettings settings;
-    settings.usb_latency_ns = latency;
+    settings.usb_latency_ns = c.latency;
+    settings.latency_timer_ns = c.timer;
     sim::SimulatedMpsseChip chip(port, settings);
     std::array<std::uint8_t, 4> buffer{};
     for (const bool immediate : {false, true}) {
@@ -298,11 +319,19 @@ TEST(MpsseChip, AnswersComeAfterTheLatencyOrAMicroframeAfterSendImmediate) {
       int got = 0;
       while (got == 0) got = chip.read(buffer);
       const std::uint64_t took = port.simulated_now() - start;
-      const std::uint64_t expected =
-          immediate ? std::min<std::uint64_t>(latency, 125'000) : latency;
-      EXPECT_GE(took, expected) << latency << (immediate ? " send immediate" : "");
-      EXPECT_LE(took, expected + 130'000) << latency << (immediate ? " send immediate" : "");
+      const std::uint64_t expected = 2 * c.latency + (immediate ? 0 : c.timer);
+      EXPECT_GE(took, expected) << where << (immediate ? " send immediate" : "");
+      EXPECT_LE(took, expected + 50'000) << where << (immediate ? " send immediate" : "");
     }
+    // Pins set low, then high with a reset asked for at once: the engine runs on till the reset
+    // comes, the high level reached it first.
+    ASSERT_TRUE(chip.write(std::vector<std::uint8_t>{0x80, 0x00, 0x1B}));
+    const std::uint64_t asked = port.simulated_now();
+    ASSERT_TRUE(chip.write(std::vector<std::uint8_t>{0x80, 0x02, 0x1B}));
+    EXPECT_EQ(port.lines & 0x20, 0) << "the commands are still on their way; " << where;
+    ASSERT_TRUE(chip.reset_engine());
+    EXPECT_GE(port.simulated_now() - asked, c.latency) << where;
+    EXPECT_EQ(port.lines & 0x20, 0x20) << "the commands came before the reset; " << where;
   }
 }
 
