@@ -117,7 +117,10 @@ int test_port_command(const CommandArgs& args, std::ostream& out, std::ostream& 
       return kExitUsage;
     }
   }
-  out << "Port " << platform::shown_text(setup.port_name) << ", radio '" << model.name << "'\n";
+  // As the screen's test names it: under --simulate the setup's port is not what answers.
+  const std::string port_shown =
+      simulated ? simulated_port_shown() : platform::shown_text(setup.port_name);
+  out << "Port " << port_shown << ", radio '" << model.name << "'\n";
 
   radiolink::ConnectionHooks hooks;
   hooks.step_done = [&out](const ConnectionStep& step) { print_step(step, out); };

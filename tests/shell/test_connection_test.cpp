@@ -70,7 +70,7 @@ class TestConnection : public testing::Test {
 TEST_F(TestConnection, CommandTestsTheSimulatedRadioAndExitsZero) {
   std::string out, err;
   EXPECT_EQ(test_port({"--model", "M", "--simulate"}, out, err), shell::kExitDone) << out << err;
-  EXPECT_NE(out.find("Port STANDARD LPT1, radio 'M'\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("Port simulated radio (--simulate), radio 'M'\n"), std::string::npos) << out;
   EXPECT_NE(out.find("\u2713 EEPROM of the 'M' radio: word 0 read twice: " + sample_word_0() +
                      "\n"),
             std::string::npos)
@@ -90,6 +90,7 @@ TEST_F(TestConnection, CommandTakesEveryModelInEitherCase) {
       {{"--simulate"}, "radio 'P'\n"},
       // The same radios behind a simulated FT232H.
       {{"--model", "P", "--simulate=ft232h"}, "\u2713 Clock of the 'P' radio: clock seen"},
+      {{"--model", "P", "--simulate=ft232h"}, "Port simulated FT232H adapter, radio 'P'\n"},
       {{"--model", "M", "--simulate=ft232h"}, "\u2713 EEPROM of the 'M' radio: word 0 read twice"},
   };
   for (const auto& [words, said] : cases) {
