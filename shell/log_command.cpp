@@ -116,8 +116,7 @@ std::string shown_file(const RecordLine& record) {
 // result and a fleet's radio; then the digest, the backup and anything else, as recorded. A
 // backup image's name (28 characters) is wider than its column and moves the rest of its line
 // on, so that even then the result stands within the window.
-std::string shown_line(const std::string& line) {
-  const std::optional<RecordLine> record = record_line_of(line);
+std::string shown_line(const std::string& line, const std::optional<RecordLine>& record) {
   if (!record) return line;
   std::string shown;
   add_column(shown, record->time.substr(0, 10) + " " + record->time.substr(11, 8), 19);
@@ -136,8 +135,7 @@ std::string shown_line(const std::string& line) {
 }
 
 // The backup that a `backup` line names by its name in backups/; nothing when it names none.
-std::optional<std::string> backup_named(const std::string& line) {
-  const std::optional<RecordLine> record = record_line_of(line);
+std::optional<std::string> backup_named(const std::optional<RecordLine>& record) {
   if (!record || record->action != "backup") return std::nullopt;
   const std::string path = record->value("backup");
   const std::string folder = std::string(radiolink::kBackupDir) + "/";
@@ -166,9 +164,11 @@ int view_log(const radiolink::RadioSetup& setup) {
     return 0;
   }
   bool names_a_backup = false;
+  // Each line is read once for both: what the window shows and whether it names a backup.
   for (const std::string& line : lines) {
-    view.lines.push_back(shown_line(line));
-    names_a_backup = names_a_backup || backup_named(line).has_value();
+    const std::optional<RecordLine> record = record_line_of(line);
+    view.lines.push_back(shown_line(line, record));
+    names_a_backup = names_a_backup || backup_named(record).has_value();
   }
   if (names_a_backup) {
     view.hint = "\x18\x19 ENTER = Restore a backup   \x1B\x1A = Sideways   ESC = Exit";
@@ -177,7 +177,7 @@ int view_log(const radiolink::RadioSetup& setup) {
   view.cursor = &at;
   if (kit::show_list(view) != kit::kChosen) return 0;
   // Enter on a backup line offers its restore; on any other line it closes the window.
-  const std::optional<std::string> backup = backup_named(lines[at]);
+  const std::optional<std::string> backup = backup_named(record_line_of(lines[at]));
   if (!backup) return 0;
   if (backup->empty()) {
     radiolink::show_error("ERROR: This line names no backup in backups/");
