@@ -52,9 +52,9 @@ TransferCapture::TransferCapture(bool on, const personality::RadioModel& model,
 
 std::string TransferCapture::text() const {
   if (!recorder_) return "";
-  return vcd_text(
-      *recorder_, capture_wires(model_),
-      "varnholt " + action_ + " of " + personality::model_with_article(model_) + " radio: " + stem_);
+  return vcd_text(*recorder_, capture_wires(model_),
+                  "varnholt " + action_ + " of " + personality::model_with_article(model_) +
+                      " radio: " + stem_);
 }
 
 CaptureWritten TransferCapture::write_into(const std::filesystem::path& dir) {

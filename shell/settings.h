@@ -44,8 +44,8 @@ struct SettingsLoad {
 
 SettingsLoad settings_read(const char* path = kSettingsFile);
 
-// Written through a temporary file, a rename and a sync of the folder; false when it could not be written (the old
-// file is then as it was).
+// Written through a temporary file, a rename and a sync of the folder; false when it could not
+// be written (the old file is then as it was).
 bool settings_write(const Settings& settings, const char* path = kSettingsFile);
 
 // The program's one settings record, read at start.

@@ -3,6 +3,7 @@
 #include "shell/test_connection.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -205,6 +206,28 @@ TEST_F(TestConnection, CommandRecordsTheRadioStepIntoTheNamedFile) {
   EXPECT_EQ(test_port({"--model", "P", "--simulate", "--capture", "no/such/dir/p.vcd"}, out, err),
             shell::kExitDone);
   EXPECT_TRUE(err.starts_with("varnholt: cannot write the capture: no/such/dir/p.vcd: ")) << err;
+}
+
+// A named pipe or a link planted at FILE.vcd: the command neither waits for a reader nor writes
+// through the link; the capture takes the name and what the link pointed to stays as it was.
+TEST_F(TestConnection, CommandReplacesAPipeOrLinkAtTheNamedFile) {
+  ASSERT_EQ(::mkfifo("pipe.vcd", 0666), 0);
+  { std::ofstream("target") << "kept"; }
+  std::filesystem::create_symlink("target", "link.vcd");
+  for (const char* name : {"pipe.vcd", "link.vcd"}) {
+    std::string out, err;
+    EXPECT_EQ(test_port({"--model", "M", "--simulate", "--capture", name}, out, err),
+              shell::kExitDone)
+        << out << err;
+    EXPECT_NE(out.find(std::string("The radio's lines are in ") + name + "\n"), std::string::npos)
+        << out;
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(name))) << name;
+    std::ifstream in(name);
+    const std::string text(std::istreambuf_iterator<char>(in), {});
+    EXPECT_TRUE(text.starts_with("$comment varnholt test of an M radio: TEST-M-")) << name;
+  }
+  std::ifstream in("target");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "kept");
 }
 
 // Over the simulated FT232H the chip's engine waits for the 'P' radio's clock itself, and the
