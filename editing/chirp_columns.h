@@ -53,8 +53,6 @@ inline constexpr ColumnName kColumns[kColumnCount] = {
     {"RPT1CALL", false, true},    {"RPT2CALL", false, true},  {"DVCODE", false, false},
 };
 
-// Where each column stands in the file (-1 when the header lacks it).
-
 // A plain decimal ("5", "100", "146.520000") as a whole number of 1/10^decimals, exactly.
 // `exact` is false when it has non-zero digits past `decimals`.
 struct Scaled {

@@ -1,8 +1,6 @@
 #include "shell/command_files.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -12,12 +10,11 @@
 #include "editing/channel_csv.h"
 #include "files/read_file.h"
 #include "kit/memory_file.h"
+#include "personality/model_names.h"
 #include "personality/radio_model.h"
 #include "platform/counted.h"
 #include "platform/fd_output.h"
 #include "platform/shown_text.h"
-#include "personality/model_names.h"
-#include "personality/radio_model.h"
 #include "shell/resources.h"
 #include "shell/setup_record.h"
 

@@ -42,8 +42,6 @@ std::string dir_fault(const std::string& dir) {
   return "";
 }
 
-// Every file's CSV into `dir`, each written whole (a temporary file renamed over the name) and
-// never through a link that stands at the name; all made durable together.
 // The CSV of one personality in the format asked for; what a CHIRP file cannot hold is said once
 // on `err`, the file named.
 std::string csv_of(const std::string& file, const personality::Personality& p, bool chirp,
@@ -56,6 +54,8 @@ std::string csv_of(const std::string& file, const personality::Personality& p, b
   return std::move(written.csv);
 }
 
+// Every file's CSV into `dir`, each written whole (a temporary file renamed over the name) and
+// never through a link that stands at the name; all made durable together.
 int export_into(const std::vector<std::string>& files, const std::string& dir, bool chirp,
                 std::ostream& out, std::ostream& err) {
   if (const std::string fault = dir_fault(dir); !fault.empty()) {

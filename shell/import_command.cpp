@@ -57,8 +57,9 @@ int import_own_csv(const std::string& csv_path, const std::string& name, persona
   if (!tones) return kExitUsage;
   const editing::CsvChannels read =
       editing::read_channels_csv(bytes, editing::CsvRules{p.main.band_split, std::move(*tones)});
+  const std::string shown = platform::shown_text(csv_path);
   if (read.problem) {
-    err << editing::describe(*read.problem, platform::shown_text(csv_path)) << '\n';
+    err << editing::describe(*read.problem, shown) << '\n';
     return kExitUsage;
   }
 
@@ -71,7 +72,7 @@ int import_own_csv(const std::string& csv_path, const std::string& name, persona
   if (!save_import(p, name, err)) return kExitUsage;
   if (out_of_order && target_in_order) {
     const std::size_t row = *out_of_order;
-    err << "varnholt: " << csv_path << ':' << read.lines[row] << ": warning: Channel "
+    err << "varnholt: " << shown << ':' << read.lines[row] << ": warning: Channel "
         << read.channels[row].number << " comes after Channel " << read.channels[row - 1].number
         << "; the rows are kept in their order, so this row is the radio's channel " << row + 1
         << '\n';

@@ -198,6 +198,15 @@ TEST_F(ChannelCommands, ImportWarnsOnceWhenRowsAreOutOfOrderAndStillImportsThem)
       EXPECT_EQ(imported.main.channels[i].number, c.rows[i]) << c.what << ": row " << i + 1;
     }
   }
+
+  // The warning names the CSV as every other message does: a control character in its name
+  // shows as itself and never reaches the terminal.
+  test_support::write_bytes("ROWS.vhx", file_of_version(numbered(in_order), 50));
+  test_support::write_bytes("\033]2;x\007.csv", editing::channels_csv(numbered(swapped)));
+  const CommandRun named = run_words({"varnholt", "import", "\033]2;x\007.csv", "ROWS.vhx"});
+  EXPECT_EQ(named.status, kExitDone);
+  EXPECT_EQ(named.err, "varnholt: \\033]2;x\\007.csv:6: warning: Channel 4 comes after Channel 5" +
+                           kRest + "5\n");
 }
 
 // Labels come in as the editor's label field takes the same keys; a label that a spreadsheet
