@@ -50,4 +50,10 @@ class MpsseDevice {
   virtual std::string fault() const = 0;
 };
 
+// "ERROR: The FT232H adapter does not answer", by the chip's name: the port's register read and
+// the transfers say it alike.
+inline std::string adapter_silent_message(const MpsseDevice& device) {
+  return std::string("ERROR: The ") + device.chip().name + " adapter does not answer";
+}
+
 }  // namespace platform

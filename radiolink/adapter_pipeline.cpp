@@ -92,10 +92,6 @@ PipelineEnd AdapterPipeline::run(const Took& took, const std::function<std::size
   return PipelineEnd::done;
 }
 
-std::string adapter_silent_message(const platform::MpsseDevice& device) {
-  return std::string("ERROR: The ") + device.chip().name + " adapter does not answer";
-}
-
 std::optional<std::uint64_t> adapter_echo_round_trip(platform::MpsseDevice& device,
                                                      std::uint64_t bound_ns) {
   constexpr std::uint8_t kNoSuchCommand = 0xAB;
