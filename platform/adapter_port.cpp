@@ -33,7 +33,7 @@ class AdapterPort final : public PortIo {
       if (got < 0) return fail_read();
       if (got == 1) return status_of_adbus(pins[0]);
     }
-    note(std::string("ERROR: The ") + device_->chip().name + " adapter does not answer");
+    note(adapter_silent_message(*device_));
     return 0;
   }
 

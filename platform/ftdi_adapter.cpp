@@ -41,8 +41,7 @@ constexpr std::uint8_t kLatencyMs = 1;
 // TCK = 60 MHz / ((1 + divisor) * 2): 1 MHz, well inside the 'M' radio's EEPROM timing.
 constexpr std::uint16_t kClockDivisor = 29;
 
-// A command no chip knows, and the engine's answer to it (AN_108 section 3.1, "BadCommands"):
-// 0xFA, then the command itself; bit 7 of the command must be high for the engine to answer.
+// A command no chip knows, for the engine's echo (await_bad_command_echo).
 constexpr std::uint8_t kBadCommand = 0xAA;
 constexpr std::uint64_t kEchoBoundNs = 500'000'000;
 
@@ -253,17 +252,14 @@ AdapterOpening open_adapter(std::unique_ptr<FtdiCalls> calls, const AdapterChoic
   // The engine's own check: a bad command comes back as 0xFA and the command.
   const std::array<std::uint8_t, 1> bad{kBadCommand};
   if (!device->write(bad)) return device_failed(AdapterStep::echo);
-  std::array<std::uint8_t, 2> answer{};
-  std::size_t got = 0;
-  const std::uint64_t start = clock.now_ns();
-  while (got < answer.size() && clock.now_ns() - start < kEchoBoundNs) {
-    const int count = device->read(std::span(answer).subspan(got));
-    if (count < 0) return device_failed(AdapterStep::echo);
-    got += static_cast<std::size_t>(count);
-  }
-  if (got < answer.size() || answer[0] != mpsse::kBadCommandAnswer || answer[1] != kBadCommand) {
-    return failed(std::move(opening), AdapterStep::echo,
-                  context + "its MPSSE engine does not answer@(check the board)");
+  switch (await_bad_command_echo(*device, kBadCommand, clock.now_ns(), kEchoBoundNs)) {
+    case EchoAnswer::answered:
+      break;
+    case EchoAnswer::read_failed:
+      return device_failed(AdapterStep::echo);
+    case EchoAnswer::silent:
+      return failed(std::move(opening), AdapterStep::echo,
+                    context + "its MPSSE engine does not answer@(check the board)");
   }
   opening.device = std::move(device);
   return opening;

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
 
+#include "platform/mpsse_opcodes.h"
 #include "platform/tick_clock.h"
 
 namespace platform {
@@ -49,5 +51,30 @@ class MpsseDevice {
   // The first failure since the device was opened ("ERROR: ..."); empty while all is well.
   virtual std::string fault() const = 0;
 };
+
+// The engine's own check (AN_108 section 3.1, "BadCommands"): a command no chip knows, sent with
+// bit 7 high, comes back as 0xFA and the command. Waits for that answer to `command`, already
+// sent, until `bound_ns` after `start_ns` by the device's clock.
+enum class EchoAnswer { answered, silent, read_failed };
+inline EchoAnswer await_bad_command_echo(MpsseDevice& device, std::uint8_t command,
+                                         std::uint64_t start_ns, std::uint64_t bound_ns) {
+  MonotonicClock& clock = device.clock();
+  std::array<std::uint8_t, 2> answer{};
+  std::size_t got = 0;
+  while (got < answer.size() && clock.now_ns() - start_ns < bound_ns) {
+    const int count = device.read(std::span(answer).subspan(got));
+    if (count < 0) return EchoAnswer::read_failed;
+    got += static_cast<std::size_t>(count);
+  }
+  const bool echoed =
+      got == answer.size() && answer[0] == mpsse::kBadCommandAnswer && answer[1] == command;
+  return echoed ? EchoAnswer::answered : EchoAnswer::silent;
+}
+
+// "ERROR: The FT232H adapter does not answer", by the chip's name: the port's register read and
+// the transfers say it alike.
+inline std::string adapter_silent_message(const MpsseDevice& device) {
+  return std::string("ERROR: The ") + device.chip().name + " adapter does not answer";
+}
 
 }  // namespace platform

@@ -92,10 +92,6 @@ PipelineEnd AdapterPipeline::run(const Took& took, const std::function<std::size
   return PipelineEnd::done;
 }
 
-std::string adapter_silent_message(const platform::MpsseDevice& device) {
-  return std::string("ERROR: The ") + device.chip().name + " adapter does not answer";
-}
-
 std::optional<std::uint64_t> adapter_echo_round_trip(platform::MpsseDevice& device,
                                                      std::uint64_t bound_ns) {
   constexpr std::uint8_t kNoSuchCommand = 0xAB;
@@ -104,18 +100,16 @@ std::optional<std::uint64_t> adapter_echo_round_trip(platform::MpsseDevice& devi
   MpsseStream echo;
   echo.raw({kNoSuchCommand, mpsse::kSendImmediate});
   if (!device.write(echo.bytes())) return std::nullopt;
-  std::array<std::uint8_t, 2> answer{};
-  std::size_t got = 0;
-  while (got < answer.size() && clock.now_ns() - start < bound_ns) {
-    const int count = device.read(std::span(answer).subspan(got));
-    if (count < 0) return std::nullopt;
-    got += static_cast<std::size_t>(count);
+  switch (platform::await_bad_command_echo(device, kNoSuchCommand, start, bound_ns)) {
+    case platform::EchoAnswer::answered:
+      return clock.now_ns() - start;
+    case platform::EchoAnswer::read_failed:
+      return std::nullopt;
+    case platform::EchoAnswer::silent:
+      break;
   }
-  if (got < answer.size() || answer[0] != mpsse::kBadCommandAnswer || answer[1] != kNoSuchCommand) {
-    device.reset_engine();
-    return std::nullopt;
-  }
-  return clock.now_ns() - start;
+  device.reset_engine();
+  return std::nullopt;
 }
 
 }  // namespace radiolink

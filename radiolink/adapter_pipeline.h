@@ -83,8 +83,7 @@ class AdapterPipeline {
   AdapterLines lines_;
 };
 
-// "ERROR: The FT232H adapter does not answer", by the chip's name.
-std::string adapter_silent_message(const platform::MpsseDevice& device);
+using platform::adapter_silent_message;
 
 // The chip's own echo check: a bad command (0xAB) answered with 0xFA and the command, within
 // `bound_ns`. The time it took (one USB round trip), or nothing when no echo came.
