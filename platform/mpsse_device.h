@@ -50,6 +50,11 @@ class MpsseDevice {
 
   // The first failure since the device was opened ("ERROR: ..."); empty while all is well.
   virtual std::string fault() const = 0;
+
+  // True when the radio behind the chip waits for the chip's looks at its lines before its clock
+  // moves on (the patient simulated radio of --simulate): an engine that ran dry while the PC was
+  // held up then lost no edge. A real radio clocks on.
+  virtual bool radio_waits_for_pc() const { return false; }
 };
 
 // The engine's own check (AN_108 section 3.1, "BadCommands"): a command no chip knows, sent with

@@ -157,7 +157,9 @@ Clocking run_frames_on_adapter(platform::MpsseDevice& device, const ClockedFrame
     return checked_ahead(round_trip, frame_ns, pieces.size());
   };
   const PipelineEnd end = pipeline.run(took, ahead, kClockBoundNs);
-  lost_edge = pipeline.out_of_order() || pipeline.ran_dry();
+  // An answer lost or out of order is always a fault; an engine that ran dry loses an edge only
+  // where the radio clocks on without waiting for the chip.
+  lost_edge = pipeline.out_of_order() || (pipeline.ran_dry() && !device.radio_waits_for_pc());
   switch (end) {
     case PipelineEnd::done:
       return Clocking::done;

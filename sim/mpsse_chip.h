@@ -68,6 +68,7 @@ class SimulatedMpsseChip final : public platform::MpsseDevice {
   int read(std::span<std::uint8_t> answers) override;
   bool reset_engine() override;
   platform::MonotonicClock& clock() override { return pc_clock_; }
+  bool radio_waits_for_pc() const override { return radio_->radio_waits_for_pc(); }
   std::string fault() const override { return fault_; }
 
   // The PC held up: once it has read `after_answers` answer bytes, it is away for `ns` before

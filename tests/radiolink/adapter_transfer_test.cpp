@@ -128,6 +128,30 @@ TEST_F(AdapterTransferTest, ThePcHeldUpWhileTheChipHasCommandsLosesNothing) {
   }
 }
 
+// The patient radio of --simulate waits for the chip's looks at its lines: a PC held up for
+// long enough to let the chip run out of commands loses no edge there, and the transfer is not
+// called disturbed (a radio that clocks on is, above).
+TEST_F(AdapterTransferTest, APatientRadioLosesNothingWhenTheChipRunsDry) {
+  const Model& s = kClockedModels[0];
+  const auto image = radiolink_test::pattern_image(s.image_size, 5);
+  sim::RealTimeClockedRadioPort reading(ClockedRadio(s.frames, image), 20'000.0, 0x378,
+                                        sim::RadioPace::patient);
+  use(reading);
+  bool held = false;
+  on_present = [&] {
+    if (!held && chip != nullptr) {
+      chip->hold_pc_up(0, 1'000 * kMs);
+      held = true;
+    }
+  };
+  const radiolink::TransferReport report = read(s);
+  on_present = nullptr;
+  EXPECT_TRUE(held);
+  EXPECT_EQ(report.end, TransferEnd::done);
+  EXPECT_FALSE(shown_disturbed);
+  EXPECT_EQ(report.image, image);
+}
+
 TEST_F(AdapterTransferTest, AChipThatAnswersNothingIsSaidToBeSilent) {
   chip_settings.answers_nothing = true;
   for (const Model& m : kClockedModels) {

@@ -142,6 +142,7 @@ class TransferTest : public ::testing::Test {
     bool reset_engine() override { return chip_.reset_engine(); }
     platform::MonotonicClock& clock() override { return chip_.clock(); }
     std::string fault() const override { return chip_.fault(); }
+    bool radio_waits_for_pc() const override { return chip_.radio_waits_for_pc(); }
 
    private:
     platform::MpsseDevice& chip_;
